@@ -1,0 +1,43 @@
+// How the executable runs: options from the command line, the headless loop, the window loop,
+// the automation driver.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = false;
+    bool automation = false;
+    std::string scene;           // empty: the first scene of the build list
+    double seconds = 10;         // headless run length (without automation)
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string profile;
+    std::string screenshot;      // write a PNG after `frames` offscreen frames
+    int frames = 1;
+    double frameDelta = 1.0 / 60.0;
+};
+
+// Prepares the engine: data folder, profile, seed, build list. Returns an error text or empty.
+std::string prepareEngine(const RunOptions& o);
+// Loads the first scene (options or build list). False after logging why.
+bool loadStartScene(const RunOptions& o);
+// Application-quit callbacks, then the engine's teardown.
+void shutdownEngine();
+
+int runHeadless(const RunOptions& o);
+int runAutomation(const RunOptions& o);
+
+// Filled in by the frontend layer when it can open a window / render offscreen.
+struct Frontend {
+    std::function<int(const RunOptions&)> runWindow;
+    std::function<int(const RunOptions&)> runScreenshot;
+    // Writes the current frame as a PNG; returns an error text or empty.
+    std::function<std::string(const std::string& path)> screenshot;
+};
+Frontend& frontend();
+
+}  // namespace app

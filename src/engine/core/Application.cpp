@@ -1,0 +1,142 @@
+#include "engine/core/Application.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+extern char** environ;
+
+namespace bn {
+namespace {
+struct AppState {
+    bool quit = false;
+    int code = 0;
+    bool headless = false;
+    std::vector<std::string> opened;
+    std::string version = BN_VERSION;
+#ifdef BN_DEVELOPMENT_BUILD
+    bool development = true;
+#else
+    bool development = false;
+#endif
+    std::string language;
+    int w = 1280, h = 720;
+    Rect safe{0, 0, 1280, 720};
+    bool safeSet = false;
+    int sleep = -2;
+};
+AppState& st() {
+    static AppState s;
+    return s;
+}
+}  // namespace
+
+void Application::quit(int code) {
+    st().quit = true;
+    st().code = code;
+}
+bool Application::quitRequested() { return st().quit; }
+int Application::exitCode() { return st().code; }
+void Application::clearQuit() {
+    st().quit = false;
+    st().code = 0;
+}
+
+bool Application::openURL(std::string_view url) {
+    static const char* schemes[] = {"https://", "http://", "market://", "mailto:"};
+    bool allowed = false;
+    for (const char* s : schemes)
+        if (url.substr(0, std::strlen(s)) == s) allowed = true;
+    if (!allowed || url.find_first_of("\r\n") != std::string_view::npos) {
+        Log::error("OpenURL refused \"{}\": only https, http, market and mailto addresses are opened", url);
+        return false;
+    }
+    st().opened.emplace_back(url);
+    if (st().headless) {
+        Log::info("OpenURL (headless, not opened): {}", url);
+        return true;
+    }
+    // The address is one argument of the opener; no shell sees it.
+    std::string u(url);
+    char opener[] = "xdg-open";
+    char* argv[] = {opener, u.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::error("OpenURL: cannot start xdg-open for {}", url);
+        return false;
+    }
+    return true;
+}
+const std::vector<std::string>& Application::openedURLs() { return st().opened; }
+void Application::setHeadless(bool on) { st().headless = on; }
+bool Application::headless() { return st().headless; }
+
+std::string Application::productName() { return "Bamboo Ninja"; }
+std::string Application::version() { return st().version; }
+void Application::setVersion(std::string v) { st().version = std::move(v); }
+bool Application::isDevelopmentBuild() { return st().development; }
+void Application::setDevelopmentBuild(bool on) { st().development = on; }
+
+std::string Application::deviceUniqueIdentifier() {
+    auto file = Paths::dataDir() / "device-id";
+    std::string id;
+    if (readWholeFile(file, id)) {
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+        if (id.size() == 32) return id;
+    }
+    std::random_device rd;
+    static const char* hex = "0123456789abcdef";
+    id.clear();
+    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+    auto err = writeFileAtomically(file, id + "\n");
+    if (!err.empty()) Log::error("device identifier not kept: {}", err);
+    return id;
+}
+
+std::string Application::systemLanguage() {
+    if (!st().language.empty()) return st().language;
+    const char* lang = std::getenv("LC_ALL");
+    if (!lang || !*lang) lang = std::getenv("LANG");
+    std::string l = lang ? lang : "";
+    static const std::pair<const char*, const char*> names[] = {
+        {"en", "English"}, {"es", "Spanish"}, {"fr", "French"}, {"de", "German"}, {"it", "Italian"},
+        {"pt", "Portuguese"}, {"ru", "Russian"}, {"vi", "Vietnamese"}, {"ja", "Japanese"}, {"ko", "Korean"},
+        {"zh", "Chinese"}, {"tr", "Turkish"}, {"pl", "Polish"}, {"nl", "Dutch"}, {"ar", "Arabic"}};
+    for (auto& [code, name] : names)
+        if (l.rfind(code, 0) == 0) return name;
+    return "English";
+}
+void Application::setSystemLanguage(std::string lang) { st().language = std::move(lang); }
+
+void Application::setLogEnabled(bool on) { Log::setEnabled(on); }
+bool Application::logEnabled() { return Log::enabled(); }
+
+int Application::screenWidth() { return st().w; }
+int Application::screenHeight() { return st().h; }
+void Application::setScreenSize(int w, int h) {
+    st().w = w;
+    st().h = h;
+    if (!st().safeSet) st().safe = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+}
+Rect Application::safeArea() { return st().safe; }
+void Application::setSafeArea(Rect r) {
+    st().safe = r;
+    st().safeSet = true;
+}
+
+int Application::sleepTimeout() { return st().sleep; }
+void Application::setSleepTimeout(int s) { st().sleep = s; }
+
+void Application::reset() {
+    bool headless = st().headless;
+    st() = AppState{};
+    st().headless = headless;
+}
+
+}  // namespace bn

@@ -1,0 +1,53 @@
+// Application services: quit, URLs, product facts, device identity, screen and sleep settings.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace bn {
+
+class Application {
+public:
+    static void quit(int code = 0);
+    static bool quitRequested();
+    static int exitCode();
+    static void clearQuit();
+
+    // Opens https, http, market and mailto addresses with the desktop's opener, without a shell.
+    // Other schemes are refused (false). Headless runs record the address instead of opening it.
+    static bool openURL(std::string_view url);
+    static const std::vector<std::string>& openedURLs();
+    static void setHeadless(bool on);
+    static bool headless();
+
+    static std::string productName();
+    static std::string version();
+    static void setVersion(std::string v);
+    static bool isDevelopmentBuild();
+    static void setDevelopmentBuild(bool on);  // tests
+    // Generated once and kept in the data folder ("device-id").
+    static std::string deviceUniqueIdentifier();
+    // "English", "Spanish", ... from LANG / LC_ALL (or the override).
+    static std::string systemLanguage();
+    static void setSystemLanguage(std::string lang);
+
+    static void setLogEnabled(bool on);
+    static bool logEnabled();
+
+    // Screen size in pixels and the safe area inside it (settable for tests).
+    static int screenWidth();
+    static int screenHeight();
+    static void setScreenSize(int w, int h);
+    static Rect safeArea();
+    static void setSafeArea(Rect r);
+
+    // Seconds of inactivity before the screen sleeps; -1 = never sleep, -2 = system setting.
+    static int sleepTimeout();
+    static void setSleepTimeout(int seconds);
+
+    static void reset();  // tests
+};
+
+}  // namespace bn

@@ -1,0 +1,39 @@
+#include "engine/core/Assets.h"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace bn {
+namespace {
+struct Store {
+    std::map<std::string, Assets::Loader, std::less<>> loaders;
+    std::map<std::string, std::shared_ptr<const void>, std::less<>> cache;  // key "type:path"
+};
+Store& store() {
+    static Store s;
+    return s;
+}
+}  // namespace
+
+void Assets::registerLoader(std::string type, Loader loader) { store().loaders[std::move(type)] = std::move(loader); }
+
+const void* Assets::load(std::string_view type, std::string_view path, std::string& error) {
+    auto& s = store();
+    std::string key = std::string(type) + ":" + std::string(path);
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second.get();
+    auto l = s.loaders.find(type);
+    if (l == s.loaders.end()) {
+        error = "no loader for assets of type " + std::string(type);
+        return nullptr;
+    }
+    auto asset = l->second(std::string(path), error);
+    if (!asset) return nullptr;
+    const void* raw = asset.get();
+    s.cache.emplace(std::move(key), std::move(asset));
+    return raw;
+}
+
+void Assets::clear() { store().cache.clear(); }
+
+}  // namespace bn

@@ -1,0 +1,81 @@
+#include "engine/core/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace bn {
+namespace {
+WriteFn gWrite;
+
+long doWrite(int fd, const char* data, std::size_t size) {
+    if (gWrite) return gWrite(fd, data, size);
+    return static_cast<long>(::write(fd, data, size));
+}
+}  // namespace
+
+void setAtomicWriteHook(WriteFn fn) { gWrite = std::move(fn); }
+
+std::string writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    std::string tmpl = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return "cannot create a temporary file in " + dir.string() + ": " + std::strerror(errno);
+    auto fail = [&](std::string what) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmpl.c_str());
+        return what;
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        long n = doWrite(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail("write to " + tmpl + " failed after " + std::to_string(done) + " of " +
+                                std::to_string(bytes.size()) + " bytes: " + (n < 0 ? std::strerror(errno) : "no progress"));
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("sync of " + tmpl + " failed: " + std::strerror(errno));
+    int rc = ::close(fd);
+    fd = -1;
+    if (rc != 0) return fail("close of " + tmpl + " failed: " + std::strerror(errno));
+    if (::rename(tmpl.c_str(), target.c_str()) != 0)
+        return fail("rename over " + target.string() + " failed: " + std::strerror(errno));
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return {};
+}
+
+bool readWholeFile(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& file) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    auto aside = file;
+    aside += std::string(".corrupt-") + stamp;
+    for (int i = 1; std::filesystem::exists(aside); ++i) {
+        aside = file;
+        aside += std::string(".corrupt-") + stamp + "-" + std::to_string(i);
+    }
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    return ec ? std::filesystem::path() : aside;
+}
+
+}  // namespace bn

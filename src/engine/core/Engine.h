@@ -1,0 +1,170 @@
+// The engine: owns every object, runs the frame in its fixed order, and hosts the systems
+// (physics, drawing, audio, input, tweens) that plug into that order.
+//
+// Frame order: input; fixed steps (start pending behaviours, fixed update, then each system's
+// fixed step: physics and its contact callbacks); start pending; update; invokes and routines;
+// late update; systems' animate (tweens, animators, particles); render; end of frame (destroy
+// queue, then a pending scene load). Objects run in creation order, so runs repeat.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace bn {
+
+class SceneManager;
+
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void beginFrame() {}            // input
+    virtual void fixedStep(float /*dt*/) {} // after the behaviours' fixed update
+    virtual void animate(float /*dt*/, float /*unscaledDt*/) {}
+    virtual void render() {}
+    virtual void endFrame() {}
+    virtual void sceneUnloaded() {}
+    virtual void objectDestroyed(GameObject&) {}
+    int order = 0;  // lower runs first within a phase
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine, created on first use.
+    static Engine& get();
+    // Destroys the running engine and everything in it (tests start from a clean world).
+    static void reset();
+    static bool exists();
+
+    TimeState& time() { return time_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    // One frame of `realDelta` real seconds.
+    void tick(double realDelta);
+    void addSystem(EngineSystem* s);
+    void removeSystem(EngineSystem* s);
+    template <typename T> T* system() const {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+    // Systems owned by the engine (created by their layer's installer).
+    template <typename T, typename... A> T* ownSystem(A&&... a) {
+        auto p = std::make_unique<T>(std::forward<A>(a)...);
+        T* raw = p.get();
+        owned_.push_back(std::move(p));
+        addSystem(raw);
+        return raw;
+    }
+
+    // ---- objects ----
+    GameObject* createObject(std::string name, GameObject* parent = nullptr, bool inScene = true);
+    // Active objects only. `name` may be a path "A/B/C" from a root.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // Any object by path from a root, active or not (automation, scene references).
+    GameObject* findByPath(std::string_view path) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    void roots(std::vector<GameObject*>& out) const;
+
+    // Clones a template (a scene object or a prefab root) with all its children and components,
+    // remapping references inside the tree to the copies.
+    GameObject* instantiate(const GameObject& tmpl, Vec3 position, Vec3 euler = {}, GameObject* parent = nullptr);
+    GameObject* instantiate(const GameObject& tmpl, GameObject* parent = nullptr);
+    // The copy without placing it in the scene (no lifecycle calls yet); activateNew() places it.
+    GameObject* cloneInactive(const GameObject& tmpl);
+
+    void destroy(GameObject* g, float delay = 0);
+    void destroy(Component* c, float delay = 0);
+    void destroyImmediate(GameObject* g);
+    void dontDestroyOnLoad(GameObject* g);
+    bool isPersistent(const GameObject* g) const;
+
+    // Called by GameObject when a component joins an object in the scene.
+    void componentAdded(Component& c);
+    // Lifecycle for a fresh object tree that has just been placed in the scene.
+    void activateNew(GameObject& root);
+
+    // ---- invokes and routines ----
+    void invoke(Behaviour& b, std::string_view method, float delay, float period);
+    void cancelInvoke(const Behaviour& b, std::string_view method);  // empty = all of b's
+    bool isInvoking(const Behaviour& b, std::string_view method) const;
+    std::uint64_t startRoutine(Behaviour& b, Routine r);
+    void stopRoutine(std::uint64_t id);
+    void stopRoutines(const Behaviour& b);
+    void stopRoutinesOf(const GameObject& g);  // deactivation ends the routines of its components
+    std::size_t routineCount() const { return routines_.size(); }
+
+    // ---- application ----
+    void broadcastApplicationPause(bool paused);
+    void broadcastApplicationFocus(bool focused);
+    void broadcastApplicationQuit();
+
+    // Destroys every scene object that is not persistent (scene change).
+    void unloadSceneObjects();
+
+private:
+    struct InvokeEntry {
+        ObjectId target;
+        const MethodInfo* method;
+        double due;
+        float period;
+        bool repeating;
+        bool cancelled;
+    };
+    struct RoutineEntry {
+        Routine::Handle handle;
+        ObjectId owner;
+        std::uint64_t id;
+        std::int64_t suspendedFrame;
+    };
+    struct DestroyEntry {
+        ObjectId target;
+        double due;
+    };
+
+    void runStarts();
+    void runInvokes();
+    void runRoutines();
+    bool routineReady(const RoutineEntry& e) const;
+    void endOfFrame();
+    void destroyNow(GameObject* g);
+    void destroyComponentNow(Component* c);
+    void compact();
+
+    TimeState time_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> owned_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Behaviour*> behaviours_;               // creation order; null once destroyed
+    std::vector<ObjectId> persistent_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<DestroyEntry> destroyQueue_;
+    std::uint64_t nextRoutineId_ = 1;
+    bool needsCompact_ = false;
+};
+
+// Short forms used throughout the game code.
+inline GameObject* findObject(std::string_view name) { return Engine::get().find(name); }
+inline GameObject* findWithTag(std::string_view tag) { return Engine::get().findWithTag(tag); }
+inline void destroy(GameObject* g, float delay = 0) { Engine::get().destroy(g, delay); }
+inline void destroy(Component* c, float delay = 0) { Engine::get().destroy(c, delay); }
+inline GameObject* instantiate(const GameObject& t, Vec3 p, Vec3 e = {}, GameObject* parent = nullptr) {
+    return Engine::get().instantiate(t, p, e, parent);
+}
+inline void dontDestroyOnLoad(GameObject* g) { Engine::get().dontDestroyOnLoad(g); }
+
+}  // namespace bn

@@ -1,0 +1,160 @@
+// Scene objects and their transforms.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace bn {
+
+// Position, rotation (Euler degrees; 2D uses z) and scale relative to the parent.
+class Transform : public Component {
+    BN_COMPONENT(Transform, Component)
+public:
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(Vec3 e);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 e);
+    float rotationZ() const { return eulerAngles().z; }
+    Vec3 lossyScale() const;
+
+    Vec2 right() const;  // the object's x axis in world space
+    Vec2 up() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    void translate(Vec3 d) { setPosition(position() + d); }
+
+    Transform* parent() const;
+    void setParent(Transform* p, bool worldPositionStays = true);
+    std::size_t childCount() const;
+    Transform* child(std::size_t i) const;
+    Transform* find(std::string_view path) const;  // "A/B/C" below this transform
+
+    // Incremented on every write; physics and rendering use it to notice teleports.
+    std::uint32_t version() const { return version_; }
+    // Set by systems (physics) that own the pose, so they can tell their own writes from teleports.
+    void setPoseFromSystem(Vec3 p, float rotZ);
+
+private:
+    friend class Engine;
+    void touch();
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    std::uint32_t version_ = 0;
+};
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+
+    // Creates an object in the active scene (awake/enable run immediately if it is active).
+    static GameObject* create(std::string name, GameObject* parent = nullptr);
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int l) { layer_ = l; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+
+    Transform* transform() const { return transform_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* findChild(std::string_view path) const;  // "A/B" below this object
+    std::string path() const;                            // "Root/A/B"
+    bool isDescendantOf(const GameObject* ancestor) const;
+
+    template <typename T> T* addComponent() { return static_cast<T*>(attach(std::make_unique<T>())); }
+    Component* addComponent(const ClassInfo& cls);
+    template <typename T> T* getComponent() const;
+    template <typename T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* getComponentInParent() const;
+    template <typename T> void getComponents(std::vector<T*>& out) const;
+    template <typename T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    Component* getComponent(const ClassInfo& cls) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Every component of this object with an operation of that name runs it. Inactive objects get
+    // nothing. With requireReceiver and no receiver, an error is logged. Returns the receiver count.
+    int sendMessage(std::string_view name, const Arg& arg = {}, bool requireReceiver = false);
+
+    bool destroyed() const { return destroyed_; }
+    bool inScene() const { return inScene_; }  // false for templates (prefab sources)
+
+    // Engine internals.
+    Component* attach(std::unique_ptr<Component> c);
+    void setParentInternal(GameObject* p);
+    void updateActiveInHierarchy(bool awakeNew);
+    void markDestroyed() { destroyed_ = true; }
+    void setInScene(bool on);
+    std::unique_ptr<Component> detach(Component* c);
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class SceneBuildContext;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true when placed in a scene
+    bool destroyed_ = false;
+    bool inScene_ = false;
+    Transform* transform_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;  // owned by the engine's object list
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// ---- templates ----
+template <typename T> T* GameObject::getComponent() const {
+    for (auto& c : components_)
+        if (!c->destroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+template <typename T> void GameObject::getComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+        if (!c->destroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+template <typename T> T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && inScene_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto* ch : children_)
+        if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+template <typename T> void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && inScene_) return;
+    getComponents(out);
+    for (auto* ch : children_) ch->getComponentsInChildren(out, includeInactive);
+}
+template <typename T> T* GameObject::getComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (auto* t = g->getComponent<T>()) return t;
+    return nullptr;
+}
+template <typename T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
+template <typename T> T* Component::getComponentInChildren() const { return gameObject_->getComponentInChildren<T>(); }
+template <typename T> T* Component::getComponentInParent() const { return gameObject_->getComponentInParent<T>(); }
+
+}  // namespace bn

@@ -1,0 +1,51 @@
+// Engine log: one line per message on standard error, with a capture hook for tests.
+#pragma once
+#include <fmt/format.h>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bn {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void write(LogLevel level, std::string_view text);
+    // Replaces the output (nullptr restores standard error). Returns the previous sink.
+    static Sink setSink(Sink sink);
+    // Application services' "log output" switch; errors are always written.
+    static void setEnabled(bool on);
+    static bool enabled();
+
+    template <typename... A> static void info(fmt::format_string<A...> f, A&&... a) {
+        if (enabled()) write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <typename... A> static void warn(fmt::format_string<A...> f, A&&... a) {
+        if (enabled()) write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
+    template <typename... A> static void error(fmt::format_string<A...> f, A&&... a) {
+        write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
+};
+
+// Collects log lines while alive; used by tests to assert on what was reported.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view needle) const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<std::string> lines_;
+    Log::Sink previous_;
+};
+
+}  // namespace bn

@@ -1,0 +1,419 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Serialize.h"
+
+namespace bn {
+using nlohmann::json;
+
+namespace {
+std::map<std::string, SceneExtension, std::less<>>& extensions() {
+    static std::map<std::string, SceneExtension, std::less<>> e;
+    return e;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool readJsonFile(const std::string& rel, json& out, std::string& err) {
+    std::string text;
+    auto full = Paths::content(rel);
+    if (!readWholeFile(full, text)) {
+        err = "cannot read " + full.string();
+        return false;
+    }
+    try {
+        out = json::parse(text);
+    } catch (const json::parse_error& e) {
+        err = std::string("not valid JSON: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+bool readVec3(const json& v, Vec3& out) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+    for (auto& x : v)
+        if (!x.is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.f};
+    return true;
+}
+
+// Prefab files are loaded once and kept as templates outside the scene.
+struct PrefabLoader {
+    PrefabLoader() {
+        Assets::registerLoader("Prefab", [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+            SceneBuildContext ctx(path);
+            json doc;
+            std::string err;
+            if (!readJsonFile(path, doc, err)) {
+                error = err;
+                return nullptr;
+            }
+            GameObject* root = ctx.buildObject(doc, nullptr, doc.value("name", std::string("(prefab)")));
+            if (root) ctx.addRoot(root);
+            if (!ctx.failed()) ctx.applyDeferred();
+            if (ctx.failed()) {
+                for (auto& e : ctx.errors()) Log::error("{}", e);
+                ctx.discard();
+                error = ctx.errors().front();
+                return nullptr;
+            }
+            auto p = std::make_shared<Prefab>();
+            p->root = root;
+            return p;
+        });
+    }
+};
+const PrefabLoader gPrefabLoader;
+}  // namespace
+
+// ---------------- build context ----------------
+
+void SceneBuildContext::error(std::string message) { errors_.push_back(file_ + ": " + std::move(message)); }
+
+GameObject* SceneBuildContext::resolve(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    std::string_view p = path;
+    auto slash = p.find('/');
+    std::string_view rootName = p.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name() != rootName) continue;
+        if (slash == std::string_view::npos) return r;
+        if (GameObject* g = r->findChild(p.substr(slash + 1))) return g;
+    }
+    // A single root (a prefab) also resolves paths relative to itself.
+    if (roots_.size() == 1)
+        if (GameObject* g = roots_[0]->findChild(p)) return g;
+    return Engine::get().findByPath(path);
+}
+
+GameObject* SceneBuildContext::instantiatePrefab(const std::string& prefabPath, GameObject* parent, const std::string& where) {
+    std::string err;
+    const Prefab* pf = Assets::load<Prefab>(prefabPath, err);
+    if (!pf) {
+        error(where + ": prefab \"" + prefabPath + "\": " + err);
+        return nullptr;
+    }
+    GameObject* g = Engine::get().cloneInactive(*pf->root);
+    if (parent) g->setParentInternal(parent);
+    return g;
+}
+
+GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent, const std::string& where) {
+    if (!desc.is_object()) {
+        error(where + ": an object must be a JSON object");
+        return nullptr;
+    }
+    static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                  "components", "children", "prefab", "overrides", "format"};
+    for (auto& [k, v] : desc.items())
+        if (std::none_of(std::begin(known), std::end(known), [&](const char* n) { return k == n; }))
+            error(where + ": unknown key \"" + k + "\"");
+
+    GameObject* g = nullptr;
+    if (desc.contains("prefab")) {
+        if (!desc["prefab"].is_string()) {
+            error(where + ": \"prefab\" must be a path");
+            return nullptr;
+        }
+        g = instantiatePrefab(desc["prefab"].get<std::string>(), parent, where);
+        if (!g) return nullptr;
+        if (desc.contains("name")) g->setName(desc["name"].get<std::string>());
+    } else {
+        g = Engine::get().createObject(desc.value("name", std::string("GameObject")), parent, false);
+    }
+    std::string here = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : g->name();
+    std::string path = parent ? where + "/" + here : here;
+    if (desc.contains("tag")) {
+        if (desc["tag"].is_string()) g->setTag(desc["tag"].get<std::string>());
+        else error(path + ": \"tag\" must be a string");
+    }
+    if (desc.contains("layer")) {
+        if (desc["layer"].is_number_integer() && desc["layer"].get<int>() >= 0 && desc["layer"].get<int>() < 32)
+            g->setLayer(desc["layer"].get<int>());
+        else error(path + ": \"layer\" must be an integer in 0..31");
+    }
+    if (desc.contains("active")) {
+        if (desc["active"].is_boolean()) g->activeSelf_ = desc["active"].get<bool>();
+        else error(path + ": \"active\" must be true or false");
+    }
+    Transform* t = g->transform();
+    if (desc.contains("position")) {
+        Vec3 p;
+        if (readVec3(desc["position"], p)) t->setLocalPosition(p);
+        else error(path + ": \"position\" must be [x, y] or [x, y, z]");
+    }
+    if (desc.contains("rotation")) {
+        Vec3 r;
+        if (desc["rotation"].is_number()) t->setLocalEulerAngles({0, 0, desc["rotation"].get<float>()});
+        else if (readVec3(desc["rotation"], r)) t->setLocalEulerAngles(r);
+        else error(path + ": \"rotation\" must be degrees or [x, y, z]");
+    }
+    if (desc.contains("scale")) {
+        Vec3 s;
+        if (readVec3(desc["scale"], s)) {
+            if (desc["scale"].size() == 2) s.z = 1;
+            t->setLocalScale(s);
+        } else {
+            error(path + ": \"scale\" must be [x, y] or [x, y, z]");
+        }
+    }
+    if (desc.contains("components")) {
+        if (!desc["components"].is_array()) error(path + ": \"components\" must be an array");
+        else
+            for (auto& cd : desc["components"]) {
+                if (!cd.is_object() || !cd.contains("class") || !cd["class"].is_string()) {
+                    error(path + ": each component needs a \"class\"");
+                    continue;
+                }
+                std::string cls = cd["class"].get<std::string>();
+                const ClassInfo* ci = Registry::instance().find(cls);
+                if (!ci || !ci->create) {
+                    error(path + ": unknown component class \"" + cls + "\"");
+                    continue;
+                }
+                Component* c = nullptr;
+                if (cls == "Transform") c = g->transform();
+                else c = g->attach(ci->create());
+                json fields = json::object();
+                for (auto& [k, v] : cd.items()) {
+                    if (k == "class") continue;
+                    if (k == "enabled" && c->isBehaviour()) {
+                        if (v.is_boolean()) static_cast<Behaviour*>(c)->enabled_ = v.get<bool>();
+                        else error(path + ": " + cls + ".enabled must be true or false");
+                        continue;
+                    }
+                    fields[k] = v;
+                }
+                if (!fields.empty()) deferFields(*c, std::move(fields), path + ": " + cls);
+            }
+    }
+    if (desc.contains("overrides")) {
+        if (!desc["overrides"].is_object()) error(path + ": \"overrides\" must be an object");
+        else
+            for (auto& [sub, byClass] : desc["overrides"].items()) {
+                GameObject* target = sub.empty() ? g : g->findChild(sub);
+                if (!target) {
+                    error(path + ": override for missing child \"" + sub + "\"");
+                    continue;
+                }
+                if (!byClass.is_object()) {
+                    error(path + "/" + sub + ": overrides must map class names to fields");
+                    continue;
+                }
+                for (auto& [cls, fields] : byClass.items()) {
+                    const ClassInfo* ci = Registry::instance().find(cls);
+                    Component* c = ci ? target->getComponent(*ci) : nullptr;
+                    if (!c) {
+                        error(target->path() + ": override for missing component \"" + cls + "\"");
+                        continue;
+                    }
+                    json f = fields;
+                    if (f.contains("enabled") && c->isBehaviour() && f["enabled"].is_boolean()) {
+                        static_cast<Behaviour*>(c)->enabled_ = f["enabled"].get<bool>();
+                        f.erase("enabled");
+                    }
+                    deferFields(*c, std::move(f), path + (sub.empty() ? "" : "/" + sub) + ": " + cls);
+                }
+            }
+    }
+    if (desc.contains("children")) {
+        if (!desc["children"].is_array()) error(path + ": \"children\" must be an array");
+        else
+            for (auto& ch : desc["children"]) buildObject(ch, g, path);
+    }
+    return g;
+}
+
+void SceneBuildContext::deferFields(Component& c, json fields, std::string where) {
+    deferred_.push_back({&c, std::move(fields), file_ + ": " + std::move(where)});
+}
+
+void SceneBuildContext::applyDeferred() {
+    PathResolver resolver = [this](const std::string& p) { return resolve(p); };
+    for (auto& d : deferred_) {
+        const ClassInfo* ci = d.component->classInfo();
+        if (!d.fields.is_object()) {
+            errors_.push_back(d.where + ": fields must be an object");
+            continue;
+        }
+        for (auto& [name, value] : d.fields.items()) {
+            const FieldInfo* f = ci->findField(name);
+            if (!f) {
+                errors_.push_back(d.where + ": unknown field \"" + name + "\"");
+                continue;
+            }
+            auto err = setField(*d.component, *f, value, resolver);
+            if (!err.empty()) errors_.push_back(d.where + "." + name + ": " + err);
+        }
+    }
+    deferred_.clear();
+}
+
+void SceneBuildContext::discard() {
+    for (GameObject* r : roots_) Engine::get().destroyImmediate(r);
+    roots_.clear();
+    deferred_.clear();
+}
+
+// ---------------- scene manager ----------------
+
+void SceneManager::registerExtension(std::string key, SceneExtension ext) { extensions()[std::move(key)] = std::move(ext); }
+
+std::string SceneManager::loadBuildList(const std::string& file) {
+    std::string rel = file.empty() ? "build.json" : file;
+    json doc;
+    std::string err;
+    if (!readJsonFile(rel, doc, err)) return rel + ": " + err;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) return rel + ": needs a \"scenes\" array";
+    std::vector<Entry> list;
+    for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
+        auto& s = doc["scenes"][i];
+        if (s.is_string()) list.push_back({s.get<std::string>(), "scenes/" + s.get<std::string>() + ".json"});
+        else if (s.is_object() && s.contains("name") && s["name"].is_string())
+            list.push_back({s["name"].get<std::string>(), s.value("path", "scenes/" + s["name"].get<std::string>() + ".json")});
+        else return rel + ": scenes[" + std::to_string(i) + "] must be a name or {\"name\", \"path\"}";
+    }
+    build_ = std::move(list);
+    return {};
+}
+
+int SceneManager::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < build_.size(); ++i)
+        if (iequals(build_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneManager::loadScene(std::string_view name) {
+    int i = indexOf(name);
+    if (i < 0) {
+        Log::error("Scene '{}' couldn't be loaded because it is not in the build list", name);
+        return false;
+    }
+    pending_ = i;
+    return true;
+}
+
+bool SceneManager::loadScene(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        Log::error("Scene index {} is out of range (the build list has {} scenes)", index, sceneCount());
+        return false;
+    }
+    pending_ = index;
+    return true;
+}
+
+void SceneManager::processPending() {
+    if (pending_ < 0) return;
+    int i = pending_;
+    pending_ = -1;
+    loadSceneNow(i);
+}
+
+bool SceneManager::loadSceneNow(std::string_view name) {
+    int i = indexOf(name);
+    if (i < 0) {
+        Log::error("Scene '{}' couldn't be loaded because it is not in the build list", name);
+        return false;
+    }
+    return loadSceneNow(i);
+}
+
+void SceneManager::buildFile(const std::string& relPath, SceneBuildContext& ctx, int depth) {
+    if (depth > 8) {
+        ctx.error("includes nest too deeply");
+        return;
+    }
+    json doc;
+    std::string err;
+    if (!readJsonFile(relPath, doc, err)) {
+        ctx.error(err);
+        return;
+    }
+    if (!doc.is_object()) {
+        ctx.error("a scene must be a JSON object");
+        return;
+    }
+    if (doc.contains("format") && doc["format"] != 1) ctx.error("unsupported format " + doc["format"].dump());
+    if (doc.contains("include")) {
+        if (!doc["include"].is_array()) ctx.error("\"include\" must be an array of paths");
+        else
+            for (auto& inc : doc["include"]) {
+                if (!inc.is_string()) {
+                    ctx.error("\"include\" entries must be paths");
+                    continue;
+                }
+                // Included objects join this scene; their references resolve with the whole scene.
+                std::string outer = ctx.file();
+                ctx.setFile(inc.get<std::string>());
+                buildFile(inc.get<std::string>(), ctx, depth + 1);
+                ctx.setFile(outer);
+            }
+    }
+    if (doc.contains("objects")) {
+        if (!doc["objects"].is_array()) ctx.error("\"objects\" must be an array");
+        else
+            for (auto& o : doc["objects"]) {
+                std::string n = o.is_object() ? o.value("name", std::string("GameObject")) : "?";
+                if (GameObject* g = ctx.buildObject(o, nullptr, n)) ctx.addRoot(g);
+            }
+    }
+    for (auto& [k, v] : doc.items()) {
+        if (k == "format" || k == "include" || k == "objects" || k == "name") continue;
+        auto it = extensions().find(k);
+        if (it == extensions().end()) ctx.error("unknown key \"" + k + "\"");
+        else it->second(v, ctx);
+    }
+}
+
+bool SceneManager::loadFileAdditive(const std::string& path, std::vector<GameObject*>* roots) {
+    SceneBuildContext ctx(path);
+    buildFile(path, ctx);
+    if (!ctx.failed()) ctx.applyDeferred();
+    if (ctx.failed()) {
+        for (auto& e : ctx.errors()) Log::error("{}", e);
+        ctx.discard();
+        return false;
+    }
+    for (auto* r : ctx.roots()) engine_.activateNew(*r);
+    if (roots) *roots = ctx.roots();
+    return true;
+}
+
+bool SceneManager::loadSceneNow(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        Log::error("Scene index {} is out of range (the build list has {} scenes)", index, sceneCount());
+        return false;
+    }
+    const Entry& e = build_[static_cast<std::size_t>(index)];
+    // Build the new scene beside the old one; only a scene that loads cleanly replaces it.
+    SceneBuildContext ctx(e.path);
+    buildFile(e.path, ctx);
+    if (!ctx.failed()) ctx.applyDeferred();
+    if (ctx.failed()) {
+        for (auto& err : ctx.errors()) Log::error("{}", err);
+        Log::error("Scene '{}' not loaded; staying in '{}'", e.name, activeName_);
+        ctx.discard();
+        return false;
+    }
+    engine_.unloadSceneObjects();
+    activeName_ = e.name;
+    activeIndex_ = index;
+    for (auto* r : ctx.roots()) engine_.activateNew(*r);
+    if (onSceneLoaded) onSceneLoaded(activeName_);
+    return true;
+}
+
+}  // namespace bn

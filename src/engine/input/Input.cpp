@@ -1,0 +1,185 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace bn {
+namespace {
+struct ActionState {
+    std::string name;
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    // Queued device edges since the last frame (a press and release between frames still counts).
+    bool pendingPress = false;
+    bool pendingRelease = false;
+};
+
+struct FingerState {
+    bool active = false;
+    Vec2 pos;
+    Vec2 last;
+    TouchPhase queued = TouchPhase::Began;
+    bool hasQueued = false;
+    bool endQueued = false;
+    bool canceled = false;
+};
+
+struct State {
+    std::vector<ActionState> actions;
+    std::vector<std::string> names;
+    std::array<FingerState, Input::kMaxTouches> fingers{};
+    std::array<Touch, Input::kMaxTouches> touches{};
+    int touchCount = 0;
+    bool mouseDown = false;
+    bool mouseDrivesTouch = false;
+    Vec2 mouse;
+    State() {
+        actions.reserve(32);
+        for (const char* n : {"left", "right", "jump", "shuriken", "dash", "transform", "check", "pause"}) {
+            actions.push_back({n});
+            names.emplace_back(n);
+        }
+    }
+};
+State& st() {
+    static State s;
+    return s;
+}
+ActionState* findAction(std::string_view name) {
+    for (auto& a : st().actions)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+}  // namespace
+
+void Input::defineAction(std::string_view name) {
+    if (findAction(name)) return;
+    st().actions.push_back({std::string(name)});
+    st().names.emplace_back(name);
+}
+bool Input::isAction(std::string_view name) { return findAction(name) != nullptr; }
+const std::vector<std::string>& Input::actionNames() { return st().names; }
+
+bool Input::getAction(std::string_view name) {
+    auto* a = findAction(name);
+    return a && a->held;
+}
+bool Input::getActionDown(std::string_view name) {
+    auto* a = findAction(name);
+    return a && a->down;
+}
+bool Input::getActionUp(std::string_view name) {
+    auto* a = findAction(name);
+    return a && a->up;
+}
+void Input::pressAction(std::string_view name) {
+    if (auto* a = findAction(name)) a->pendingPress = true;
+}
+void Input::releaseAction(std::string_view name) {
+    if (auto* a = findAction(name)) a->pendingRelease = true;
+}
+
+int Input::touchCount() { return st().touchCount; }
+const Touch& Input::getTouch(int i) { return st().touches[static_cast<std::size_t>(std::clamp(i, 0, kMaxTouches - 1))]; }
+
+bool Input::touchEvent(int index, TouchPhase phase, Vec2 pos) {
+    if (index < 0 || index >= kMaxTouches) return false;
+    auto& f = st().fingers[static_cast<std::size_t>(index)];
+    if (index == 0) st().mouseDrivesTouch = false;
+    if (phase == TouchPhase::Began) {
+        f.active = true;
+        f.pos = f.last = pos;
+        f.queued = TouchPhase::Began;
+        f.hasQueued = true;
+        f.endQueued = false;
+    } else if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) {
+        if (!f.active) return true;
+        f.pos = pos;
+        if (!f.hasQueued) {
+            f.queued = TouchPhase::Moved;
+            f.hasQueued = true;
+        }
+    } else {
+        if (!f.active) return true;
+        f.pos = pos;
+        f.endQueued = true;
+        f.canceled = phase == TouchPhase::Canceled;
+    }
+    return true;
+}
+
+void Input::mouseEvent(bool down, Vec2 pos) {
+    auto& s = st();
+    s.mouse = pos;
+    bool fingerDown = false;
+    for (int i = 0; i < kMaxTouches; ++i)
+        if (s.fingers[static_cast<std::size_t>(i)].active && !(i == 0 && s.mouseDrivesTouch)) fingerDown = true;
+    if (fingerDown) {
+        s.mouseDown = down;
+        return;
+    }
+    if (down && !s.mouseDown) {
+        touchEvent(0, TouchPhase::Began, pos);
+        s.mouseDrivesTouch = true;
+    } else if (down && s.mouseDown) {
+        if (s.mouseDrivesTouch) {
+            touchEvent(0, TouchPhase::Moved, pos);
+            s.mouseDrivesTouch = true;
+        }
+    } else if (!down && s.mouseDown && s.mouseDrivesTouch) {
+        touchEvent(0, TouchPhase::Ended, pos);
+        s.mouseDrivesTouch = true;
+    }
+    s.mouseDown = down;
+}
+Vec2 Input::mousePosition() { return st().mouse; }
+bool Input::mouseButton() { return st().mouseDown; }
+
+void Input::beginFrame() {
+    auto& s = st();
+    for (auto& a : s.actions) {
+        a.down = a.up = false;
+        if (a.pendingPress && !a.held) {
+            // A press and a release queued between the same two frames: the press shows now and
+            // the release lands on the next frame.
+            a.held = a.down = true;
+            a.pendingPress = false;
+            continue;
+        }
+        if (a.pendingRelease && a.held) {
+            a.held = false;
+            a.up = true;
+        }
+        a.pendingPress = a.pendingRelease = false;
+    }
+    s.touchCount = 0;
+    for (int i = 0; i < kMaxTouches; ++i) {
+        auto& f = s.fingers[static_cast<std::size_t>(i)];
+        if (!f.active) continue;
+        Touch& t = s.touches[static_cast<std::size_t>(s.touchCount++)];
+        t.fingerId = i;
+        t.deltaPosition = f.pos - f.last;
+        t.position = f.pos;
+        f.last = f.pos;
+        if (f.hasQueued && f.queued == TouchPhase::Began) {
+            t.phase = TouchPhase::Began;
+        } else if (f.endQueued) {
+            t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+            f.active = false;
+            f.endQueued = false;
+        } else {
+            t.phase = t.deltaPosition.sqrLength() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
+        }
+        f.hasQueued = false;
+    }
+}
+
+void Input::reset() {
+    auto& s = st();
+    for (auto& a : s.actions) a.held = a.down = a.up = a.pendingPress = a.pendingRelease = false;
+    s.fingers = {};
+    s.touchCount = 0;
+    s.mouseDown = s.mouseDrivesTouch = false;
+}
+
+}  // namespace bn

@@ -1,0 +1,55 @@
+// Input state of the frame: named actions (keyboard, gamepad and the automation driver all feed
+// these), up to 20 touches, and the mouse as a pointer. Devices write events between frames;
+// the engine's input phase turns them into this frame's state.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace bn {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;       // screen pixels, origin bottom-left
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static constexpr int kMaxTouches = 20;
+
+    // ---- actions ----
+    static bool getAction(std::string_view name);      // held
+    static bool getActionDown(std::string_view name);  // pressed this frame
+    static bool getActionUp(std::string_view name);    // released this frame
+    // Device side: an action went down or up (applied at the next input phase).
+    static void pressAction(std::string_view name);
+    static void releaseAction(std::string_view name);
+    static const std::vector<std::string>& actionNames();
+    static void defineAction(std::string_view name);  // unknown names are refused by the driver
+    static bool isAction(std::string_view name);
+
+    // ---- touches ----
+    static int touchCount();
+    static const Touch& getTouch(int i);
+    // Device side: one touch event for finger `index` (0..19; others are ignored). Returns false
+    // when the index is out of range.
+    static bool touchEvent(int index, TouchPhase phase, Vec2 screenPos);
+    // The mouse drives touch 0 while no finger is down.
+    static void mouseEvent(bool down, Vec2 screenPos);
+    static Vec2 mousePosition();
+    static bool mouseButton();
+
+    // Engine side: called once at the start of each frame.
+    static void beginFrame();
+    static void reset();
+};
+
+}  // namespace bn
