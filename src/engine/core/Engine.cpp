@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -40,6 +41,7 @@ Engine::~Engine() {
     behaviours_.clear();
     scenes_.reset();
     owned_.clear();
+    Assets::clear();  // prefab templates died with the objects
     gEngine = previous == this ? nullptr : previous;
 }
 
@@ -81,7 +83,7 @@ void Engine::tick(double realDelta) {
     // Fixed steps catch game time up with fixed time, at most maxFixedStepsPerFrame per frame.
     int steps = 0;
     const double fixedDt = t.fixedDeltaTime;
-    while (t.fixedTime + fixedDt <= t.time + 1e-9 && steps < t.maxFixedStepsPerFrame) {
+    while (t.fixedTime + fixedDt <= t.time + 1e-5 && steps < t.maxFixedStepsPerFrame) {
         t.fixedTime += fixedDt;
         t.inFixedStep = true;
         runStarts();
@@ -128,7 +130,7 @@ void Engine::endOfFrame() {
         std::size_t n = destroyQueue_.size();
         for (std::size_t i = 0; i < n; ++i) {
             DestroyEntry e = destroyQueue_[i];
-            if (e.due > time_.time + 1e-9) continue;
+            if (e.due > time_.time + 1e-5) continue;
             destroyQueue_[i].target = {};
             Object* o = Object::resolve(e.target);
             if (auto* g = dynamic_cast<GameObject*>(o)) destroyNow(g);
@@ -452,7 +454,7 @@ bool Engine::isInvoking(const Behaviour& b, std::string_view method) const {
 void Engine::runInvokes() {
     std::size_t n = invokes_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].due > time_.time + 1e-9) continue;
+        if (invokes_[i].cancelled || invokes_[i].due > time_.time + 1e-5) continue;
         InvokeEntry e = invokes_[i];
         auto* b = static_cast<Behaviour*>(Object::resolve(e.target));
         if (!b || b->destroyed()) {
@@ -497,8 +499,8 @@ bool Engine::routineReady(const RoutineEntry& e) const {
     if (e.suspendedFrame >= time_.frameCount) return false;
     const auto& p = e.handle.promise();
     switch (p.wait) {
-        case WaitKind::GameSeconds: return time_.time + 1e-9 >= p.until;
-        case WaitKind::RealSeconds: return time_.realtime + 1e-9 >= p.until;
+        case WaitKind::GameSeconds: return time_.time + 1e-5 >= p.until;
+        case WaitKind::RealSeconds: return time_.realtime + 1e-5 >= p.until;
         case WaitKind::Until: return p.predicate(p.predicateState);
         default: return true;
     }

@@ -104,7 +104,11 @@ public:
     void stopRoutine(std::uint64_t id);
     void stopRoutines(const Behaviour& b);
     void stopRoutinesOf(const GameObject& g);  // deactivation ends the routines of its components
-    std::size_t routineCount() const { return routines_.size(); }
+    std::size_t routineCount() const {
+        std::size_t n = 0;
+        for (auto& r : routines_) n += r.handle ? 1 : 0;
+        return n;
+    }
 
     // ---- application ----
     void broadcastApplicationPause(bool paused);

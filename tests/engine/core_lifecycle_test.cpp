@@ -1,0 +1,302 @@
+// Lifecycle order, messages, invokes and routines of the engine core.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using namespace bn;
+
+namespace {
+std::vector<std::string> gCalls;
+
+class Probe : public Behaviour {
+    BN_COMPONENT(Probe, Behaviour)
+public:
+    std::string label = "p";
+    int hits = 0;
+    float lastFloat = 0;
+    Vec2 lastPoint{};
+    int ticks = 0;
+    bool deactivateInAwake = false;
+    void awake() override {
+        rec("awake");
+        if (deactivateInAwake) gameObject()->setActive(false);
+    }
+    void onEnable() override { rec("enable"); }
+    void start() override { rec("start"); }
+    void update() override { rec("update"); }
+    void fixedUpdate() override { rec("fixed"); }
+    void lateUpdate() override { rec("late"); }
+    void onDisable() override { rec("disable"); }
+    void onDestroy() override { rec("destroy"); }
+    void Hit() { ++hits; }
+    void Damage(float f) { lastFloat = f; }
+    void At(Vec2 p) { lastPoint = p; }
+    void Tick() { ++ticks; }
+    void rec(const char* what) { gCalls.push_back(label + "." + what); }
+};
+BN_REGISTER(Probe) {
+    c.field("label", &Probe::label);
+    c.field("hits", &Probe::hits);
+    c.method("Hit", &Probe::Hit);
+    c.method("Damage", &Probe::Damage);
+    c.method("At", &Probe::At);
+    c.method("Tick", &Probe::Tick);
+}
+
+class Quiet : public Behaviour {
+    BN_COMPONENT(Quiet, Behaviour)
+};
+BN_REGISTER(Quiet) {}
+
+class EngineCore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::reset();
+        gCalls.clear();
+    }
+    void TearDown() override { Engine::reset(); }
+    static void frames(int n, double dt = 0.02) {
+        for (int i = 0; i < n; ++i) Engine::get().tick(dt);
+    }
+    static Probe* probe(const char* name, const char* label, GameObject* parent = nullptr) {
+        auto* g = GameObject::create(name, parent);
+        auto* p = g->addComponent<Probe>();
+        p->label = label;  // set after awake/enable: those are recorded as "p.*"
+        return p;
+    }
+};
+
+std::vector<std::string> only(const std::vector<std::string>& v, std::initializer_list<const char*> keep) {
+    std::vector<std::string> out;
+    for (auto& s : v)
+        for (auto* k : keep)
+            if (s.size() >= std::strlen(k) && s.compare(s.size() - std::strlen(k), std::string::npos, k) == 0) out.push_back(s);
+    return out;
+}
+}  // namespace
+
+TEST_F(EngineCore, FrameOrderForANewObject) {
+    probe("A", "a");
+    frames(1);
+    // awake/enable ran when the component joined (label set afterwards), then one frame.
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"p.awake", "p.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(EngineCore, ActivationOfAParentActivatesItsSubtreeOnce) {
+    auto* root = GameObject::create("Root");
+    root->setActive(false);
+    auto* child = GameObject::create("Child", root);
+    auto* p = child->addComponent<Probe>();
+    p->label = "c";
+    EXPECT_TRUE(gCalls.empty()) << "an inactive subtree must not awake";
+    root->setActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c.awake", "c.enable"}));
+    gCalls.clear();
+    root->setActive(false);
+    root->setActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c.disable", "c.enable"}));
+}
+
+TEST_F(EngineCore, DisabledBehavioursGetNoUpdatesAndDestructionWaitsForTheEndOfTheFrame) {
+    auto* a = probe("A", "a");
+    auto* b = probe("B", "b");
+    b->setEnabled(false);
+    frames(1);
+    EXPECT_EQ(only(gCalls, {".update"}), (std::vector<std::string>{"a.update"}));
+    gCalls.clear();
+    destroy(a->gameObject());
+    EXPECT_TRUE(gCalls.empty()) << "destroy is deferred";
+    EXPECT_NE(findObject("A"), nullptr);
+    frames(1);
+    EXPECT_EQ(only(gCalls, {".disable", ".destroy"}), (std::vector<std::string>{"a.disable", "a.destroy"}));
+    EXPECT_EQ(findObject("A"), nullptr);
+    Ref<Probe> stale = b;
+    destroy(b->gameObject(), 0.5f);
+    frames(20);  // 0.4 s
+    EXPECT_TRUE(stale);
+    frames(6);
+    EXPECT_FALSE(stale) << "a reference to a destroyed component resolves to null";
+}
+
+TEST_F(EngineCore, AwakeThatDeactivatesItsObjectStopsTheChain) {
+    auto* g = GameObject::create("G");
+    g->setActive(false);
+    auto* p = g->addComponent<Probe>();
+    p->label = "x";
+    p->deactivateInAwake = true;
+    g->setActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"x.awake"}));
+    EXPECT_FALSE(g->activeSelf());
+}
+
+TEST_F(EngineCore, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
+    auto* tmpl = GameObject::create("Tmpl");
+    tmpl->setActive(false);
+    auto* inner = GameObject::create("Inner", tmpl);
+    auto* p = inner->addComponent<Probe>();
+    p->label = "t";
+    p->hits = 7;
+    auto* copy = Engine::get().instantiate(*tmpl, Vec3{3, 4, 0});
+    EXPECT_EQ(copy->transform()->position(), (Vec3{3, 4, 0}));
+    auto* cp = copy->findChild("Inner")->getComponent<Probe>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_NE(cp, p);
+    EXPECT_EQ(cp->hits, 7);
+    EXPECT_FALSE(copy->activeSelf()) << "a copy of an inactive template stays inactive";
+    copy->setActive(true);
+    EXPECT_EQ(gCalls.back(), "t.enable");
+}
+
+TEST_F(EngineCore, FindByNameAndTagSeesActiveObjectsOnly) {
+    auto* g = GameObject::create("Ninja");
+    g->setTag("Player");
+    auto* hidden = GameObject::create("Hidden");
+    hidden->setTag("Enemy");
+    hidden->setActive(false);
+    EXPECT_EQ(findObject("Ninja"), g);
+    EXPECT_EQ(findWithTag("Player"), g);
+    EXPECT_EQ(findWithTag("Enemy"), nullptr);
+    EXPECT_EQ(Engine::get().findByPath("Hidden"), hidden) << "paths see inactive objects";
+}
+
+TEST_F(EngineCore, SendMessageReachesEveryReceiverAndConvertsArguments) {
+    auto* g = GameObject::create("T");
+    auto* a = g->addComponent<Probe>();
+    auto* b = g->addComponent<Probe>();
+    g->addComponent<Quiet>();
+    EXPECT_EQ(g->sendMessage("Hit"), 2);
+    EXPECT_EQ(a->hits, 1);
+    EXPECT_EQ(b->hits, 1);
+    g->sendMessage("Damage", 3);  // an int reaches a float operation
+    EXPECT_FLOAT_EQ(a->lastFloat, 3.f);
+    g->sendMessage("At", Vec3{1, 2, 3});
+    EXPECT_EQ(a->lastPoint, (Vec2{1, 2}));
+    g->sendMessage("Hit", Vec2{5, 5});  // an operation without argument ignores the one sent
+    EXPECT_EQ(a->hits, 2);
+    {
+        LogCapture log;
+        EXPECT_EQ(g->sendMessage("Nothing", {}, false), 0);
+        EXPECT_TRUE(log.lines().empty()) << "no receiver and none required: silent";
+        g->sendMessage("Nothing", {}, true);
+        EXPECT_TRUE(log.contains("SendMessage Nothing has no receiver on T"));
+        g->sendMessage("At", std::string("text"));
+        EXPECT_TRUE(log.contains("takes a 2D point argument"));
+    }
+    g->setActive(false);
+    EXPECT_EQ(g->sendMessage("Hit"), 0) << "inactive objects receive nothing";
+}
+
+TEST_F(EngineCore, InvokesRunInGameTimeAndStallAtTimeScaleZero) {
+    auto* p = probe("I", "i");
+    p->invoke("Tick", 0.1f);
+    p->invokeRepeating("Hit", 0.f, 0.1f);
+    frames(4);  // 0.08 s
+    EXPECT_EQ(p->ticks, 0) << "not fired before its delay";
+    frames(1);  // 0.10 s
+    EXPECT_EQ(p->ticks, 1);
+    int hitsBefore = p->hits;
+    Time::setTimeScale(0);
+    frames(50);
+    EXPECT_EQ(p->hits, hitsBefore) << "repeating invokes stall while the time scale is 0";
+    Time::setTimeScale(1);
+    frames(5);
+    EXPECT_EQ(p->hits, hitsBefore + 1);
+    p->cancelInvoke("Hit");
+    frames(20);
+    EXPECT_EQ(p->hits, hitsBefore + 1);
+    LogCapture log;
+    p->invoke("Missing", 0);
+    EXPECT_TRUE(log.contains("no operation \"Missing\""));
+}
+
+namespace {
+class Walker : public Behaviour {
+    BN_COMPONENT(Walker, Behaviour)
+public:
+    std::vector<std::string> steps;
+    bool flag = false;
+    Routine walk() {
+        steps.push_back("begin");
+        co_await wait(0.1f);
+        steps.push_back("game");
+        co_await waitRealtime(0.1f);
+        steps.push_back("real");
+        co_await waitUntil([this] { return flag; });
+        steps.push_back("until");
+        co_await nextFrame();
+        steps.push_back("end");
+    }
+};
+BN_REGISTER(Walker) {}
+}  // namespace
+
+TEST_F(EngineCore, RoutinesWaitOnEitherClockAndEndWithTheirObject) {
+    auto* g = GameObject::create("W");
+    auto* w = g->addComponent<Walker>();
+    w->startRoutine(w->walk());
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"begin"}));
+    Time::setTimeScale(0);
+    frames(10);
+    EXPECT_EQ(w->steps.size(), 1u) << "a game-time wait stalls at time scale 0";
+    Time::setTimeScale(1);
+    frames(5);
+    ASSERT_EQ(w->steps.size(), 2u);
+    Time::setTimeScale(0);
+    frames(5);  // real time still runs
+    ASSERT_EQ(w->steps.size(), 3u);
+    EXPECT_EQ(w->steps.back(), "real");
+    Time::setTimeScale(1);
+    frames(3);
+    EXPECT_EQ(w->steps.size(), 3u);
+    w->flag = true;
+    frames(1);
+    EXPECT_EQ(w->steps.back(), "until");
+    // Destroy before the last step: the routine must never resume.
+    destroy(g);
+    frames(3);
+    EXPECT_EQ(Engine::get().routineCount(), 0u);
+}
+
+TEST_F(EngineCore, DeactivationEndsRoutinesButDisablingDoesNot) {
+    auto* g = GameObject::create("W");
+    auto* w = g->addComponent<Walker>();
+    w->startRoutine(w->walk());
+    w->setEnabled(false);
+    frames(6);
+    EXPECT_EQ(w->steps.size(), 2u) << "a disabled behaviour's routine keeps running";
+    g->setActive(false);
+    EXPECT_EQ(Engine::get().routineCount(), 0u);
+}
+
+TEST_F(EngineCore, FixedStepsFollowGameTimeWithABoundedCatchUp) {
+    auto* p = probe("F", "f");
+    frames(1, 0.05);  // 2 fixed steps (0.02, 0.04)
+    EXPECT_EQ(only(gCalls, {".fixed"}).size(), 2u);
+    gCalls.clear();
+    frames(1, 5.0);  // clamped to a third of a second, at most 8 steps
+    EXPECT_EQ(only(gCalls, {".fixed"}).size(), 8u);
+    (void)p;
+}
+
+TEST_F(EngineCore, RandomDrawsStayInTheirRangesAndRepeatWithASeed) {
+    Random::seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 200; ++i) {
+        int v = Random::range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3) << "integer draws exclude the upper bound";
+        first.push_back(v);
+        float f = Random::range(1.f, 2.f);
+        ASSERT_GE(f, 1.f);
+        ASSERT_LE(f, 2.f);
+    }
+    EXPECT_EQ(Random::range(5, 5), 5);
+    Random::seed(42);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(Random::range(0, 3), first[static_cast<std::size_t>(i)]);
+        Random::range(1.f, 2.f);
+    }
+}

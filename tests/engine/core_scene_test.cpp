@@ -1,0 +1,113 @@
+// Scene files, prefabs, the build list and scene changes with persistent objects.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+
+using namespace bn;
+
+namespace {
+enum class Mode { Slow, Fast };
+
+class SceneProbe : public Behaviour {
+    BN_COMPONENT(SceneProbe, Behaviour)
+public:
+    int count = 0;
+    bool keep = false;
+    Mode mode = Mode::Slow;
+    Ref<GameObject> buddy;
+    Ref<SceneProbe> buddyProbe;
+    void awake() override {
+        if (keep) dontDestroyOnLoad(gameObject());
+    }
+};
+BN_REGISTER(SceneProbe) {
+    c.field("count", &SceneProbe::count);
+    c.field("keep", &SceneProbe::keep);
+    c.enumField("mode", &SceneProbe::mode, {"Slow", "Fast"});
+    c.field("buddy", &SceneProbe::buddy);
+    c.field("buddyProbe", &SceneProbe::buddyProbe);
+}
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::reset();
+        Paths::setContentRoot(std::string(BN_SOURCE_DIR) + "/tests/fixtures/content");
+        ASSERT_EQ(Engine::get().scenes().loadBuildList(), "");
+    }
+    void TearDown() override {
+        Engine::reset();
+        Paths::setContentRoot(std::string(BN_SOURCE_DIR) + "/content");
+    }
+    SceneManager& sm() { return Engine::get().scenes(); }
+};
+}  // namespace
+
+TEST_F(Scenes, LoadsObjectsFieldsReferencesAndPrefabOverrides) {
+    ASSERT_TRUE(sm().loadSceneNow("first"));  // names match without regard to case
+    EXPECT_EQ(sm().activeSceneName(), "First");
+    EXPECT_EQ(sm().activeSceneIndex(), 0);
+    auto* a = Engine::get().findByPath("Level/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->tag(), "Enemy");
+    EXPECT_EQ(a->layer(), 3);
+    EXPECT_EQ(a->transform()->position(), (Vec3{1, 2, 0}));
+    auto* pa = a->getComponent<SceneProbe>();
+    EXPECT_EQ(pa->count, 5);
+    EXPECT_EQ(pa->buddy.get(), Engine::get().findByPath("Level/B"));
+    EXPECT_EQ(pa->buddyProbe.get(), Engine::get().findByPath("Level/B")->getComponent<SceneProbe>());
+    EXPECT_EQ(pa->buddyProbe->mode, Mode::Fast);
+    EXPECT_FALSE(Engine::get().findByPath("Level/B")->activeInHierarchy());
+    auto* lid = Engine::get().findByPath("Crate1/Lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(lid->getComponent<SceneProbe>()->count, 9) << "the instance override wins over the prefab";
+    EXPECT_EQ(lid->getComponent<SceneProbe>()->buddy.get(), lid) << "prefab references point into the copy";
+    EXPECT_EQ(Engine::get().findByPath("Crate1")->tag(), "ThungGo");
+}
+
+TEST_F(Scenes, ChangeAtTheEndOfTheFrameKeepsPersistentObjects) {
+    ASSERT_TRUE(sm().loadSceneNow("First"));
+    Ref<GameObject> keeper = Engine::get().findByPath("Keeper");
+    Ref<GameObject> level = Engine::get().findByPath("Level");
+    ASSERT_TRUE(sm().loadScene("SECOND"));
+    EXPECT_TRUE(level) << "the load waits for the end of the frame";
+    Engine::get().tick(0.02);
+    EXPECT_EQ(sm().activeSceneName(), "Second");
+    EXPECT_EQ(sm().activeSceneIndex(), 1);
+    EXPECT_FALSE(level);
+    EXPECT_TRUE(keeper);
+    EXPECT_NE(findObject("OnlyInSecond"), nullptr);
+    sm().loadScene(0);
+    Engine::get().tick(0.02);
+    std::vector<GameObject*> all;
+    Engine::get().roots(all);
+    int keepers = 0;
+    for (auto* g : all) keepers += g->name() == "Keeper";
+    EXPECT_EQ(keepers, 2) << "the scene's own Keeper joins the persistent one";
+}
+
+TEST_F(Scenes, UnknownOrBrokenScenesAreReportedAndTheCurrentSceneStays) {
+    ASSERT_TRUE(sm().loadSceneNow("Second"));
+    struct Case {
+        const char* scene;
+        const char* expected;
+    } cases[] = {
+        {"Nowhere", "Scene 'Nowhere' couldn't be loaded because it is not in the build list"},
+        {"Broken", "scenes/Broken.json: X: unknown component class \"NoSuchClass\""},
+        {"Malformed", "scenes/Malformed.json: not valid JSON"},
+        {"BadField", "scenes/BadField.json: Root/Deep: SceneProbe.count: expected an integer, got \"seven\""},
+        {"BadField", "scenes/BadField.json: Root/Deep: SceneProbe: unknown field \"colour\""},
+        {"BadRef", "scenes/BadRef.json: R: SceneProbe.buddy: no object at path \"Nowhere/Thing\""},
+    };
+    for (auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(sm().loadSceneNow(c.scene)) << c.scene;
+        EXPECT_TRUE(log.contains(c.expected)) << c.scene << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_EQ(sm().activeSceneName(), "Second");
+        EXPECT_NE(findObject("OnlyInSecond"), nullptr) << c.scene;
+    }
+    EXPECT_EQ(Engine::get().findByPath("Root"), nullptr) << "a failed load leaves nothing behind";
+}
