@@ -3,7 +3,10 @@
 #include <charconv>
 #include <fmt/format.h>
 
+#include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
+#include "framework/core/KestoSettings.h"
+#include "framework/core/PrefsTool.h"
 
 namespace app {
 namespace {
@@ -20,12 +23,32 @@ std::string valueText(const bn::PlayerPrefs::Value& v) {
 
 const char* kUsage =
     "usage: bamboo-ninja prefs dump [--data-dir DIR]\n"
-    "       bamboo-ninja prefs get KEY [--data-dir DIR]\n"
-    "       bamboo-ninja prefs set KEY VALUE [--type int|float|string] [--data-dir DIR]\n";
+    "       bamboo-ninja prefs get KEY [--framework] [--data-dir DIR]\n"
+    "       bamboo-ninja prefs set KEY VALUE [--type int|float|string] [--data-dir DIR]\n"
+    "       bamboo-ninja prefs set KEY VALUE --framework --type System.Int32|System.String|... [--data-dir DIR]\n";
+
+// The framework file of the data folder, read with the key prefix of the settings asset.
+kesto::prefs_tool::Options frameworkOptions() {
+    kesto::prefs_tool::Options o;
+    o.folder = bn::Paths::dataDir();
+    if (auto* settings = kesto::loadSettingsResource()) o.keyPrefix = settings->prefsFileKeyPrefix;
+    return o;
+}
+
+bool takeFlag(std::vector<std::string>& words, const char* flag) {
+    for (auto it = words.begin(); it != words.end(); ++it)
+        if (*it == flag) {
+            words.erase(it);
+            return true;
+        }
+    return false;
+}
 
 }  // namespace
 
-int runPrefsCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, std::string& err) {
+    std::vector<std::string> args = argsIn;
+    const bool framework = takeFlag(args, "--framework");
     if (args.empty()) {
         err = kUsage;
         return 2;
@@ -35,6 +58,44 @@ int runPrefsCommand(const std::vector<std::string>& args, std::string& out, std:
     if (verb == "dump") {
         out += fmt::format("# engine store {}\n", store.file().string());
         for (auto& [k, v] : store.entries()) out += fmt::format("{}\t{}\t{}\n", k, typeName(v), valueText(v));
+        auto fw = kesto::prefs_tool::list(frameworkOptions());
+        if (fw.ok()) {
+            out += fmt::format("# framework file {} ({})\n", fw.file.string(), fw.encrypted ? "encrypted" : "plain");
+            for (auto& e : fw.entries) out += fmt::format("{}\t{}\t{}\n", e.key, e.typeName, e.valueText);
+        } else {
+            out += fmt::format("# framework file: {}\n", fw.error);
+        }
+        return 0;
+    }
+    if (framework && verb == "get") {
+        if (args.size() != 2) {
+            err = kUsage;
+            return 2;
+        }
+        auto r = kesto::prefs_tool::get(frameworkOptions(), args[1]);
+        if (!r.ok()) {
+            err = r.error + "\n";
+            return 1;
+        }
+        out += fmt::format("{}\t{}\n", r.entries[0].typeName, r.entries[0].valueText);
+        return 0;
+    }
+    if (framework && verb == "set") {
+        std::string type;
+        std::vector<std::string> words;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--type" && i + 1 < args.size()) type = args[++i];
+            else words.push_back(args[i]);
+        }
+        if (words.size() != 2 || type.empty()) {
+            err = kUsage;
+            return 2;
+        }
+        auto r = kesto::prefs_tool::set(frameworkOptions(), words[0], type, words[1]);
+        if (!r.ok()) {
+            err = r.error + "\n";
+            return 1;
+        }
         return 0;
     }
     if (verb == "get") {

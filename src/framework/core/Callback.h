@@ -17,6 +17,12 @@
 
 namespace kesto {
 
+// One sequence for every callback type, so that two unnamed callables never share an identity.
+inline std::uint64_t nextCallbackId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 template <typename Sig> class Callback;
 
 template <typename... A> class Callback<void(A...)> {
@@ -47,8 +53,7 @@ public:
                                                       !std::is_pointer_v<std::decay_t<F>>>>
     Callback(F&& f) : fn_(std::forward<F>(f)) {
         kind_ = Kind::Unique;
-        static std::atomic<std::uint64_t> next{1};
-        std::uint64_t id = next.fetch_add(1, std::memory_order_relaxed);
+        std::uint64_t id = nextCallbackId();
         std::memcpy(op_.data(), &id, sizeof id);
     }
 
