@@ -9,9 +9,11 @@ struct ActionState {
     bool held = false;
     bool down = false;
     bool up = false;
-    // Queued device edges since the last frame (a press and release between frames still counts).
-    bool pendingPress = false;
-    bool pendingRelease = false;
+    // Device requests since the last frame: the latest requested state and how many times it
+    // changed. A press and release (or a release and press) between two frames still shows both
+    // edges: the first on the next frame, the second on the frame after.
+    bool want = false;
+    int changes = 0;
 };
 
 struct FingerState {
@@ -73,10 +75,20 @@ bool Input::getActionUp(std::string_view name) {
     return a && a->up;
 }
 void Input::pressAction(std::string_view name) {
-    if (auto* a = findAction(name)) a->pendingPress = true;
+    auto* a = findAction(name);
+    if (!a || a->want) return;
+    a->want = true;
+    ++a->changes;
 }
 void Input::releaseAction(std::string_view name) {
-    if (auto* a = findAction(name)) a->pendingRelease = true;
+    auto* a = findAction(name);
+    if (!a || !a->want) return;
+    a->want = false;
+    ++a->changes;
+}
+
+bool Input::touchActive(int index) {
+    return index >= 0 && index < kMaxTouches && st().fingers[static_cast<std::size_t>(index)].active;
 }
 
 int Input::touchCount() { return st().touchCount; }
@@ -139,18 +151,14 @@ void Input::beginFrame() {
     auto& s = st();
     for (auto& a : s.actions) {
         a.down = a.up = false;
-        if (a.pendingPress && !a.held) {
-            // A press and a release queued between the same two frames: the press shows now and
-            // the release lands on the next frame.
-            a.held = a.down = true;
-            a.pendingPress = false;
-            continue;
+        // The requested state differs, or it went away and came back: one edge this frame (a
+        // round trip returns on the next frame, when `want` differs from `held`).
+        if (a.want != a.held || a.changes >= 2) {
+            a.held = !a.held;
+            a.down = a.held;
+            a.up = !a.held;
         }
-        if (a.pendingRelease && a.held) {
-            a.held = false;
-            a.up = true;
-        }
-        a.pendingPress = a.pendingRelease = false;
+        a.changes = 0;
     }
     s.touchCount = 0;
     for (int i = 0; i < kMaxTouches; ++i) {
@@ -176,7 +184,10 @@ void Input::beginFrame() {
 
 void Input::reset() {
     auto& s = st();
-    for (auto& a : s.actions) a.held = a.down = a.up = a.pendingPress = a.pendingRelease = false;
+    for (auto& a : s.actions) {
+        a.held = a.down = a.up = a.want = false;
+        a.changes = 0;
+    }
     s.fingers = {};
     s.touchCount = 0;
     s.mouseDown = s.mouseDrivesTouch = false;

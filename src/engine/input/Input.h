@@ -42,6 +42,9 @@ public:
     // Device side: one touch event for finger `index` (0..19; others are ignored). Returns false
     // when the index is out of range.
     static bool touchEvent(int index, TouchPhase phase, Vec2 screenPos);
+    // True while touch `index` is down or its end has not been delivered by a frame yet (a device
+    // must not hand that index to a new finger before then).
+    static bool touchActive(int index);
     // The mouse drives touch 0 while no finger is down.
     static void mouseEvent(bool down, Vec2 screenPos);
     static Vec2 mousePosition();

@@ -1,0 +1,147 @@
+#include "engine/input/Bindings.h"
+
+#include <SDL2/SDL.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace bn {
+namespace {
+
+std::string where(std::string_view file, std::string_view section, std::string_view action) {
+    std::string s(file);
+    s += ": ";
+    s += section;
+    if (!action.empty()) {
+        s += '.';
+        s += action;
+    }
+    return s;
+}
+
+// "leftx-", "lefty+", "righttrigger" (+ implied). False when the name is no axis.
+bool parseAxis(const std::string& name, int& axis, int& sign) {
+    std::string base = name;
+    sign = 1;
+    if (!base.empty() && (base.back() == '+' || base.back() == '-')) {
+        sign = base.back() == '-' ? -1 : 1;
+        base.pop_back();
+    }
+    SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(base.c_str());
+    if (a == SDL_CONTROLLER_AXIS_INVALID) return false;
+    axis = static_cast<int>(a);
+    return true;
+}
+
+}  // namespace
+
+Bindings Bindings::defaults() {
+    Bindings b;
+    auto key = [&](SDL_Scancode s, const char* a) { b.keys.push_back({static_cast<int>(s), a}); };
+    auto btn = [&](SDL_GameControllerButton s, const char* a) { b.buttons.push_back({static_cast<int>(s), a}); };
+    key(SDL_SCANCODE_LEFT, "left");
+    key(SDL_SCANCODE_A, "left");
+    key(SDL_SCANCODE_RIGHT, "right");
+    key(SDL_SCANCODE_D, "right");
+    key(SDL_SCANCODE_SPACE, "jump");
+    key(SDL_SCANCODE_UP, "jump");
+    key(SDL_SCANCODE_W, "jump");
+    key(SDL_SCANCODE_J, "shuriken");
+    key(SDL_SCANCODE_X, "shuriken");
+    key(SDL_SCANCODE_K, "dash");
+    key(SDL_SCANCODE_C, "dash");
+    key(SDL_SCANCODE_L, "transform");
+    key(SDL_SCANCODE_V, "transform");
+    key(SDL_SCANCODE_H, "check");
+    key(SDL_SCANCODE_B, "check");
+    key(SDL_SCANCODE_ESCAPE, "pause");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right");
+    btn(SDL_CONTROLLER_BUTTON_A, "jump");
+    btn(SDL_CONTROLLER_BUTTON_X, "shuriken");
+    btn(SDL_CONTROLLER_BUTTON_B, "dash");
+    btn(SDL_CONTROLLER_BUTTON_Y, "transform");
+    btn(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "check");
+    btn(SDL_CONTROLLER_BUTTON_START, "pause");
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, -1, "left"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, 1, "right"});
+    return b;
+}
+
+std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view file, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = std::string(file) + ": not a JSON object";
+        return std::nullopt;
+    }
+    Bindings out;
+    for (const auto& [section, body] : doc.items()) {
+        const bool keyboard = section == "keyboard";
+        if (!keyboard && section != "gamepad") {
+            error = where(file, section, "") + ": unknown section (expected \"keyboard\" or \"gamepad\")";
+            return std::nullopt;
+        }
+        if (!body.is_object()) {
+            error = where(file, section, "") + ": expected an object of action -> list of inputs";
+            return std::nullopt;
+        }
+        for (const auto& [action, list] : body.items()) {
+            const std::string at = where(file, section, action);
+            if (!Input::isAction(action)) {
+                error = at + ": unknown action \"" + action + "\"";
+                return std::nullopt;
+            }
+            if (!list.is_array()) {
+                error = at + ": expected a list of names";
+                return std::nullopt;
+            }
+            for (const auto& item : list) {
+                if (!item.is_string()) {
+                    error = at + ": entries must be names (strings)";
+                    return std::nullopt;
+                }
+                const std::string name = item.get<std::string>();
+                if (keyboard) {
+                    SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+                    if (sc == SDL_SCANCODE_UNKNOWN) {
+                        error = at + ": unknown key \"" + name + "\"";
+                        return std::nullopt;
+                    }
+                    out.keys.push_back({static_cast<int>(sc), action});
+                    continue;
+                }
+                SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+                int axis = 0, sign = 1;
+                if (b != SDL_CONTROLLER_BUTTON_INVALID) {
+                    out.buttons.push_back({static_cast<int>(b), action});
+                } else if (parseAxis(name, axis, sign)) {
+                    out.axes.push_back({axis, sign, action});
+                } else {
+                    error = at + ": unknown gamepad button or axis \"" + name + "\"";
+                    return std::nullopt;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+Bindings Bindings::loadOrDefaults(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::warn("input bindings {} not found; using the default bindings", path);
+        return defaults();
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    if (auto b = parse(ss.str(), path, error)) return std::move(*b);
+    Log::error("input bindings: {}; using the default bindings", error);
+    return defaults();
+}
+
+}  // namespace bn

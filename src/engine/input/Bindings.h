@@ -1,0 +1,44 @@
+// Which physical keys, gamepad buttons and stick directions hold which named action.
+// File format (content/input/bindings.json):
+//   {
+//     "keyboard": { "jump": ["Space", "Up", "W"], ... },        // SDL scancode names (key positions)
+//     "gamepad":  { "jump": ["a"], "left": ["dpleft", "leftx-"], ... }
+//   }
+// Gamepad entries are SDL game-controller button names ("a", "start", "rightshoulder", ...) or an
+// axis name with a direction ("leftx-", "lefty+", "righttrigger+"; a trigger without a sign means +).
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bn {
+
+struct Bindings {
+    struct Key {
+        int scancode = 0;  // SDL_Scancode
+        std::string action;
+    };
+    struct Button {
+        int button = 0;  // SDL_GameControllerButton
+        std::string action;
+    };
+    struct Axis {
+        int axis = 0;  // SDL_GameControllerAxis
+        int sign = 1;  // +1 or -1: the stick direction that holds the action
+        std::string action;
+    };
+    std::vector<Key> keys;
+    std::vector<Button> buttons;
+    std::vector<Axis> axes;
+
+    // The shipped defaults (the same as content/input/bindings.json).
+    static Bindings defaults();
+    // Parses a bindings document. `fileName` only labels errors: on failure returns nothing and
+    // sets `error` to "<file>: <section>.<action>: <problem>".
+    static std::optional<Bindings> parse(std::string_view text, std::string_view fileName, std::string& error);
+    // Reads a file; a missing or bad file logs the error and gives the defaults.
+    static Bindings loadOrDefaults(const std::string& path);
+};
+
+}  // namespace bn

@@ -1,0 +1,41 @@
+// Physical input devices: SDL keyboard, game controllers, touch fingers and the mouse. The window
+// loop hands every SDL event to handleEvent(); devices turn them into bn::Input actions, touches
+// and pointer events. Keyboard bindings use physical key positions (scancodes), so they stay in
+// place on AZERTY / QWERTZ layouts.
+#pragma once
+#include <string>
+
+#include "engine/input/Bindings.h"
+
+union SDL_Event;
+
+namespace bn {
+
+class InputDevices {
+public:
+    // Opens attached game controllers, loads content/input/gamecontrollerdb.txt when present and
+    // the bindings from content/input/bindings.json (defaults when the file is missing or bad).
+    // Safe to call without a window or with SDL's game-controller subsystem unavailable.
+    static bool init();
+    static void shutdown();
+
+    // Every SDL event of the frame goes through here (unrelated events are ignored).
+    static void handleEvent(const SDL_Event& e);
+
+    // Window size in pixels, used to map SDL's normalized finger coordinates to screen pixels.
+    // Defaults to Application's screen size when never set.
+    static void setWindowSize(int width, int height);
+
+    // Releases every action and touch held by a device (e.g. on focus loss).
+    static void releaseAll();
+
+    // Replaces the active bindings (releasing whatever the old ones held).
+    static void setBindings(Bindings b);
+    static const Bindings& bindings();
+
+    static int connectedControllers();
+    // Forgets all device state without sending releases (tests; pair with Input::reset()).
+    static void reset();
+};
+
+}  // namespace bn
