@@ -1,0 +1,154 @@
+// The window loop and the offscreen screenshot mode of the executable.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/Runner.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputDevices.h"
+#include "engine/render/RenderSystem.h"
+
+namespace app {
+namespace {
+
+// The game draws in a fixed 16:9 space; the window letterboxes it.
+constexpr int kLogicalWidth = 1280;
+constexpr int kLogicalHeight = 720;
+
+void toggleFullscreen(SDL_Window* w) {
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void setFocus(bool focused) {
+    auto& e = bn::Engine::get();
+    if (!focused) bn::InputDevices::releaseAll();
+    e.broadcastApplicationFocus(focused);
+    e.broadcastApplicationPause(!focused);
+}
+
+int runWindow(const RunOptions& o) {
+    if (auto err = prepareEngine(o); !err.empty()) {
+        bn::Log::error("{}", err);
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        bn::Log::error("cannot start SDL video: {}", SDL_GetError());
+        bn::Engine::reset();
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window = SDL_CreateWindow("Bamboo Ninja", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth,
+                                          kLogicalHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        bn::Log::error("cannot open the window: {}", SDL_GetError());
+        bn::Engine::reset();
+        SDL_Quit();
+        return 2;
+    }
+    auto backend = bn::makeWindowBackend(window, kLogicalWidth, kLogicalHeight, true);
+    if (!backend) {
+        SDL_DestroyWindow(window);
+        bn::Engine::reset();
+        SDL_Quit();
+        return 2;
+    }
+    bn::Application::setScreenSize(kLogicalWidth, kLogicalHeight);
+    bn::RenderSystem::get().setBackend(std::move(backend));
+    bn::InputDevices::init();
+    // The renderer reports pointer and finger positions in the logical space.
+    bn::InputDevices::setWindowSize(kLogicalWidth, kLogicalHeight);
+
+    int code = 0;
+    if (!loadStartScene(o)) {
+        code = 2;
+    } else {
+        auto& engine = bn::Engine::get();
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        bool running = true;
+        while (running && !bn::Application::quitRequested()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) {
+                    running = false;
+                    continue;
+                }
+                if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                    (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                     (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    toggleFullscreen(window);
+                    continue;
+                }
+                if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
+                }
+                bn::InputDevices::handleEvent(e);
+            }
+            if (!running) break;
+            auto now = Clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            engine.tick(dt);
+            // Without vsync (some virtual displays) keep the loop from spinning.
+            auto spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < 1.0 / 240) SDL_Delay(2);
+        }
+        code = bn::Application::exitCode();
+    }
+    bn::InputDevices::shutdown();
+    shutdownEngine();  // quit callbacks, then the engine (and its renderer) goes
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return code;
+}
+
+int runScreenshot(const RunOptions& options) {
+    RunOptions o = options;
+    o.headless = true;  // no sound, no window
+    if (auto err = prepareEngine(o); !err.empty()) {
+        bn::Log::error("{}", err);
+        return 2;
+    }
+    auto backend = bn::makeOffscreenBackend(kLogicalWidth, kLogicalHeight);
+    if (!backend) {
+        bn::Engine::reset();
+        return 2;
+    }
+    bn::Application::setScreenSize(kLogicalWidth, kLogicalHeight);
+    bn::RenderSystem::get().setBackend(std::move(backend));
+    if (!loadStartScene(o)) {
+        bn::Engine::reset();
+        return 2;
+    }
+    auto& engine = bn::Engine::get();
+    for (int i = 0; i < std::max(1, o.frames) && !bn::Application::quitRequested(); ++i) engine.tick(o.frameDelta);
+    std::string err = bn::RenderSystem::get().backend().savePng(o.screenshot);
+    shutdownEngine();
+    if (!err.empty()) {
+        bn::Log::error("{}", err);
+        return 2;
+    }
+    std::printf("%s\n", o.screenshot.c_str());
+    return 0;
+}
+
+std::string screenshotNow(const std::string& path) {
+    if (!bn::Engine::exists()) return "no engine is running";
+    return bn::RenderSystem::get().screenshot(path);
+}
+
+[[maybe_unused]] const bool kFrontendInstalled = [] {
+    auto& f = frontend();
+    f.runWindow = runWindow;
+    f.runScreenshot = runScreenshot;
+    f.screenshot = screenshotNow;
+    return true;
+}();
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,129 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace bn {
+
+namespace {
+
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct FontKey {
+    std::string path;
+    int size;
+    bool operator<(const FontKey& o) const { return size != o.size ? size < o.size : path < o.path; }
+};
+
+std::map<FontKey, TTF_Font*>& fonts() {
+    static std::map<FontKey, TTF_Font*> m;
+    return m;
+}
+
+TTF_Font* openFont(const std::string& font, int size) {
+    if (size <= 0) return nullptr;
+    size = std::min(size, 512);
+    FontKey key{font, size};
+    auto& m = fonts();
+    if (auto it = m.find(key); it != m.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::error("SDL_ttf: {}", TTF_GetError());
+        m[key] = nullptr;
+        return nullptr;
+    }
+    std::string path = font.empty() ? Fonts::kDefaultFont : font;
+    std::filesystem::path full = path[0] == '/' ? std::filesystem::path(path) : Paths::content(path);
+    TTF_Font* f = nullptr;
+    if (std::filesystem::exists(full)) f = TTF_OpenFont(full.string().c_str(), size);
+    if (!f) {
+        f = TTF_OpenFont(kSystemFont, size);
+        if (f) Log::warn("font {} is missing; using {}", path, kSystemFont);
+        else Log::error("no font: neither {} nor {} can be opened", path, kSystemFont);
+    }
+    m[key] = f;
+    return f;
+}
+
+template <typename Fn> void forLines(const std::string& text, Fn fn) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t nl = text.find('\n', start);
+        fn(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+}
+
+}  // namespace
+
+Vec2 textAnchorPivot(TextAnchor a) {
+    int i = static_cast<int>(a);
+    if (i < 0 || i > 8) i = 4;
+    return {static_cast<float>(i % 3) * 0.5f, 1.f - static_cast<float>(i / 3) * 0.5f};
+}
+
+Vec2 Fonts::measure(const std::string& text, const std::string& font, int pixelSize) {
+    TTF_Font* f = openFont(font, pixelSize);
+    if (!f || text.empty()) return {};
+    int w = 0, lines = 0;
+    forLines(text, [&](const std::string& line) {
+        int lw = 0, lh = 0;
+        if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
+        w = std::max(w, lw);
+        ++lines;
+    });
+    return {static_cast<float>(w), static_cast<float>(lines * TTF_FontLineSkip(f))};
+}
+
+std::shared_ptr<Texture> Fonts::render(const std::string& text, const std::string& font, int pixelSize) {
+    TTF_Font* f = openFont(font, pixelSize);
+    if (!f || text.empty()) return nullptr;
+    Vec2 size = measure(text, font, pixelSize);
+    if (size.x <= 0 || size.y <= 0) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+    const int skip = TTF_FontLineSkip(f);
+    int y = 0;
+    forLines(text, [&](const std::string& line) {
+        if (!line.empty()) {
+            SDL_Surface* ls = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+            if (ls) {
+                SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_BLEND);
+                SDL_Rect dst{0, y, ls->w, ls->h};
+                SDL_BlitSurface(ls, nullptr, out, &dst);
+                SDL_FreeSurface(ls);
+            }
+        }
+        y += skip;
+    });
+    return Texture::fromSurface(out, "text:" + text);
+}
+
+void Fonts::closeAll() {
+    for (auto& [k, f] : fonts())
+        if (f) TTF_CloseFont(f);
+    fonts().clear();
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+const Texture* TextCache::get(const std::string& text, const std::string& font, int pixelSize) {
+    if (text != text_ || font != font_ || pixelSize != size_) {
+        text_ = text;
+        font_ = font;
+        size_ = pixelSize;
+        tex_ = Fonts::render(text, font, pixelSize);
+    }
+    return tex_.get();
+}
+
+}  // namespace bn

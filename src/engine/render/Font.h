@@ -1,0 +1,45 @@
+// Fonts (SDL2_ttf) and text rasterisation shared by TextMesh and UI labels.
+// Font paths are content-relative ("fonts/DejaVuSans.ttf", the default); when a font is missing,
+// /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf is used instead.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace bn {
+
+enum class TextAnchor : int {
+    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+// Fraction of the text box (from its bottom-left) that an anchor names.
+Vec2 textAnchorPivot(TextAnchor a);
+
+class Fonts {
+public:
+    static constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
+    // White text on transparent pixels, lines split at '\n'; nullptr for empty text or no font.
+    // The caller tints it when drawing.
+    static std::shared_ptr<Texture> render(const std::string& text, const std::string& font, int pixelSize);
+    // Pixel size of the text without rendering it ({0, 0} when no font).
+    static Vec2 measure(const std::string& text, const std::string& font, int pixelSize);
+    // Closes every opened font (engine reset / shutdown).
+    static void closeAll();
+};
+
+// A cached rendering of one string: re-rasterised only when text, font or size change, so a
+// steady frame allocates nothing.
+class TextCache {
+public:
+    // Returns the texture for the current parameters (nullptr for empty text / no font).
+    const Texture* get(const std::string& text, const std::string& font, int pixelSize);
+    void reset() { tex_.reset(); text_.clear(); size_ = 0; }
+
+private:
+    std::shared_ptr<Texture> tex_;
+    std::string text_, font_;
+    int size_ = 0;
+};
+
+}  // namespace bn

@@ -1,0 +1,232 @@
+// UI widgets: images (fill amount), labels, buttons, sliders, and the events they raise.
+//
+// Scene binding of widget events: a list of calls, each "Target/Path.Method" or
+// "Target/Path.Method(arg)" (arg: an integer, a number, or text, quoted or bare):
+//   {"class": "Button", "onClick": ["MainEventLog.Pause"]}
+//   {"class": "Slider", "onValueChanged": ["MainEventLog.AudioChange"]}
+// The target is found by object path when the event fires (active or not; a path from a root),
+// then the named operation runs through GameObject::sendMessage (an error is logged when nothing
+// receives it). A slider call without an argument passes the slider's value (operations without
+// an argument ignore it).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+
+namespace bn {
+
+class RenderBackend;
+struct UIXform;
+
+// A call bound in a scene file (see the header comment).
+struct PersistentCall {
+    std::string target;  // object path
+    std::string method;
+    Arg arg;             // monostate: none given
+    // Parses "Target.Method(arg)". False with `error` set.
+    static bool parse(std::string_view text, PersistentCall& out, std::string& error);
+    // Runs it; `dynamicArg` is used when no argument was given. False when the target is missing.
+    bool invoke(const Arg& dynamicArg = {}) const;
+};
+
+// Handlers added and removed at run time. Removing (or adding) inside a handler is safe: the
+// change applies after the current invoke.
+template <typename... A> class UIEvent {
+public:
+    using Handler = std::function<void(A...)>;
+    using Id = std::uint32_t;
+    Id add(Handler h) {
+        entries_.push_back({++next_, std::move(h), true});
+        return next_;
+    }
+    bool remove(Id id) {
+        for (auto& e : entries_)
+            if (e.id == id && e.live) {
+                e.live = false;
+                dirty_ = true;
+                if (depth_ == 0) compact();
+                return true;
+            }
+        return false;
+    }
+    void removeAll() {
+        for (auto& e : entries_) e.live = false;
+        dirty_ = true;
+        if (depth_ == 0) compact();
+    }
+    int count() const {
+        int n = 0;
+        for (auto& e : entries_) n += e.live ? 1 : 0;
+        return n;
+    }
+    void invoke(A... a) {
+        ++depth_;
+        const std::size_t n = entries_.size();  // handlers added during the call wait for the next one
+        for (std::size_t i = 0; i < n; ++i)
+            if (entries_[i].live) entries_[i].fn(a...);
+        if (--depth_ == 0 && dirty_) compact();
+    }
+
+private:
+    struct Entry {
+        Id id;
+        Handler fn;
+        bool live;
+    };
+    void compact() {
+        std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+        dirty_ = false;
+    }
+    std::vector<Entry> entries_;
+    Id next_ = 0;
+    int depth_ = 0;
+    bool dirty_ = false;
+};
+
+// Base of drawn UI elements.
+class Graphic : public Behaviour {
+    BN_COMPONENT(Graphic, Behaviour)
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;  // takes touches (and so keeps them from the world)
+    // Tint applied by a button on top of `color` (pressed / disabled states).
+    Color stateTint = Color::white();
+
+    // Draws into `rect` (UI space) through `xf`, with the inherited alpha.
+    virtual void drawUI(RenderBackend& /*b*/, Rect /*rect*/, const UIXform& /*xf*/, float /*alpha*/, bool /*yDown*/) {}
+};
+
+enum class ImageType : int { Simple, Filled };
+enum class FillMethod : int { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+    BN_COMPONENT(Image, Graphic)
+public:
+    AssetRef<Sprite> sprite;  // none: a plain rectangle of `color`
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right,
+    // 2 top, 3 left (where the filled arc starts).
+    int fillOrigin = 0;
+    float fillAmount = 1;      // 0..1, used when type is Filled
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    void setFillAmount(float f) { fillAmount = math::clamp01(f); }
+    void setSprite(const Sprite* s);
+    // Operation by name: "SetFill"(float).
+    void SetFill(float f) { setFillAmount(f); }
+    void drawUI(RenderBackend& b, Rect rect, const UIXform& xf, float alpha, bool yDown) override;
+};
+
+// A label (SDL2_ttf); `fontSize` is in canvas units. Not a touch target unless asked.
+class Text : public Graphic {
+    BN_COMPONENT(Text, Graphic)
+public:
+    Text() { raycastTarget = false; }
+    Text(const Text& o) : Graphic(o), text(o.text), font(o.font), fontSize(o.fontSize), alignment(o.alignment) {}
+    std::string text;
+    std::string font = Fonts::kDefaultFont;
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+
+    void setText(std::string t) { text = std::move(t); }
+    // Operation by name: "SetText"(string).
+    void SetText(const std::string& t) { text = t; }
+    void drawUI(RenderBackend& b, Rect rect, const UIXform& xf, float alpha, bool yDown) override;
+
+private:
+    TextCache cache_;
+};
+
+// Base of widgets that react to touches.
+class Selectable : public Behaviour {
+    BN_COMPONENT(Selectable, Behaviour)
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;  // tinted by state; default: the Graphic on this object
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Interactable, enabled, active, and no canvas group above forbids it.
+    bool isInteractable() const;
+    bool isPressed() const { return pressed_; }
+    Graphic* graphic() const;
+
+    // Pointer events from the UI system (positions in screen pixels, bottom-left origin).
+    virtual void pointerDown(int fingerId, Vec2 screen);
+    virtual void pointerDrag(int fingerId, Vec2 screen) { (void)fingerId; (void)screen; }
+    virtual void pointerUp(int fingerId, Vec2 screen, bool inside);
+    void lateUpdate() override { updateTint(); }
+    void onDisable() override;
+    void updateTint();
+
+protected:
+    bool pressed_ = false;
+};
+
+class Button : public Selectable {
+    BN_COMPONENT(Button, Selectable)
+public:
+    Button() = default;
+    Button(const Button& o) : Selectable(o), onClickCalls(o.onClickCalls) {}
+    // Scene-bound calls (field "onClick").
+    std::vector<std::string> onClickCalls;
+    // Run-time handlers.
+    UIEvent<> onClick;
+
+    // Runs the scene-bound calls, then the handlers (what a completed tap does).
+    void click();
+    // Operation by name: "Click".
+    void Click() { click(); }
+    void pointerUp(int fingerId, Vec2 screen, bool inside) override;
+};
+
+enum class SliderDirection : int { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+class Slider : public Selectable {
+    BN_COMPONENT(Slider, Selectable)
+public:
+    Slider() = default;
+    Slider(const Slider& o)
+        : Selectable(o), minValue(o.minValue), maxValue(o.maxValue), wholeNumbers(o.wholeNumbers), direction(o.direction),
+          fillRect(o.fillRect), handleRect(o.handleRect), onValueChangedCalls(o.onValueChangedCalls), value_(o.value_) {}
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    SliderDirection direction = SliderDirection::LeftToRight;
+    Ref<GameObject> fillRect;    // its RectTransform's anchorMax (or Min) follows the value
+    Ref<GameObject> handleRect;  // its anchors sit at the value
+    std::vector<std::string> onValueChangedCalls;  // field "onValueChanged"
+    UIEvent<float> onValueChanged;
+
+    float value() const { return value_; }
+    // Clamps (and rounds with wholeNumbers); raises onValueChanged when the value changes.
+    void setValue(float v);
+    void setValueWithoutNotify(float v);
+    float normalizedValue() const;
+    void setNormalizedValue(float t) { setValue(math::lerp(minValue, maxValue, t)); }
+    // Operation by name: "SetValue"(float).
+    void SetValue(float v) { setValue(v); }
+
+    void onEnable() override { updateVisuals(); }
+    void pointerDown(int fingerId, Vec2 screen) override;
+    void pointerDrag(int fingerId, Vec2 screen) override;
+    void updateVisuals();
+
+    float value_ = 1;  // the "value" field (public for the registry)
+
+private:
+    void setFromScreen(Vec2 screen);
+};
+
+}  // namespace bn

@@ -1,0 +1,211 @@
+// Sprite sheets, sprite drawing through the camera, facing, sorting and visibility.
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "render_test_util.h"
+
+using namespace bn;
+using bn::test::Px;
+
+namespace {
+
+class RenderSprite : public bn::test::RenderTest {
+protected:
+    // A camera at the origin showing 10 x 10 world units on 100 x 100 pixels (10 px per unit).
+    Camera* camera() {
+        auto* g = GameObject::create("Cam");
+        g->transform()->setPosition({0, 0, -10});
+        auto* c = g->addComponent<Camera>();
+        c->orthographicSize = 5;
+        c->backgroundColor = Color::black();
+        return c;
+    }
+    SpriteRenderer* sprite(const char* name, const std::string& ref, Vec3 pos) {
+        auto* g = GameObject::create(name);
+        g->transform()->setPosition(pos);
+        auto* r = g->addComponent<SpriteRenderer>();
+        EXPECT_TRUE(r->setSprite(ref));
+        return r;
+    }
+};
+
+TEST_F(RenderSprite, SheetParsesFramesPivotsAndClips) {
+    makeContent();
+    std::string err;
+    const auto* s = Assets::load<Sprite>("test/whole", err);
+    ASSERT_TRUE(s) << err;
+    EXPECT_EQ(s->rect, (Rect{0, 0, 4, 2}));
+    EXPECT_EQ(s->pivot, (Vec2{0, 0}));
+    EXPECT_EQ(s->size(), (Vec2{4, 2}));
+    const auto* red = Assets::load<Sprite>("test/red", err);
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->pivot, (Vec2{0.5f, 0.5f}));  // default pivot
+    const auto* clip = Assets::load<SpriteClip>("test/walk", err);
+    ASSERT_TRUE(clip) << err;
+    ASSERT_EQ(clip->frames.size(), 2u);
+    EXPECT_EQ(clip->frames[1]->name, "blue");
+    EXPECT_FLOAT_EQ(clip->length(), 1.f);
+    // A sub-rect of a plain image (map tiles use this).
+    const auto* tile = Assets::load<Sprite>("sprites/test.png#2,0,2,2,0.5,0,1", err);
+    ASSERT_TRUE(tile) << err;
+    EXPECT_EQ(tile->rect, (Rect{2, 0, 2, 2}));
+    EXPECT_EQ(tile->pivot, (Vec2{0.5f, 0}));
+}
+
+TEST_F(RenderSprite, BadSheetsAndReferencesAreRefusedWithTheReason) {
+    makeContent();
+    struct Case {
+        const char* json;
+        const char* ref;
+        const char* expect;
+    } cases[] = {
+        {R"({"pixelsPerUnit": 1, "frames": {}})", "bad/x", "\"image\""},
+        {R"({"image": "test.png", "frames": {"a": {"rect": [3, 0, 2, 2]}}})", "bad/a", "outside the image"},
+        {R"({"image": "test.png", "frames": {"a": {"rect": [0, 0, 2]}}})", "bad/a", "rect"},
+        {R"({"image": "test.png", "frames": {"a": {"rect": [0, 0, 2, 2], "pivot": "c"}}})", "bad/a", "pivot"},
+        {R"({"image": "test.png", "frames": {}, "clips": {"c": {"frames": ["zz"]}}})", "bad/zz", "missing frame"},
+        {R"({"image": "nope.png", "frames": {}})", "bad/x", "cannot load image"},
+        {R"({"image": "test.png", "frames": {"a": {"rect": [0, 0, 2, 2]}}})", "bad/b", "no frame \"b\""},
+        {R"({"image": "test.png", "frames": {}})", "noslash", "<sheet>/<frame>"},
+    };
+    for (auto& c : cases) {
+        Assets::clear();
+        writeFile("sprites/bad.json", c.json);
+        std::string err;
+        EXPECT_EQ(Assets::load<Sprite>(c.ref, err), nullptr) << c.json;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.json << " -> " << err;
+    }
+}
+
+TEST_F(RenderSprite, CameraMapsWorldAndScreenBothWays) {
+    offscreen(200, 100);
+    auto* cam = camera();
+    cam->transform()->setPosition({3, 1, -10});
+    EXPECT_FLOAT_EQ(cam->pixelsPerUnit(), 10.f);
+    Vec2 s = cam->worldToScreenPoint({4, 2, 0});
+    EXPECT_FLOAT_EQ(s.x, 110);
+    EXPECT_FLOAT_EQ(s.y, 60);  // bottom-left origin
+    Vec3 w = cam->screenToWorldPoint({0, 0});
+    EXPECT_FLOAT_EQ(w.x, -7);
+    EXPECT_FLOAT_EQ(w.y, -4);
+    Ray r = cam->screenPointToRay({110, 60});
+    EXPECT_FLOAT_EQ(r.origin.x, 4);
+    EXPECT_FLOAT_EQ(r.origin.y, 2);
+    EXPECT_EQ(r.direction, (Vec3{0, 0, 1}));
+    EXPECT_EQ(cam->worldViewRect(), (Rect{-7, -4, 20, 10}));
+}
+
+TEST_F(RenderSprite, SpriteLandsWhereTheCameraSaysWithItsPivot) {
+    makeContent();
+    offscreen(100, 100);
+    camera();
+    // "whole" is 4 x 2 units with its pivot at the bottom-left: at (1, 1) it covers x 1..5, y 1..3,
+    // i.e. pixels x 60..100, y (from the top) 20..40.
+    sprite("S", "test/whole", {1, 1, 0});
+    EXPECT_EQ(count(isRed), 20 * 20);
+    EXPECT_EQ(countNoDraw(isBlue), 20 * 20);
+    EXPECT_TRUE(isRed(pixel(61, 21)));
+    EXPECT_TRUE(isBlue(pixel(99, 39)));
+    EXPECT_FALSE(isRed(pixel(59, 21)));
+}
+
+TEST_F(RenderSprite, NegativeScaleFacesLeftAroundThePivot) {
+    makeContent();
+    offscreen(100, 100);
+    camera();
+    auto* r = sprite("S", "test/whole", {0, 0, 0});
+    count(isRed);
+    EXPECT_TRUE(isRed(pixel(55, 45)));   // right of the pivot: the red half first
+    r->transform()->setLocalScale({-1, 1, 1});
+    count(isRed);
+    EXPECT_TRUE(isRed(pixel(45, 45)));   // mirrored to the left of the pivot, red next to it
+    EXPECT_TRUE(isBlue(pixel(15, 45)));
+    EXPECT_EQ(countNoDraw(isRed), 400);
+    // flipX mirrors the same way; both together cancel out.
+    r->flipX = true;
+    count(isRed);
+    EXPECT_TRUE(isRed(pixel(55, 45)));
+}
+
+TEST_F(RenderSprite, SortingLayerThenOrderThenCreationDecideWhatIsOnTop) {
+    makeContent();
+    offscreen(100, 100);
+    camera();
+    auto* a = sprite("A", "test/red", {0, 0, 0});
+    auto* b = sprite("B", "test/blue", {0, 0, 0});
+    count(isRed);
+    EXPECT_TRUE(isBlue(pixel(50, 50)));
+    a->sortingOrder = 1;
+    count(isRed);
+    EXPECT_TRUE(isRed(pixel(50, 50)));
+    b->sortingLayer = "Foreground";
+    count(isRed);
+    EXPECT_TRUE(isBlue(pixel(50, 50)));
+    b->sortingLayer = "Background";
+    count(isRed);
+    EXPECT_TRUE(isRed(pixel(50, 50)));
+    {
+        LogCapture cap;
+        b->sortingLayer = "NoSuchLayer";  // drawn with Default, reported once
+        count(isRed);
+        count(isRed);
+        EXPECT_EQ(std::count_if(cap.lines().begin(), cap.lines().end(),
+                                [](const std::string& l) { return l.find("NoSuchLayer") != std::string::npos; }),
+                  1);
+    }
+}
+
+TEST_F(RenderSprite, VisibilityFollowsActivationAndEnabling) {
+    makeContent();
+    offscreen(100, 100);
+    camera();
+    auto* parent = GameObject::create("P");
+    auto* r = sprite("S", "test/red", {0, 0, 0});
+    r->gameObject()->transform()->setParent(parent->transform());
+    EXPECT_GT(count(isRed), 0);
+    parent->setActive(false);
+    EXPECT_EQ(count(isRed), 0);
+    parent->setActive(true);
+    EXPECT_GT(count(isRed), 0);
+    r->setEnabled(false);
+    EXPECT_EQ(count(isRed), 0);
+    r->setEnabled(true);
+    r->color = {1, 1, 1, 0};
+    EXPECT_EQ(count(isRed), 0);
+    r->color = {1, 1, 1, 1};
+    destroy(r->gameObject());
+    Engine::get().tick(0.016);
+    EXPECT_EQ(count(isRed), 0);
+}
+
+TEST_F(RenderSprite, RotatedSpriteKeepsItsArea) {
+    makeContent();
+    offscreen(100, 100);
+    camera();
+    auto* r = sprite("S", "test/whole", {0, 0, 0});
+    r->transform()->setEulerAngles({0, 0, 90});
+    // Area is exact; the colour split of a 4-pixel texture moves with the sampler's texel rounding.
+    int red = count(isRed), blue = countNoDraw(isBlue);
+    EXPECT_NEAR(red + blue, 800, 40);
+    // Turned a quarter anticlockwise about its bottom-left pivot: the sprite stands left of it.
+    EXPECT_TRUE(isRed(pixel(45, 45)));
+    EXPECT_TRUE(isBlue(pixel(45, 15)));
+}
+
+TEST_F(RenderSprite, NullBackendDrawsNothingAndScreenshotStillWorks) {
+    makeContent();
+    auto& rs = RenderSystem::get();  // default: the null backend (headless)
+    EXPECT_FALSE(rs.backend().draws());
+    camera();
+    sprite("S", "test/red", {0, 0, 0});
+    Engine::get().tick(0.016);
+    auto path = (tmp_ / "shot.png").string();
+    EXPECT_EQ(rs.screenshot(path), "");
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, rs.screenWidth());
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
