@@ -1,0 +1,25 @@
+// The camera follower (on the object tagged "Cam"): follows its target horizontally in the
+// physics step and moves the six parallax layers by a share of the camera's movement.
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+class CameraFollowTarget : public bn::Behaviour {
+    BN_COMPONENT(CameraFollowTarget, bn::Behaviour)
+public:
+    bn::Ref<bn::GameObject> FollowTargetOBJ;
+    float FollowSpeed = 0;
+    std::vector<bn::Ref<bn::GameObject>> BackgroundROOTS;
+
+    // Share of the camera's movement each layer "Background_00".."05" applies, in its own axes.
+    static constexpr float kLayerFactors[6] = {-0.8f, -0.7f, -0.5f, -0.4f, -0.3f, -0.15f};
+
+    void awake() override;
+    void fixedUpdate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,77 @@
+// The ninja's body: every velocity, force and gravity access of the controller goes through
+// these few functions, so the controller's rules read the same whatever the body does.
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/level/NinjaMovementScript.h"
+
+namespace game {
+
+bn::Rigidbody2D* NinjaMovementScript::body() const { return getComponent<bn::Rigidbody2D>(); }
+
+bn::Vec2 NinjaMovementScript::velocity() const {
+    bn::Rigidbody2D* b = body();
+    return b ? b->velocity() : bn::Vec2{};
+}
+
+void NinjaMovementScript::setVelocity(bn::Vec2 v) {
+    if (bn::Rigidbody2D* b = body()) b->setVelocity(v);
+}
+
+void NinjaMovementScript::addForce(bn::Vec2 f) {
+    if (bn::Rigidbody2D* b = body()) b->addForce(f);
+}
+
+void NinjaMovementScript::addTorque(float t) {
+    if (bn::Rigidbody2D* b = body()) b->addTorque(t);
+}
+
+float NinjaMovementScript::gravityScale() const {
+    bn::Rigidbody2D* b = body();
+    return b ? b->gravityScale : 0.f;
+}
+
+void NinjaMovementScript::setGravityScale(float g) {
+    if (bn::Rigidbody2D* b = body()) b->setGravityScale(g);
+}
+
+void NinjaMovementScript::setFreezeRotation(bool on) {
+    if (bn::Rigidbody2D* b = body()) b->setFreezeRotation(on);
+}
+
+bn::Vec2 NinjaMovementScript::worldGravity() const { return bn::Physics2D::gravity(); }
+
+bn::Vec2 NinjaMovementScript::visualRight() const {
+    bn::GameObject* v = NinjaVisualRoot.get();
+    return v ? v->transform()->right() : transform()->right();
+}
+
+bn::Vec2 NinjaMovementScript::visualUp() const {
+    bn::GameObject* v = NinjaVisualRoot.get();
+    return v ? v->transform()->up() : transform()->up();
+}
+
+void NinjaMovementScript::setObjectLayer(int layer) {
+    // Colliders pick up a layer change before the next step.
+    gameObject()->setLayer(layer);
+}
+
+bn::GameObject* NinjaMovementScript::colliderObject(bn::Collider2D& c) const { return c.gameObject(); }
+
+// Contact callbacks: the normals of one collision, pointing from the other object to the ninja.
+void NinjaMovementScript::onCollisionEnter2D(const bn::Collision2D& c) {
+    bn::Vec2 n[bn::Collision2D::kMaxContacts];
+    for (int i = 0; i < c.contactCount; ++i) n[i] = c.contacts[i].normal;
+    contactBegin(c.gameObject, n, c.contactCount);
+}
+
+void NinjaMovementScript::onCollisionStay2D(const bn::Collision2D& c) {
+    bn::Vec2 n[bn::Collision2D::kMaxContacts];
+    for (int i = 0; i < c.contactCount; ++i) n[i] = c.contacts[i].normal;
+    contactStay(c.gameObject, n, c.contactCount);
+}
+
+void NinjaMovementScript::onCollisionExit2D(const bn::Collision2D& c) { contactEnd(c.gameObject, c.contactCount); }
+
+}  // namespace game

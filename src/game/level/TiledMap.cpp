@@ -1,0 +1,591 @@
+#include "game/level/TiledMap.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Serialize.h"
+#include "engine/physics/Collider2D.h"
+
+namespace game {
+
+using nlohmann::json;
+
+namespace {
+
+// ---- collider descriptions (the physics layer's component names and fields) ----
+json staticBoxCollider(float w, float h, bool trigger) {
+    return json{{"class", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}};
+}
+bool readJson(const std::string& rel, json& out, std::string& err) {
+    std::ifstream in(bn::Paths::content(rel), std::ios::binary);
+    if (!in) {
+        err = "cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = json::parse(ss.str(), nullptr, false);
+    if (out.is_discarded()) {
+        err = "is not valid JSON";
+        return false;
+    }
+    return true;
+}
+
+// "levels/a.tmj" + "../sprites/b.png" -> "sprites/b.png"
+std::string resolveRelative(const std::string& base, const std::string& rel) {
+    std::string dir;
+    if (auto s = base.rfind('/'); s != std::string::npos) dir = base.substr(0, s);
+    std::vector<std::string> parts;
+    auto push = [&](const std::string& path) {
+        std::stringstream ss(path);
+        std::string seg;
+        while (std::getline(ss, seg, '/')) {
+            if (seg.empty() || seg == ".") continue;
+            if (seg == "..") {
+                if (!parts.empty()) parts.pop_back();
+            } else {
+                parts.push_back(seg);
+            }
+        }
+    };
+    push(dir);
+    push(rel);
+    std::string out;
+    for (auto& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+std::string stem(const std::string& path) {
+    std::string f = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (auto d = f.rfind('.'); d != std::string::npos) f = f.substr(0, d);
+    return f;
+}
+
+// Tiled custom properties as name -> {type, value}.
+struct Prop {
+    std::string type;
+    json value;
+};
+using Props = std::map<std::string, Prop>;
+
+Props readProps(const json& owner) {
+    Props out;
+    auto it = owner.find("properties");
+    if (it == owner.end() || !it->is_array()) return out;
+    for (auto& p : *it) {
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
+        out[p["name"].get<std::string>()] = Prop{p.value("type", std::string("string")), p.value("value", json())};
+    }
+    return out;
+}
+
+bool propBool(const Props& p, const std::string& k, bool def) {
+    auto it = p.find(k);
+    return it != p.end() && it->second.value.is_boolean() ? it->second.value.get<bool>() : def;
+}
+std::string propString(const Props& p, const std::string& k, const std::string& def = {}) {
+    auto it = p.find(k);
+    return it != p.end() && it->second.value.is_string() ? it->second.value.get<std::string>() : def;
+}
+
+struct TileInfo {
+    std::string sprite;  // "<sheet>/<frame>"
+    bool hasCollide = false, collide = false;
+    std::string surface;
+    std::string hazard;
+};
+
+struct Tileset {
+    unsigned firstGid = 1;
+    unsigned count = 0;
+    std::string sheet;
+    std::map<unsigned, TileInfo> tiles;  // local id -> info
+};
+
+struct Builder {
+    std::string file;
+    TiledMapBuild out;
+    std::vector<Tileset> tilesets;
+    float ppu = 64;
+    float mapHeightPx = 0;
+    float tileW = 64, tileH = 64;
+    std::map<int, std::string> objectPaths;  // Tiled object id -> built path
+    // Solid cells of every tile layer and collider shapes of the object layers, per surface tag:
+    // merged into one-sided chain loops at the end so that nothing snags on tile seams.
+    std::map<std::string, std::vector<bn::TileShape>> solidCells;
+    std::map<std::string, std::vector<std::vector<bn::Vec2>>> solidPolygons;
+    std::map<std::string, int> nameUse;
+
+    void error(const std::string& where, const std::string& what) { out.errors.push_back(file + ": " + where + ": " + what); }
+
+    bn::Vec2 toWorld(float px, float py) const { return {px / ppu, (mapHeightPx - py) / ppu}; }
+
+    bool loadTileset(const json& ref, Tileset& ts) {
+        ts.firstGid = ref.value("firstgid", 1u);
+        json doc = ref;
+        std::string tsFile = file;
+        if (ref.contains("source")) {
+            if (!ref["source"].is_string()) {
+                error("tileset", "\"source\" must be a path");
+                return false;
+            }
+            tsFile = resolveRelative(file, ref["source"].get<std::string>());
+            std::string err;
+            if (!readJson(tsFile, doc, err)) {
+                error("tileset \"" + tsFile + "\"", err);
+                return false;
+            }
+        }
+        ts.count = doc.value("tilecount", 0u);
+        if (doc.contains("image") && doc["image"].is_string()) ts.sheet = stem(doc["image"].get<std::string>());
+        else ts.sheet = doc.value("name", std::string());
+        if (doc.contains("tiles") && doc["tiles"].is_array())
+            for (auto& t : doc["tiles"]) {
+                if (!t.is_object() || !t.contains("id")) continue;
+                TileInfo info;
+                Props p = readProps(t);
+                std::string frame = propString(p, "name");
+                if (auto s = propString(p, "sprite"); !s.empty()) info.sprite = s;
+                else if (!frame.empty()) info.sprite = ts.sheet + "/" + frame;
+                if (p.count("collide")) {
+                    info.hasCollide = true;
+                    info.collide = propBool(p, "collide", false);
+                }
+                info.surface = propString(p, "surface");
+                info.hazard = propString(p, "hazard");
+                ts.tiles[t["id"].get<unsigned>()] = info;
+            }
+        return true;
+    }
+
+    const TileInfo* tile(unsigned gid, std::string& err) const {
+        const Tileset* best = nullptr;
+        for (auto& ts : tilesets)
+            if (gid >= ts.firstGid && (!best || ts.firstGid > best->firstGid)) best = &ts;
+        if (!best || (best->count && gid - best->firstGid >= best->count)) {
+            err = "gid " + std::to_string(gid) + " is in no tileset";
+            return nullptr;
+        }
+        static const TileInfo none;
+        auto it = best->tiles.find(gid - best->firstGid);
+        if (it == best->tiles.end()) {
+            err = "tile " + std::to_string(gid - best->firstGid) + " of tileset \"" + best->sheet + "\" has no sprite";
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    std::string uniqueName(const std::string& base, int id) {
+        std::string n = base.empty() ? "Object" : base;
+        if (nameUse[n]++ > 0) n += "_" + std::to_string(id);
+        return n;
+    }
+
+    void tileLayer(const json& layer, json& parent, const std::string& lname) {
+        const int w = layer.value("width", out.width), h = layer.value("height", out.height);
+        if (layer.contains("encoding") && layer["encoding"] != "csv") {
+            error("layer \"" + lname + "\"", "only uncompressed tile data (JSON array) is supported");
+            return;
+        }
+        if (!layer.contains("data") || !layer["data"].is_array() ||
+            layer["data"].size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+            error("layer \"" + lname + "\"", "tile data must be an array of width x height gids");
+            return;
+        }
+        Props lp = readProps(layer);
+        const bool layerCollide = propBool(lp, "collide", false);
+        const std::string layerSurface = propString(lp, "surface", "Wall");
+        const float ox = layer.value("offsetx", 0.f) / ppu, oy = -layer.value("offsety", 0.f) / ppu;
+
+        json node{{"name", lname}, {"position", {ox, oy, 0}}, {"children", json::array()}};
+        std::map<std::string, std::vector<int>> hazards;
+        const json& data = layer["data"];
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const json& cell = data[static_cast<std::size_t>(row * w + col)];
+                if (!cell.is_number_unsigned() && !cell.is_number_integer()) {
+                    error("layer \"" + lname + "\" tile (" + std::to_string(col) + ", " + std::to_string(row) + ")",
+                          "gid must be a number");
+                    continue;
+                }
+                const unsigned raw = cell.get<unsigned>();
+                const unsigned gid = raw & ~(kTiledFlipH | kTiledFlipV | kTiledFlipD | kTiledFlipHex);
+                if (gid == 0) continue;
+                std::string err;
+                const TileInfo* info = tile(gid, err);
+                const std::string where =
+                    "layer \"" + lname + "\" tile (" + std::to_string(col) + ", " + std::to_string(row) + ")";
+                if (!info) {
+                    error(where, err);
+                    continue;
+                }
+                const TileOrientation o = tileOrientation(raw);
+                // The sprite's pivot is its bottom-left corner: place it so the rotated quad covers the cell.
+                const float r = o.rotation * bn::math::kDeg2Rad;
+                const float cx = col + 0.5f, cy = (h - 1 - row) + 0.5f;
+                const float px = cx - (std::cos(r) * 0.5f - std::sin(r) * 0.5f);
+                const float py = cy - (std::sin(r) * 0.5f + std::cos(r) * 0.5f);
+                if (!info->sprite.empty()) {
+                    json comp{{"class", "SpriteRenderer"}, {"sprite", info->sprite}, {"flipX", o.flipX},
+                              {"flipY", o.flipY}, {"sortingLayer", "Default"}};
+                    node["children"].push_back({{"name", "t_" + std::to_string(col) + "_" + std::to_string(row)},
+                                                {"position", {px, py, 0}},
+                                                {"rotation", o.rotation},
+                                                {"components", json::array({comp})}});
+                }
+                const bool collide = info->hasCollide ? info->collide : layerCollide;
+                const std::size_t idx = static_cast<std::size_t>(row * w + col);
+                if (collide) {
+                    if (w != out.width || h != out.height) {
+                        error(where, "a colliding layer must have the map's size");
+                    } else {
+                        auto& v = solidCells[info->surface.empty() ? layerSurface : info->surface];
+                        if (v.empty()) v.assign(static_cast<std::size_t>(w * h), bn::TileShape::Empty);
+                        v[idx] = bn::TileShape::Solid;
+                    }
+                } else if (!info->hazard.empty()) {
+                    auto& v = hazards[info->hazard];
+                    if (v.empty()) v.assign(static_cast<std::size_t>(w * h), 0);
+                    v[idx] = 1;
+                }
+            }
+        auto addRects = [&](const std::map<std::string, std::vector<int>>& groups, bool trigger, const char* prefix) {
+            for (auto& [surface, cells] : groups) {
+                int i = 0;
+                for (const CellRect& rc : mergeSolidCells(cells, w, h)) {
+                    const float cx = rc.col + rc.w * 0.5f;
+                    const float cy = (h - rc.row - rc.h) + rc.h * 0.5f;
+                    node["children"].push_back(
+                        {{"name", std::string(prefix) + surface + "_" + std::to_string(i++)},
+                         {"tag", surface},
+                         {"position", {cx, cy, 0}},
+                         {"components", json::array({staticBoxCollider(float(rc.w), float(rc.h), trigger)})}});
+                }
+            }
+        };
+        addRects(hazards, true, "Hazard_");
+        parent["children"].push_back(std::move(node));
+    }
+
+    // First pass over objects: names, so that object properties can point at any object.
+    void nameObjects(const json& layers, const std::string& prefix) {
+        for (auto& layer : layers) {
+            if (!layer.is_object()) continue;
+            const std::string lname = layer.value("name", std::string("Layer"));
+            const std::string type = layer.value("type", std::string());
+            if (type == "group" && layer.contains("layers")) nameObjects(layer["layers"], prefix + lname + "/");
+            if (type != "objectgroup" || !layer.contains("objects")) continue;
+            for (auto& o : layer["objects"]) {
+                if (!o.is_object()) continue;
+                const int id = o.value("id", 0);
+                std::string base = o.value("name", std::string());
+                if (base.empty()) base = stem(objectClass(o));
+                objectPaths[id] = prefix + lname + "/" + uniqueName(base, id);
+            }
+        }
+    }
+
+    static std::string objectClass(const json& o) {
+        std::string c = o.value("class", std::string());
+        if (c.empty()) c = o.value("type", std::string());
+        return c;
+    }
+
+    void objectLayer(const json& layer, json& parent, const std::string& lname, const std::string& prefix) {
+        json node{{"name", lname}, {"children", json::array()}};
+        if (!layer["objects"].is_array()) {
+            error("layer \"" + lname + "\"", "\"objects\" must be an array");
+            return;
+        }
+        for (auto& o : layer["objects"]) {
+            if (!o.is_object()) continue;
+            const int id = o.value("id", 0);
+            const std::string path = objectPaths[id];
+            const std::string name = path.substr(path.rfind('/') + 1);
+            const std::string where = "object \"" + o.value("name", std::string()) + "\" (id " + std::to_string(id) + ")";
+            Props props = readProps(o);
+            std::string cls = objectClass(o);
+            if (auto pf = propString(props, "prefab"); !pf.empty()) cls = pf;
+            const float x = o.value("x", 0.f), y = o.value("y", 0.f);
+            const float w = o.value("width", 0.f), h = o.value("height", 0.f);
+            const float rot = -o.value("rotation", 0.f);
+            const bool isPoint = o.value("point", false);
+            const bool isPoly = o.contains("polygon");
+            const bool isTileObj = o.contains("gid");
+
+            json desc{{"name", name}};
+            bn::Vec2 pos = toWorld(x, y);
+            if (!isPoint && !isPoly && (w > 0 || h > 0)) {
+                // Rectangles are placed by their centre (tile objects are anchored bottom-left in Tiled).
+                pos = isTileObj ? toWorld(x + w * 0.5f, y - h * 0.5f) : toWorld(x + w * 0.5f, y + h * 0.5f);
+            }
+            desc["position"] = {pos.x, pos.y, 0};
+            if (rot != 0) desc["rotation"] = rot;
+            if (auto t = propString(props, "tag"); !t.empty()) desc["tag"] = t;
+            if (auto it = props.find("layer"); it != props.end() && it->second.value.is_number_integer())
+                desc["layer"] = it->second.value;
+
+            if (!cls.empty()) {
+                desc["prefab"] = cls.find('/') == std::string::npos ? "prefabs/" + cls + ".json" : cls;
+                json overrides = json::object();
+                bool sizeSet = false;
+                for (auto& [pname, prop] : props) {
+                    if (pname == "prefab" || pname == "tag" || pname == "layer") continue;
+                    std::string target, field = pname;
+                    if (auto c = pname.find(':'); c != std::string::npos) {
+                        target = pname.substr(0, c);
+                        field = pname.substr(c + 1);
+                    }
+                    const auto dot = field.find('.');
+                    if (dot == std::string::npos || dot == 0 || dot + 1 == field.size()) {
+                        error(where, "property \"" + pname + "\" must be named \"Class.field\"");
+                        continue;
+                    }
+                    const std::string klass = field.substr(0, dot), fname = field.substr(dot + 1);
+                    json value = prop.value;
+                    if (prop.type == "object") {
+                        const int ref = value.is_number_integer() ? value.get<int>() : 0;
+                        if (ref == 0) value = nullptr;
+                        else if (auto p = objectPaths.find(ref); p != objectPaths.end()) value = p->second;
+                        else {
+                            error(where, "property \"" + pname + "\" points at object id " + std::to_string(ref) +
+                                             ", which is not in the map");
+                            continue;
+                        }
+                    } else if (prop.type == "color" && value.is_string()) {
+                        value = colorValue(value.get<std::string>());
+                    } else if (prop.type == "file" && value.is_string()) {
+                        value = resolveRelative(file, value.get<std::string>());
+                    }
+                    if (klass == "BoxCollider2D" && fname == "size" && target.empty()) sizeSet = true;
+                    overrides[target][klass][fname] = value;
+                }
+                if (!sizeSet && !isPoint && !isPoly && w > 0 && h > 0 && !isTileObj)
+                    sizeOverrides.push_back({path, {w / ppu, h / ppu}});
+                if (!overrides.empty()) desc["overrides"] = overrides;
+            } else if (propBool(props, "collide", false) && (isPoly || (w > 0 && h > 0))) {
+                // Terrain drawn as shapes (slopes): welded into the chains of its surface, in cell units.
+                std::vector<bn::Vec2> pts;
+                if (isPoly) {
+                    for (auto& p : o["polygon"]) pts.push_back({(x + p.value("x", 0.f)) / tileW, (y + p.value("y", 0.f)) / tileH});
+                } else {
+                    pts = {{x / tileW, y / tileH}, {(x + w) / tileW, y / tileH}, {(x + w) / tileW, (y + h) / tileH},
+                           {x / tileW, (y + h) / tileH}};
+                }
+                if (pts.size() < 3) {
+                    error(where, "a collider polygon needs at least 3 points");
+                    continue;
+                }
+                if (rot != 0) {
+                    error(where, "collider shapes cannot be rotated");
+                    continue;
+                }
+                solidPolygons[propString(props, "surface", "Wall")].push_back(std::move(pts));
+                continue;
+            } else if (!isPoint && !(isPoly || (w > 0 && h > 0))) {
+                // A marker with no shape at all.
+            } else if (!isPoint) {
+                error(where, "has a shape but neither a class nor \"collide\"");
+                continue;
+            }
+            node["children"].push_back(std::move(desc));
+        }
+        (void)prefix;
+        parent["children"].push_back(std::move(node));
+    }
+
+    static json colorValue(const std::string& s) {
+        // "#AARRGGBB" or "#RRGGBB"
+        std::string h = s.size() && s[0] == '#' ? s.substr(1) : s;
+        auto byte = [&](std::size_t i) { return std::stoi(h.substr(i, 2), nullptr, 16) / 255.f; };
+        if (h.size() == 8) return json::array({byte(2), byte(4), byte(6), byte(0)});
+        if (h.size() == 6) return json::array({byte(0), byte(2), byte(4), 1.f});
+        return json::array({1, 1, 1, 1});
+    }
+
+    void layers(const json& ls, json& parent, const std::string& prefix) {
+        for (auto& layer : ls) {
+            if (!layer.is_object()) continue;
+            const std::string lname = layer.value("name", std::string("Layer"));
+            const std::string type = layer.value("type", std::string());
+            if (type == "tilelayer") tileLayer(layer, parent, lname);
+            else if (type == "objectgroup") objectLayer(layer, parent, lname, prefix);
+            else if (type == "group") {
+                json node{{"name", lname}, {"children", json::array()}};
+                if (layer.contains("layers")) layers(layer["layers"], node, prefix + lname + "/");
+                parent["children"].push_back(std::move(node));
+            }
+            if (!layer.value("visible", true) && !parent["children"].empty()) parent["children"].back()["active"] = false;
+        }
+    }
+
+    // One object per surface tag with the merged chain loops of its tiles and shapes.
+    void terrain() {
+        std::map<std::string, bool> surfaces;
+        for (auto& [k, v] : solidCells) surfaces[k] = true;
+        for (auto& [k, v] : solidPolygons) surfaces[k] = true;
+        if (surfaces.empty()) return;
+        json node{{"name", "Terrain"}, {"children", json::array()}};
+        for (auto& [surface, unused] : surfaces) {
+            bn::TileGrid grid;
+            grid.width = out.width;
+            grid.height = out.height;
+            grid.tileWidth = tileW / ppu;
+            grid.tileHeight = tileH / ppu;
+            grid.yDown = true;
+            grid.origin = {0, mapHeightPx / ppu};
+            auto cells = solidCells.find(surface);
+            if (cells != solidCells.end()) grid.cells = cells->second;
+            else grid.cells.assign(static_cast<std::size_t>(out.width * out.height), bn::TileShape::Empty);
+            static const std::vector<std::vector<bn::Vec2>> noPolygons;
+            auto polys = solidPolygons.find(surface);
+            const auto loops = bn::buildTileChains(grid, polys != solidPolygons.end() ? polys->second : noPolygons);
+            json pts = json::array(), sizes = json::array();
+            for (auto& loop : loops) {
+                for (auto& p : loop) pts.push_back({p.x, p.y});
+                sizes.push_back(loop.size());
+            }
+            if (loops.empty()) continue;
+            node["children"].push_back({{"name", "Collider_" + surface},
+                                        {"tag", surface},
+                                        {"components", json::array({json{{"class", "ChainCollider2D"},
+                                                                         {"points", pts},
+                                                                         {"loopSizes", sizes}}})}});
+        }
+        out.root["children"].push_back(std::move(node));
+    }
+
+    struct SizeOverride {
+        std::string path;
+        bn::Vec2 size;
+    };
+    std::vector<SizeOverride> sizeOverrides;
+};
+
+}  // namespace
+
+TileOrientation tileOrientation(unsigned bits) {
+    const bool h = bits & kTiledFlipH, v = bits & kTiledFlipV, d = bits & kTiledFlipD;
+    if (!d) return {h, v, 0};
+    if (!h && !v) return {true, false, 90};
+    if (h && !v) return {false, false, -90};
+    if (!h && v) return {false, false, 90};
+    return {false, true, 90};
+}
+
+std::vector<CellRect> mergeSolidCells(const std::vector<int>& cells, int width, int height) {
+    std::vector<CellRect> out;
+    if (width <= 0 || height <= 0 || cells.size() < static_cast<std::size_t>(width * height)) return out;
+    std::vector<char> used(cells.size(), 0);
+    auto solid = [&](int c, int r) {
+        const std::size_t i = static_cast<std::size_t>(r * width + c);
+        return cells[i] != 0 && !used[i];
+    };
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            if (!solid(c, r)) continue;
+            int w = 1;
+            while (c + w < width && solid(c + w, r)) ++w;
+            int h = 1;
+            for (;; ++h) {
+                if (r + h >= height) break;
+                bool full = true;
+                for (int k = 0; k < w && full; ++k) full = solid(c + k, r + h);
+                // Only extend over rows whose run is exactly this one, so wider rows below keep one box.
+                if (full && ((c > 0 && solid(c - 1, r + h)) || (c + w < width && solid(c + w, r + h)))) full = false;
+                if (!full) break;
+            }
+            for (int rr = r; rr < r + h; ++rr)
+                for (int k = 0; k < w; ++k) used[static_cast<std::size_t>(rr * width + c + k)] = 1;
+            out.push_back({c, r, w, h});
+        }
+    return out;
+}
+
+namespace {
+TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOverride>* sizes) {
+    Builder b;
+    b.file = relPath;
+    json doc;
+    std::string err;
+    if (!readJson(relPath, doc, err)) {
+        b.out.errors.push_back(relPath + ": " + err);
+        return b.out;
+    }
+    if (!doc.is_object() || doc.value("type", std::string("map")) != "map") {
+        b.out.errors.push_back(relPath + ": not a Tiled map");
+        return b.out;
+    }
+    if (doc.value("orientation", std::string("orthogonal")) != "orthogonal") b.error("map", "only orthogonal maps are supported");
+    if (doc.value("infinite", false)) b.error("map", "infinite maps are not supported");
+    b.out.width = doc.value("width", 0);
+    b.out.height = doc.value("height", 0);
+    const int tw = doc.value("tilewidth", 64), th = doc.value("tileheight", 64);
+    Props mp = readProps(doc);
+    b.ppu = static_cast<float>(tw);
+    if (auto it = mp.find("pixelsPerUnit"); it != mp.end() && it->second.value.is_number()) b.ppu = it->second.value.get<float>();
+    if (b.ppu <= 0) b.ppu = 64;
+    b.out.pixelsPerUnit = b.ppu;
+    b.mapHeightPx = static_cast<float>(b.out.height * th);
+    b.tileW = static_cast<float>(tw);
+    b.tileH = static_cast<float>(th);
+    if (doc.contains("tilesets") && doc["tilesets"].is_array())
+        for (auto& ref : doc["tilesets"]) {
+            Tileset ts;
+            if (b.loadTileset(ref, ts)) b.tilesets.push_back(std::move(ts));
+        }
+    b.out.root = json{{"name", "Map"}, {"children", json::array()}};
+    if (!doc.contains("layers") || !doc["layers"].is_array()) {
+        b.error("map", "\"layers\" must be an array");
+        return b.out;
+    }
+    b.nameObjects(doc["layers"], "Map/");
+    b.layers(doc["layers"], b.out.root, "Map/");
+    b.terrain();
+    if (sizes) *sizes = b.sizeOverrides;
+    return b.out;
+}
+}  // namespace
+
+TiledMapBuild describeTiledMap(const std::string& relPath) { return describe(relPath, nullptr); }
+
+void buildTiledMap(const json& value, bn::SceneBuildContext& ctx) {
+    if (!value.is_string()) {
+        ctx.error("\"map\" must be a path to a Tiled map");
+        return;
+    }
+    std::vector<Builder::SizeOverride> sizes;
+    TiledMapBuild m = describe(value.get<std::string>(), &sizes);
+    for (auto& e : m.errors) ctx.error(e);
+    if (!m.errors.empty()) return;
+    bn::GameObject* root = ctx.buildObject(m.root, nullptr, "Map");
+    if (!root) return;
+    ctx.addRoot(root);
+    // A rectangle object's size goes to its instance's box collider (zones drawn in the editor).
+    if (const bn::ClassInfo* box = bn::Registry::instance().find("BoxCollider2D")) {
+        const bn::FieldInfo* size = box->findField("size");
+        for (auto& s : sizes) {
+            bn::GameObject* g = root->findChild(s.path.substr(4));  // below "Map/"
+            if (!g || !size) continue;
+            if (bn::Component* c = g->getComponent(*box))
+                ctx.deferFields(*c, json{{"size", {s.size.x, s.size.y}}}, s.path);
+        }
+    }
+}
+
+namespace {
+const bool kRegistered = [] {
+    bn::SceneManager::registerExtension("map", &buildTiledMap);
+    return true;
+}();
+}  // namespace
+
+}  // namespace game
