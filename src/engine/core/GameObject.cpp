@@ -178,6 +178,19 @@ void GameObject::setParentInternal(GameObject* p) {
     if (p) p->children_.push_back(this);
 }
 
+void GameObject::setSiblingIndex(std::size_t index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(std::min(index, sib.size())), this);
+}
+
+std::size_t GameObject::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    return static_cast<std::size_t>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
 bool GameObject::isDescendantOf(const GameObject* ancestor) const {
     for (const GameObject* g = this; g; g = g->parent_)
         if (g == ancestor) return true;

@@ -79,6 +79,9 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
     GameObject* findChild(std::string_view path) const;  // "A/B" below this object
+    // Moves this object among its siblings (0 = first; drawn and laid out first).
+    void setSiblingIndex(std::size_t index);
+    std::size_t siblingIndex() const;
     std::string path() const;                            // "Root/A/B"
     bool isDescendantOf(const GameObject* ancestor) const;
 

@@ -89,14 +89,8 @@ void UIBlock::blockUiPopup(bn::GameObject* popup) {
         return;
     }
     bn::GameObject* blocker = bn::Engine::get().instantiate(*pf->root, popup);
-    // First sibling: every other child is moved after it, keeping their order and layout.
-    std::vector<bn::GameObject*> others;
-    for (auto* ch : popup->children())
-        if (ch != blocker) others.push_back(ch);
-    for (auto* ch : others) {
-        ch->setParentInternal(nullptr);
-        ch->setParentInternal(popup);
-    }
+    // First sibling: every other child stays after it, in its order.
+    blocker->setSiblingIndex(0);
 }
 
 // ---------------- KestoToast ----------------
