@@ -1,0 +1,550 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace bn {
+
+namespace {
+PhysicsWorld* gWorld = nullptr;
+PhysicsSettings gDefaults;  // what a new world starts from (loaded once from the settings file)
+bool gDefaultsLoaded = false;
+
+inline Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
+inline Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+bool parseSettings(const nlohmann::json& j, PhysicsSettings& s, std::string& err) {
+    if (!j.is_object()) {
+        err = "not an object";
+        return false;
+    }
+    PhysicsSettings out;
+    if (auto g = j.find("gravity"); g != j.end()) {
+        if (!g->is_array() || g->size() != 2 || !(*g)[0].is_number() || !(*g)[1].is_number()) {
+            err = "gravity must be [x, y]";
+            return false;
+        }
+        out.gravity = {(*g)[0].get<float>(), (*g)[1].get<float>()};
+    }
+    if (auto l = j.find("layers"); l != j.end()) {
+        if (!l->is_array() || l->size() > 32) {
+            err = "layers must be a list of at most 32 names";
+            return false;
+        }
+        for (std::size_t i = 0; i < l->size(); ++i) {
+            if (!(*l)[i].is_string()) {
+                err = "layer names must be strings";
+                return false;
+            }
+            out.layerNames[i] = (*l)[i].get<std::string>();
+        }
+    }
+    auto layerOf = [&](const nlohmann::json& v) -> int {
+        if (v.is_number_integer()) {
+            int n = v.get<int>();
+            return n >= 0 && n < 32 ? n : -1;
+        }
+        if (v.is_string())
+            for (int i = 0; i < 32; ++i)
+                if (!out.layerNames[i].empty() && out.layerNames[i] == v.get<std::string>()) return i;
+        return -1;
+    };
+    if (auto ig = j.find("ignore"); ig != j.end()) {
+        if (!ig->is_array()) {
+            err = "ignore must be a list of layer pairs";
+            return false;
+        }
+        for (auto& p : *ig) {
+            if (!p.is_array() || p.size() != 2) {
+                err = "ignore entries must be [layerA, layerB]";
+                return false;
+            }
+            int a = layerOf(p[0]), b = layerOf(p[1]);
+            if (a < 0 || b < 0) {
+                err = "unknown layer in ignore: " + p.dump();
+                return false;
+            }
+            out.collides[a] &= ~(1u << b);
+            out.collides[b] &= ~(1u << a);
+        }
+    }
+    if (auto v = j.find("velocityIterations"); v != j.end() && v->is_number_integer()) out.velocityIterations = v->get<int>();
+    if (auto v = j.find("positionIterations"); v != j.end() && v->is_number_integer()) out.positionIterations = v->get<int>();
+    s = out;
+    return true;
+}
+
+bool loadSettingsFile(const std::string& path, PhysicsSettings& s) {
+    std::ifstream in(path);
+    if (!in) {
+        Log::error("physics: cannot read settings {}", path);
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string err;
+    if (j.is_discarded()) err = "not valid JSON";
+    else if (parseSettings(j, s, err)) return true;
+    Log::error("physics: bad settings {}: {}", path, err);
+    return false;
+}
+
+void ensureDefaults() {
+    if (gDefaultsLoaded) return;
+    gDefaultsLoaded = true;
+    auto p = Paths::content("settings/physics.json");
+    std::error_code ec;
+    if (std::filesystem::exists(p, ec)) loadSettingsFile(p.string(), gDefaults);
+}
+}  // namespace
+
+// Box2D's own filter bits are 16 wide; the 32 layers and their matrix are checked here instead.
+struct PhysicsWorld::Filter : b2ContactFilter {
+    const PhysicsSettings* s = nullptr;
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const Collider2D* a = colliderOf(fa);
+        const Collider2D* b = colliderOf(fb);
+        if (!a || !b || a == b) return false;
+        return (s->collides[a->appliedLayer_ & 31] >> (b->appliedLayer_ & 31)) & 1u;
+    }
+};
+
+PhysicsSettings::PhysicsSettings() {
+    for (auto& c : collides) c = 0xFFFFFFFFu;
+    layerNames[0] = "Default";
+    layerNames[1] = "TransparentFX";
+    layerNames[2] = "Ignore Raycast";
+    layerNames[4] = "Water";
+    layerNames[5] = "UI";
+}
+
+PhysicsWorld::PhysicsWorld() {
+    ensureDefaults();
+    settings_ = gDefaults;
+    world_ = std::make_unique<b2World>(b2Vec2(settings_.gravity.x, settings_.gravity.y));
+    world_->SetAutoClearForces(true);
+    filter_ = std::make_unique<Filter>();
+    filter_->s = &settings_;
+    world_->SetContactFilter(filter_.get());
+    bodies_.reserve(256);
+    colliders_.reserve(1024);
+    prevPairs_.reserve(256);
+    curPairs_.reserve(256);
+    events_.reserve(512);
+    order = -100;  // physics runs before other systems' fixed steps
+    gWorld = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components may outlive the world only during Engine::reset (objects go first); detach all.
+    for (auto* c : colliders_)
+        if (c) {
+            c->fixtures_.clear();
+            c->staticBody_ = nullptr;
+            c->rigidbody_ = nullptr;
+            c->worldIndex_ = -1;
+        }
+    for (auto* b : bodies_)
+        if (b) {
+            b->body_ = nullptr;
+            b->worldIndex_ = -1;
+        }
+    if (gWorld == this) gWorld = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::get() {
+    if (gWorld && Engine::exists()) return *gWorld;
+    if (auto* s = Engine::get().system<PhysicsWorld>()) return *s;
+    return *Engine::get().ownSystem<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::existing() { return gWorld; }
+
+void PhysicsWorld::setGravity(Vec2 g) {
+    settings_.gravity = g;
+    world_->SetGravity({g.x, g.y});
+}
+
+void PhysicsWorld::refilterAll() {
+    for (auto* c : colliders_)
+        if (c)
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+bool PhysicsWorld::loadSettings(const std::string& path) {
+    PhysicsSettings s;
+    if (!loadSettingsFile(path, s)) return false;
+    settings_ = s;
+    world_->SetGravity({s.gravity.x, s.gravity.y});
+    refilterAll();
+    return true;
+}
+
+// ---- registration ----
+
+b2Body* PhysicsWorld::createBody(int type, Vec2 pos, float rotDeg, void* owner) {
+    b2BodyDef def;
+    def.type = type == 0 ? b2_dynamicBody : type == 1 ? b2_kinematicBody : b2_staticBody;
+    def.position = {pos.x, pos.y};
+    def.angle = rotDeg * math::kDeg2Rad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(owner);
+    return world_->CreateBody(&def);
+}
+
+void PhysicsWorld::destroyBody(b2Body* b) {
+    if (b) world_->DestroyBody(b);
+}
+
+void PhysicsWorld::addBody(Rigidbody2D& rb) {
+    if (rb.worldIndex_ >= 0) return;
+    rb.worldIndex_ = int(bodies_.size());
+    bodies_.push_back(&rb);
+}
+
+void PhysicsWorld::removeBody(Rigidbody2D& rb) {
+    if (rb.worldIndex_ < 0) return;
+    bodies_[std::size_t(rb.worldIndex_)] = nullptr;
+    rb.worldIndex_ = -1;
+    compactBodies_ = true;
+}
+
+void PhysicsWorld::addCollider(Collider2D& c) {
+    if (c.worldIndex_ >= 0) return;
+    c.worldIndex_ = int(colliders_.size());
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::removeCollider(Collider2D& c) {
+    if (c.worldIndex_ < 0) return;
+    colliders_[std::size_t(c.worldIndex_)] = nullptr;
+    c.worldIndex_ = -1;
+    compactColliders_ = true;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::fixedStep(float dt) {
+    syncBeforeStep();
+    world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
+    ++steps_;
+    writePoses();
+    collectPairs();
+    dispatch();
+    // The pairs of this step become the reference for the next one.
+    std::swap(prevPairs_, curPairs_);
+    curPairs_.clear();
+}
+
+void PhysicsWorld::syncBeforeStep() {
+    if (compactBodies_) {
+        std::erase(bodies_, nullptr);
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->worldIndex_ = int(i);
+        compactBodies_ = false;
+    }
+    if (compactColliders_) {
+        std::erase(colliders_, nullptr);
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->worldIndex_ = int(i);
+        compactColliders_ = false;
+    }
+    const float dt = Engine::get().time().fixedDeltaTime;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        if (!rb || !rb->body_) continue;
+        rb->applySettings();
+        b2Body* b = rb->body_;
+        Transform* t = rb->transform();
+        if (t->version() != rb->poseVersion_) {
+            rb->poseVersion_ = t->version();
+            Vec3 p = t->position();
+            float rot = t->rotationZ() * math::kDeg2Rad;
+            const b2Vec2& bp = b->GetPosition();
+            if (bp.x != p.x || bp.y != p.y || b->GetAngle() != rot) {
+                b->SetTransform({p.x, p.y}, rot);
+                rb->frozenAt_ = {p.x, p.y};
+            }
+        }
+        if (rb->hasKinematicTarget_ || rb->hasKinematicRotTarget_) {
+            if (rb->hasKinematicTarget_) {
+                b2Vec2 d = b2Vec2(rb->kinematicTarget_.x, rb->kinematicTarget_.y) - b->GetPosition();
+                b->SetLinearVelocity((1.f / dt) * d);
+            }
+            if (rb->hasKinematicRotTarget_)
+                b->SetAngularVelocity((rb->kinematicTargetRot_ * math::kDeg2Rad - b->GetAngle()) / dt);
+        }
+        if (rb->constraints & FreezePosition) {
+            b2Vec2 v = b->GetLinearVelocity();
+            if (rb->constraints & FreezePositionX) v.x = 0;
+            if (rb->constraints & FreezePositionY) v.y = 0;
+            b->SetLinearVelocity(v);
+        }
+    }
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D* c = colliders_[i];
+        if (!c || c->fixtures_.empty()) continue;
+        GameObject* g = c->gameObject();
+        int layer = g->layer() & 31;
+        if (layer != c->appliedLayer_) {
+            c->appliedLayer_ = layer;
+            for (b2Fixture* fx : c->fixtures_) fx->Refilter();
+        }
+        Transform* t = g->transform();
+        if (t->version() != c->poseVersion_) c->syncPose();
+    }
+}
+
+void PhysicsWorld::writePoses() {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        if (!rb || !rb->body_) continue;
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody) continue;
+        if (rb->constraints & FreezePosition) {
+            b2Vec2 p = b->GetPosition();
+            b2Vec2 v = b->GetLinearVelocity();
+            bool fix = false;
+            if ((rb->constraints & FreezePositionX) && p.x != rb->frozenAt_.x) {
+                p.x = rb->frozenAt_.x;
+                fix = true;
+            }
+            if ((rb->constraints & FreezePositionY) && p.y != rb->frozenAt_.y) {
+                p.y = rb->frozenAt_.y;
+                fix = true;
+            }
+            if (rb->constraints & FreezePositionX) v.x = 0;
+            if (rb->constraints & FreezePositionY) v.y = 0;
+            if (fix) b->SetTransform(p, b->GetAngle());
+            b->SetLinearVelocity(v);
+        }
+        if (rb->hasKinematicTarget_ || rb->hasKinematicRotTarget_) {
+            if (rb->hasKinematicTarget_) b->SetLinearVelocity({0, 0});
+            if (rb->hasKinematicRotTarget_) b->SetAngularVelocity(0);
+            rb->hasKinematicTarget_ = rb->hasKinematicRotTarget_ = false;
+        }
+        if (!b->IsAwake()) continue;
+        Transform* t = rb->transform();
+        const b2Vec2& p = b->GetPosition();
+        float z = t->parent() ? t->position().z : t->localPosition().z;
+        t->setPoseFromSystem({p.x, p.y, z}, b->GetAngle() * math::kRad2Deg);
+    }
+    // Snapshot after every write: writing a parent's pose touches its children's versions.
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (Rigidbody2D* rb = bodies_[i]; rb && rb->body_) rb->poseVersion_ = rb->transform()->version();
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (Collider2D* c = colliders_[i]; c && !c->fixtures_.empty() && c->rigidbody_)
+            if (c->poseVersion_ != c->transform()->version()) c->syncPose();
+}
+
+namespace {
+struct RawKey {
+    std::uint64_t key;
+    std::uint32_t index;
+};
+}  // namespace
+
+void PhysicsWorld::collectPairs() {
+    // One raw entry per touching Box2D contact, then merged per collider pair in key order.
+    static thread_local std::vector<Pair> raw;
+    static thread_local std::vector<RawKey> keys;
+    raw.clear();
+    keys.clear();
+    for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching() || !k->IsEnabled()) continue;
+        b2Fixture* fa = k->GetFixtureA();
+        b2Fixture* fb = k->GetFixtureB();
+        Collider2D* ca = colliderOf(fa);
+        Collider2D* cb = colliderOf(fb);
+        if (!ca || !cb || ca == cb) continue;
+        bool flip = ca->serial_ > cb->serial_;
+        keys.push_back({0, std::uint32_t(raw.size())});
+        Pair& p = raw.emplace_back();
+        p.ca = flip ? cb : ca;
+        p.cb = flip ? ca : cb;
+        p.a = p.ca->id();
+        p.b = p.cb->id();
+        p.key = (std::uint64_t(p.ca->serial_) << 32) | p.cb->serial_;
+        p.genA = p.ca->attachGeneration_;
+        p.genB = p.cb->attachGeneration_;
+        p.trigger = fa->IsSensor() || fb->IsSensor();
+        if (!p.trigger) {
+            const b2Manifold* m = k->GetManifold();
+            b2WorldManifold wm;
+            k->GetWorldManifold(&wm);
+            float s = flip ? -1.f : 1.f;
+            for (int i = 0; i < m->pointCount && p.count < Collision2D::kMaxContacts; ++i) {
+                ContactPoint2D& cp = p.points[p.count++];
+                cp.point = toVec(wm.points[i]);
+                cp.normal = {wm.normal.x * s, wm.normal.y * s};
+                cp.separation = wm.separations[i];
+                cp.normalImpulse = m->points[i].normalImpulse;
+                cp.tangentImpulse = m->points[i].tangentImpulse;
+            }
+        }
+        keys.back().key = p.key;
+    }
+    std::sort(keys.begin(), keys.end(), [](const RawKey& x, const RawKey& y) {
+        return x.key != y.key ? x.key < y.key : x.index < y.index;
+    });
+    curPairs_.clear();
+    for (const RawKey& rk : keys) {
+        const Pair& r = raw[rk.index];
+        if (!curPairs_.empty() && curPairs_.back().key == r.key) {
+            Pair& m = curPairs_.back();
+            m.trigger = m.trigger && r.trigger;
+            for (int i = 0; i < r.count && m.count < Collision2D::kMaxContacts; ++i) m.points[m.count++] = r.points[i];
+            continue;
+        }
+        curPairs_.push_back(r);
+    }
+}
+
+void PhysicsWorld::dispatch() {
+    events_.clear();
+    std::size_t i = 0, j = 0;
+    // Diff of two key-sorted lists: only in cur = enter, in both = stay, only in prev = exit.
+    while (i < prevPairs_.size() || j < curPairs_.size()) {
+        if (j >= curPairs_.size() || (i < prevPairs_.size() && prevPairs_[i].key < curPairs_[j].key)) {
+            events_.push_back({2, i++});
+        } else if (i >= prevPairs_.size() || curPairs_[j].key < prevPairs_[i].key) {
+            events_.push_back({0, j++});
+        } else {
+            const Pair& p = prevPairs_[i];
+            const Pair& c = curPairs_[j];
+            if (p.genA != c.genA || p.genB != c.genB || p.trigger != c.trigger) {
+                // The shapes were rebuilt in between: the old contact ended, a new one began.
+                events_.push_back({2, i});
+                events_.push_back({0, j});
+            } else {
+                events_.push_back({1, j});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    if (events_.empty()) return;
+    for (int kind = 0; kind < 3; ++kind) {
+        for (const Event& e : events_) {
+            if (e.kind != kind) continue;
+            const Pair& p = kind == 2 ? prevPairs_[e.index] : curPairs_[e.index];
+            if (p.trigger) {
+                deliverTrigger(p, kind, true);
+                deliverTrigger(p, kind, false);
+            } else {
+                deliverCollision(p, kind, true);
+                deliverCollision(p, kind, false);
+            }
+        }
+    }
+}
+
+namespace {
+// Calls `fn` on every live, enabled component of the receiver collider's object and of its body's
+// object; stops as soon as an object goes inactive.
+template <typename Fn> void forReceivers(Collider2D& self, ObjectId bodyObject, Fn&& fn) {
+    GameObject* g = self.gameObject();
+    // Objects are re-resolved after every call: a receiver may destroy anything, even at once.
+    auto run = [&](ObjectId oid) {
+        for (std::size_t i = 0;; ++i) {
+            auto* o = static_cast<GameObject*>(Object::resolve(oid));
+            if (!o || o->destroyed() || !o->activeInHierarchy() || i >= o->components().size()) return;
+            Component* c = o->components()[i].get();
+            if (c->destroyed()) continue;
+            if (c->isBehaviour() && !static_cast<Behaviour*>(c)->isActiveAndEnabled()) continue;
+            fn(*c);
+        }
+    };
+    if (!g || g->destroyed() || !g->activeInHierarchy()) return;
+    ObjectId selfObject = g->id();
+    run(selfObject);
+    if (bodyObject.valid() && !(bodyObject == selfObject)) run(bodyObject);
+}
+
+ObjectId bodyObjectOf(const Collider2D& c) {
+    if (Rigidbody2D* rb = c.attachedRigidbody()) return rb->gameObject()->id();
+    return {};
+}
+}  // namespace
+
+void PhysicsWorld::fillCollision(const Pair& p, bool toA, Collision2D& out) {
+    Collider2D* self = static_cast<Collider2D*>(Object::resolve(toA ? p.a : p.b));
+    Collider2D* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
+    out.collider = other;
+    out.otherCollider = self;
+    out.rigidbody = other ? other->attachedRigidbody() : nullptr;
+    out.otherRigidbody = self ? self->attachedRigidbody() : nullptr;
+    out.gameObject = other ? other->gameObject() : nullptr;
+    out.transform = other ? other->transform() : nullptr;
+    Vec2 vo = out.rigidbody ? out.rigidbody->velocity() : Vec2{};
+    Vec2 vs = out.otherRigidbody ? out.otherRigidbody->velocity() : Vec2{};
+    out.relativeVelocity = vo - vs;
+    out.contactCount = p.count;
+    // Stored normals point from a towards b; a receiver sees them pointing from the other to it.
+    float s = toA ? -1.f : 1.f;
+    for (int i = 0; i < p.count; ++i) {
+        out.contacts[i] = p.points[i];
+        out.contacts[i].normal = {p.points[i].normal.x * s, p.points[i].normal.y * s};
+    }
+}
+
+void PhysicsWorld::deliverCollision(const Pair& p, int kind, bool toA) {
+    auto* self = static_cast<Collider2D*>(Object::resolve(toA ? p.a : p.b));
+    auto* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
+    if (!self || !other || self->destroyed() || other->destroyed()) return;
+    Collision2D col;
+    fillCollision(p, toA, col);
+    forReceivers(*self, bodyObjectOf(*self), [&](Component& c) {
+        // Re-check the other side: an earlier receiver may have destroyed it.
+        if (!Object::resolve(toA ? p.b : p.a) || other->destroyed()) return;
+        if (kind == 0) c.onCollisionEnter2D(col);
+        else if (kind == 1) c.onCollisionStay2D(col);
+        else c.onCollisionExit2D(col);
+    });
+}
+
+void PhysicsWorld::deliverTrigger(const Pair& p, int kind, bool toA) {
+    auto* self = static_cast<Collider2D*>(Object::resolve(toA ? p.a : p.b));
+    auto* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
+    if (!self || !other || self->destroyed() || other->destroyed()) return;
+    ObjectId otherId = other->id();
+    forReceivers(*self, bodyObjectOf(*self), [&](Component& c) {
+        if (!Object::resolve(otherId) || other->destroyed()) return;
+        if (kind == 0) c.onTriggerEnter2D(*other);
+        else if (kind == 1) c.onTriggerStay2D(*other);
+        else c.onTriggerExit2D(*other);
+    });
+}
+
+bool PhysicsWorld::touching(const Collider2D& a, const Collider2D* b, int layerMask) const {
+    for (const Pair& p : prevPairs_) {
+        const Collider2D* o = nullptr;
+        if (p.a == a.id()) o = static_cast<Collider2D*>(Object::resolve(p.b));
+        else if (p.b == a.id()) o = static_cast<Collider2D*>(Object::resolve(p.a));
+        else continue;
+        if (!o || o->destroyed()) continue;
+        if (b ? o == b : ((layerMask >> (o->gameObject()->layer() & 31)) & 1)) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::rehomeColliders(GameObject& root) {
+    std::vector<Collider2D*> list;
+    root.getComponentsInChildren(list, true);
+    for (Collider2D* c : list) {
+        if (!c->enableCalledForPhysics()) continue;
+        Rigidbody2D* want = Rigidbody2D::nearest(c->gameObject());
+        if (want && !want->box2dBody()) want = nullptr;
+        bool ok = !c->fixtures_.empty() && c->rigidbody_ == want && (want != nullptr) == (c->staticBody_ == nullptr);
+        if (!ok) c->attach();
+    }
+}
+
+}  // namespace bn

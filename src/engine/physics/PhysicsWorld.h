@@ -1,0 +1,116 @@
+// The 2D physics system: owns the Box2D world, steps it in the engine's fixed step, keeps bodies
+// and transforms in sync, and delivers contact callbacks after each step.
+//
+// Per fixed step: apply changed body settings and teleports (a transform written since the last
+// step moves its body/collider), step Box2D (8 velocity, 3 position iterations), write body poses
+// to transforms, then deliver contacts. Delivery order is fixed: first every enter, then every
+// stay, then every exit, each sorted by the pair's collider serials (creation order), so runs
+// repeat. Stay is delivered for each pair that touches at the end of a step except in the step of
+// its enter. Exits caused outside a step (a collider disabled, deactivated or destroyed, a body
+// switched off) arrive after the next step; an exit whose other collider no longer exists is
+// dropped (a receiver never sees a dangling collider). Receivers may destroy, deactivate or
+// disable anything inside a callback.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collision2D.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace bn {
+
+class Collider2D;
+class Rigidbody2D;
+
+struct PhysicsSettings {
+    Vec2 gravity{0, -9.81f};
+    std::string layerNames[32];
+    std::uint32_t collides[32];  // bit b of collides[a]: layers a and b collide
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    PhysicsSettings();
+};
+
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The running world (created on first use, with content/settings/physics.json if present).
+    static PhysicsWorld& get();
+    static PhysicsWorld* existing();  // null when none was created
+
+    void fixedStep(float dt) override;
+    void objectDestroyed(GameObject&) override {}
+
+    b2World& box2d() { return *world_; }
+    PhysicsSettings& settings() { return settings_; }
+    void setGravity(Vec2 g);
+    bool loadSettings(const std::string& path);  // see Physics2D::loadSettings
+    // Recomputes every collider's filter after a matrix change.
+    void refilterAll();
+
+    // Counters for tests and benchmarks.
+    std::uint64_t stepCount() const { return steps_; }
+    std::size_t contactPairCount() const { return prevPairs_.size(); }
+
+    // ---- used by the components ----
+    b2Body* createBody(int type, Vec2 pos, float rotDeg, void* owner);
+    void destroyBody(b2Body* b);
+    void addBody(Rigidbody2D& rb);
+    void removeBody(Rigidbody2D& rb);
+    void addCollider(Collider2D& c);
+    void removeCollider(Collider2D& c);
+    std::uint32_t nextSerial() { return ++serial_; }
+    std::size_t colliderCount() const { return colliders_.size(); }
+    Collider2D* colliderAt(std::size_t i) const { return colliders_[i]; }  // null slots possible
+    // Re-attaches every enabled collider under `root` whose nearest body changed.
+    void rehomeColliders(GameObject& root);
+    bool touching(const Collider2D& a, const Collider2D* b, int layerMask) const;
+    std::uint32_t filterMaskFor(int layer) const { return settings_.collides[layer & 31]; }
+
+    // A collider pair touching at the end of the last step.
+    struct Pair {
+        std::uint64_t key = 0;  // (min serial << 32) | max serial
+        ObjectId a, b;          // colliders, a has the smaller serial
+        Collider2D* ca = nullptr;
+        Collider2D* cb = nullptr;
+        std::uint32_t genA = 0, genB = 0;  // the colliders' shape generations
+        bool trigger = false;
+        int count = 0;
+        ContactPoint2D points[Collision2D::kMaxContacts];  // normals point from a towards b
+    };
+
+private:
+    void syncBeforeStep();
+    void writePoses();
+    void collectPairs();
+    void dispatch();
+    void deliverCollision(const Pair& p, int kind, bool toA);
+    void deliverTrigger(const Pair& p, int kind, bool toA);
+    static void fillCollision(const Pair& p, bool toA, Collision2D& out);
+
+    struct Filter;
+    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<b2World> world_;
+    PhysicsSettings settings_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Pair> prevPairs_, curPairs_;
+    struct Event {
+        int kind;          // 0 enter, 1 stay, 2 exit
+        std::size_t index; // into curPairs_ (enter/stay) or prevPairs_ (exit)
+    };
+    std::vector<Event> events_;
+    std::uint64_t steps_ = 0;
+    std::uint32_t serial_ = 0;
+    bool compactBodies_ = false, compactColliders_ = false;
+};
+
+}  // namespace bn

@@ -1,0 +1,285 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace bn {
+
+BN_REGISTER(Rigidbody2D) {
+    c.enumField("bodyType", &Rigidbody2D::bodyType, {"Dynamic", "Kinematic", "Static"});
+    c.field("gravityScale", &Rigidbody2D::gravityScale);
+    c.field("linearDrag", &Rigidbody2D::linearDrag);
+    c.field("angularDrag", &Rigidbody2D::angularDrag);
+    c.field("mass", &Rigidbody2D::mass);
+    c.field("useAutoMass", &Rigidbody2D::useAutoMass);
+    c.field("constraints", &Rigidbody2D::constraints);
+    c.field("isBullet", &Rigidbody2D::isBullet);
+    c.field("startAwake", &Rigidbody2D::startAwake);
+    c.property<Vec2>("velocity", &Rigidbody2D::velocity, &Rigidbody2D::setVelocity);
+    c.property<float>("angularVelocity", &Rigidbody2D::angularVelocity, &Rigidbody2D::setAngularVelocity);
+    c.method("WakeUp", &Rigidbody2D::wakeUp);
+    c.method("Sleep", &Rigidbody2D::sleep);
+}
+
+namespace {
+b2BodyType toB2(RigidbodyType2D t) {
+    return t == RigidbodyType2D::Dynamic ? b2_dynamicBody : t == RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody;
+}
+inline b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
+}  // namespace
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
+    : Behaviour(o), bodyType(o.bodyType), gravityScale(o.gravityScale), linearDrag(o.linearDrag),
+      angularDrag(o.angularDrag), mass(o.mass), useAutoMass(o.useAutoMass), constraints(o.constraints),
+      isBullet(o.isBullet), startAwake(o.startAwake) {}
+
+Rigidbody2D::~Rigidbody2D() {
+    if (body_)
+        if (PhysicsWorld* w = PhysicsWorld::existing()) {
+            w->removeBody(*this);
+            w->destroyBody(body_);
+        }
+    body_ = nullptr;
+}
+
+void Rigidbody2D::awake() {}
+
+void Rigidbody2D::onEnable() {
+    PhysicsWorld& w = PhysicsWorld::get();
+    if (!body_) {
+        Transform* t = transform();
+        Vec3 p = t->position();
+        body_ = w.createBody(int(bodyType), {p.x, p.y}, t->rotationZ(), this);
+        body_->SetAwake(startAwake);
+        poseVersion_ = t->version();
+        frozenAt_ = {p.x, p.y};
+        appliedType_ = bodyType;
+        appliedGravity_ = gravityScale + 1;  // force the first apply
+        applySettings();
+        w.addBody(*this);
+    }
+    w.rehomeColliders(*gameObject());
+    applyMass();
+}
+
+void Rigidbody2D::onDisable() {
+    PhysicsWorld* w = PhysicsWorld::existing();
+    if (!w || !body_) return;
+    // Colliders leave with the body (their fixtures die with it), then re-home: to a body further
+    // up, to their own static body, or nowhere (still waiting on this one).
+    std::vector<Collider2D*> mine;
+    for (std::size_t i = 0; i < w->colliderCount(); ++i)
+        if (Collider2D* c = w->colliderAt(i); c && c->rigidbody_ == this) mine.push_back(c);
+    for (Collider2D* c : mine) c->detach();
+    w->removeBody(*this);
+    w->destroyBody(body_);
+    body_ = nullptr;
+    if (!destroyed() && gameObject()->activeInHierarchy())
+        for (Collider2D* c : mine)
+            if (c->wantsWorld_) c->attach();
+}
+
+Rigidbody2D* Rigidbody2D::nearest(GameObject* g) {
+    for (; g; g = g->parent())
+        for (auto& c : g->components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && !rb->destroyed() && !rb->dying_) return rb;
+    return nullptr;
+}
+
+void Rigidbody2D::onDestroy() {
+    dying_ = true;
+    onDisable();
+    // A destroyed body no longer owns its colliders: they become static or join a parent's body.
+    if (PhysicsWorld* w = PhysicsWorld::existing())
+        if (gameObject() && gameObject()->activeInHierarchy()) w->rehomeColliders(*gameObject());
+}
+
+void Rigidbody2D::applySettings() {
+    if (!body_) return;
+    if (appliedType_ != bodyType) {
+        b2Vec2 v = body_->GetLinearVelocity();
+        float av = body_->GetAngularVelocity();
+        body_->SetType(toB2(bodyType));
+        appliedType_ = bodyType;
+        if (bodyType != RigidbodyType2D::Static) {
+            body_->SetLinearVelocity(v);
+            body_->SetAngularVelocity(av);
+        }
+        appliedMass_ = mass + 1;  // mass data is reset by a type change
+    }
+    if (appliedGravity_ != gravityScale) body_->SetGravityScale(appliedGravity_ = gravityScale);
+    if (appliedDrag_ != linearDrag) body_->SetLinearDamping(appliedDrag_ = linearDrag);
+    if (appliedAngularDrag_ != angularDrag) body_->SetAngularDamping(appliedAngularDrag_ = angularDrag);
+    if (appliedConstraints_ != constraints) {
+        if ((constraints & FreezePosition) != (appliedConstraints_ & FreezePosition)) {
+            b2Vec2 p = body_->GetPosition();
+            frozenAt_ = {p.x, p.y};
+        }
+        appliedConstraints_ = constraints;
+        body_->SetFixedRotation((constraints & FreezeRotation) != 0);
+        if (constraints & FreezeRotation) body_->SetAngularVelocity(0);
+    }
+    if (appliedBullet_ != isBullet) body_->SetBullet(appliedBullet_ = isBullet);
+    if (appliedMass_ != mass || appliedAutoMass_ != useAutoMass) applyMass();
+}
+
+void Rigidbody2D::applyMass() {
+    if (!body_) return;
+    appliedMass_ = mass;
+    appliedAutoMass_ = useAutoMass;
+    body_->ResetMassData();
+    if (useAutoMass || body_->GetType() != b2_dynamicBody) return;
+    b2MassData md;
+    body_->GetMassData(&md);
+    float m = mass > 0 ? mass : 1e-4f;
+    // Keep the shape's centre and inertia distribution, scaled to the chosen mass.
+    if (md.mass > 0) md.I = md.I * (m / md.mass);
+    else md.I = m * 0.1f;
+    md.mass = m;
+    body_->SetMassData(&md);
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    if (!body_) return {};
+    const b2Vec2& v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+void Rigidbody2D::setVelocity(Vec2 v) {
+    if (!body_) return;
+    if (constraints & FreezePositionX) v.x = 0;
+    if (constraints & FreezePositionY) v.y = 0;
+    body_->SetLinearVelocity(v2(v));
+    if (v.x != 0 || v.y != 0) body_->SetAwake(true);
+}
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * math::kRad2Deg : 0.f; }
+void Rigidbody2D::setAngularVelocity(float d) {
+    if (!body_ || (constraints & FreezeRotation)) return;
+    body_->SetAngularVelocity(d * math::kDeg2Rad);
+    if (d != 0) body_->SetAwake(true);
+}
+Vec2 Rigidbody2D::position() const {
+    if (!body_) return transform() ? Vec2(transform()->position()) : Vec2{};
+    const b2Vec2& p = body_->GetPosition();
+    return {p.x, p.y};
+}
+float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * math::kRad2Deg : transform()->rotationZ(); }
+
+void Rigidbody2D::setPosition(Vec2 p) {
+    Transform* t = transform();
+    t->setPosition({p.x, p.y, t->position().z});
+    if (body_) {
+        body_->SetTransform(v2(p), body_->GetAngle());
+        poseVersion_ = t->version();
+        frozenAt_ = p;
+    }
+}
+void Rigidbody2D::setRotation(float deg) {
+    Transform* t = transform();
+    Vec3 e = t->eulerAngles();
+    t->setEulerAngles({e.x, e.y, deg});
+    if (body_) {
+        body_->SetTransform(body_->GetPosition(), deg * math::kDeg2Rad);
+        poseVersion_ = t->version();
+    }
+}
+void Rigidbody2D::movePosition(Vec2 p) {
+    if (body_ && body_->GetType() == b2_kinematicBody) {
+        hasKinematicTarget_ = true;
+        kinematicTarget_ = p;
+        return;
+    }
+    setPosition(p);
+}
+void Rigidbody2D::moveRotation(float deg) {
+    if (body_ && body_->GetType() == b2_kinematicBody) {
+        hasKinematicRotTarget_ = true;
+        kinematicTargetRot_ = deg;
+        return;
+    }
+    setRotation(deg);
+}
+
+void Rigidbody2D::addForce(Vec2 f, ForceMode2D mode) {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(v2(f), true);
+    else body_->ApplyForceToCenter(v2(f), true);
+}
+void Rigidbody2D::addForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode) {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulse(v2(f), v2(p), true);
+    else body_->ApplyForce(v2(f), v2(p), true);
+}
+void Rigidbody2D::addRelativeForce(Vec2 f, ForceMode2D mode) {
+    if (!body_) return;
+    b2Vec2 w = body_->GetWorldVector(v2(f));
+    addForce({w.x, w.y}, mode);
+}
+void Rigidbody2D::addTorque(float t, ForceMode2D mode) {
+    if (!body_ || body_->GetType() != b2_dynamicBody || (constraints & FreezeRotation)) return;
+    if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(t, true);
+    else body_->ApplyTorque(t, true);
+}
+
+void Rigidbody2D::setBodyType(RigidbodyType2D t) {
+    bodyType = t;
+    applySettings();
+}
+void Rigidbody2D::setGravityScale(float g) {
+    gravityScale = g;
+    applySettings();
+}
+void Rigidbody2D::setLinearDrag(float d) {
+    linearDrag = d;
+    applySettings();
+}
+void Rigidbody2D::setAngularDrag(float d) {
+    angularDrag = d;
+    applySettings();
+}
+void Rigidbody2D::setConstraints(int flags) {
+    constraints = flags;
+    applySettings();
+}
+void Rigidbody2D::setFreezeRotation(bool on) { setConstraints(on ? (constraints | FreezeRotation) : (constraints & ~FreezeRotation)); }
+void Rigidbody2D::setMass(float m) {
+    mass = m;
+    useAutoMass = false;
+    applyMass();
+}
+void Rigidbody2D::setUseAutoMass(bool on) {
+    useAutoMass = on;
+    applyMass();
+}
+float Rigidbody2D::currentMass() const { return body_ ? body_->GetMass() : 0.f; }
+Vec2 Rigidbody2D::worldCenterOfMass() const {
+    if (!body_) return position();
+    const b2Vec2& c = body_->GetWorldCenter();
+    return {c.x, c.y};
+}
+bool Rigidbody2D::isAwake() const { return body_ && body_->IsAwake(); }
+void Rigidbody2D::wakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+void Rigidbody2D::sleep() {
+    if (body_) body_->SetAwake(false);
+}
+
+int Rigidbody2D::attachedColliderCount() const {
+    PhysicsWorld* w = PhysicsWorld::existing();
+    if (!w) return 0;
+    int n = 0;
+    for (std::size_t i = 0; i < w->colliderCount(); ++i)
+        if (Collider2D* c = w->colliderAt(i); c && c->rigidbody_ == this) ++n;
+    return n;
+}
+Collider2D* Rigidbody2D::attachedCollider(int k) const {
+    PhysicsWorld* w = PhysicsWorld::existing();
+    if (!w) return nullptr;
+    for (std::size_t i = 0; i < w->colliderCount(); ++i)
+        if (Collider2D* c = w->colliderAt(i); c && c->rigidbody_ == this && k-- == 0) return c;
+    return nullptr;
+}
+
+}  // namespace bn
