@@ -2,6 +2,8 @@
 // and a count of heap allocations in a steady-state frame.
 #include <atomic>
 #include <benchmark/benchmark.h>
+
+#include "CountingAllocator.h"
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -10,19 +12,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
 
-// Counting allocator: every operator new in the process goes through here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace bn;
 
@@ -51,13 +41,13 @@ void buildWorld(int n) {
 
 static void BM_Frame2000Behaviours(benchmark::State& state) {
     buildWorld(2000);
-    long before = gAllocations.load();
+    long before = bench::allocations();
     long frames = 0;
     for (auto _ : state) {
         Engine::get().tick(1.0 / 60.0);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
     Engine::reset();
 }
 BENCHMARK(BM_Frame2000Behaviours);

@@ -4,6 +4,8 @@
 // stepping the same world. Prints the ratio at the end; the goal is at most 1.30.
 #include <atomic>
 #include <benchmark/benchmark.h>
+
+#include "CountingAllocator.h"
 #include <box2d/box2d.h>
 #include <chrono>
 #include <cstdio>
@@ -16,18 +18,9 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
 double gEngineNs = 0, gRawNs = 0;
 }  // namespace
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace bn;
 
@@ -154,7 +147,7 @@ static void BM_StepEngine(benchmark::State& state) {
     PhysicsWorld& w = PhysicsWorld::get();
     long step = 0;
     for (int i = 0; i < 200; ++i, ++step) w.fixedStep(kDt);  // settle, warm the buffers
-    long before = gAllocations.load();
+    long before = bench::allocations();
     long steps = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -166,7 +159,7 @@ static void BM_StepEngine(benchmark::State& state) {
     }
     auto t1 = std::chrono::steady_clock::now();
     gEngineNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / double(steps);
-    state.counters["allocs_per_step"] = double(gAllocations.load() - before) / double(steps);
+    state.counters["allocs_per_step"] = double(bench::allocations() - before) / double(steps);
     state.counters["pairs"] = double(w.contactPairCount());
     Engine::reset();
 }
