@@ -1,0 +1,420 @@
+#!/usr/bin/env python3
+"""Level maps from ASCII layouts: writes content/levels/<level>.tmj (Tiled JSON).
+
+Each level is a list of sections placed side by side. A section is 12 rows of text (row 0 at
+the top, one character per 64 px tile) plus the special objects it holds (lessons, checkpoints,
+platforms, zones, the finish gate, enemy places), given by their column in the section.
+
+Characters
+  terrain (layer "Ground", collides):  #  ground (grass top / dirt, picked from the neighbours)
+                                       S  stone wall       =  bamboo platform   W  wood plank
+  decoration (layer "Decor"):          b  bamboo stalk     B  bamboo top        l  lantern
+                                       (a stalk grows down through empty cells to the ground)
+                                       r  rock             u  bush              f  flowers
+                                       g  grass tuft       p  signpost
+  pickups (layer "Pickups"):           o  coin   O  big coin   G  gem   K  scroll
+                                       H  heart  D  shield
+
+Run: python3 tools/gen_levels.py            (rewrites every level; the output is deterministic)
+     python3 tools/gen_levels.py --check    (fails when a written map differs from the layout)
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TILE = 64
+ROWS = 12
+GROUND_ROW = 10  # first solid row of the flat ground: its top is world y = 2
+
+# Tile ids of content/levels/bamboo_tiles.tsj (gid = id + 1).
+T = {
+    "ground_top_left": 0, "ground_top_mid": 1, "ground_top_right": 2, "dirt_fill": 3,
+    "stone_wall": 4, "wood_plank": 5, "grass_edge": 8, "platform_left": 10,
+    "platform_mid": 11, "platform_right": 12, "bamboo_stalk": 13, "bamboo_top": 14,
+    "lantern": 15, "rock": 16, "bush": 17, "ground_top_single": 18, "stone_wall_top": 19,
+    "signpost": 22, "flowers": 23,
+}
+DECOR = {"b": "bamboo_stalk", "B": "bamboo_top", "l": "lantern", "r": "rock", "u": "bush",
+         "f": "flowers", "g": "grass_edge", "p": "signpost"}
+PICKUPS = {"o": "coin", "O": "big_coin", "G": "gem", "K": "scroll", "H": "heart", "D": "shield_pickup"}
+SOLID = "#SW="
+
+
+# ---- special objects (column in the section; rows are counted from the top) ----
+
+# The controls a lesson shows (and hides until then), and the pause button it hides meanwhile:
+# objects of scenes/level_template.json. The arrows and the jump button are touch sprites in front
+# of the camera; the skill buttons are canvas buttons.
+CONTROLS = {
+    "btn_right": "Main Camera/TouchControls/Arrows",
+    "btn_jump": "Main Camera/TouchControls/Jump",
+    "btn_shuriken": "PlayCanvas/SafeArea/FiBtn",
+    "btn_dash": "PlayCanvas/SafeArea/DashBtn",
+    "btn_transform": "PlayCanvas/SafeArea/TransBtn",
+}
+PAUSE_BUTTON = "PlayCanvas/SafeArea/PauseBtn"
+
+
+def lesson(col, key, icon, text):
+    """A control lesson: a 1 x 4 trigger standing on the ground, with its hint panel."""
+    return {"kind": "lesson", "col": col, "key": key, "icon": icon, "text": text}
+
+
+def checkpoint(col):
+    return {"kind": "point", "col": col, "name": "Checkpoint", "class": "Checkpoint"}
+
+
+def killzone(col, width):
+    return {"kind": "killzone", "col": col, "width": width}
+
+
+def moving_platform(col, travel, speed, height):
+    """A 3-tile platform whose top is `height` tiles above the ground, centred at `col` + 1.5,
+    going `travel` tiles to the right and back."""
+    return {"kind": "platform", "col": col, "travel": travel, "speed": speed, "height": height}
+
+
+def finish(col):
+    return {"kind": "point", "col": col, "name": "CongChao", "class": "Finish"}
+
+
+def start(col):
+    return {"kind": "marker", "col": col, "name": "NinjaStartPosition"}
+
+
+def enemy(col, name):
+    return {"kind": "enemy", "col": col, "name": name}
+
+
+# ---- truc1: the first bamboo-forest level, one lesson per control ----
+
+TRUC1 = [
+    ("start: run", [
+        "............................",
+        "............................",
+        "....B.............B.........",
+        "....b......B......b.........",
+        "....b......b......b......B..",
+        "....b......b......b......b..",
+        "....b..l...b......b......b..",
+        "....b......b..........l..b..",
+        "....b......b.............b..",
+        "..p.buf..r.bu...ooooo.f..bu.",
+        "############################",
+        "############################",
+    ], [start(3), lesson(9, "GuideMove", "btn_right", "Hold > to run")]),
+    ("jump onto the rocks", [
+        "..............................",
+        "..............................",
+        "..............................",
+        "..........................B...",
+        ".................ooo......b...",
+        "..............................",
+        "........ooo......===......b...",
+        "..................O.......b...",
+        ".......######.............b..l",
+        "..f....######..u.......r..bu..",
+        "##############################",
+        "##############################",
+    ], [lesson(2, "GuideJump", "btn_jump", "Tap ^ to jump")]),
+    ("double jump up the wall", [
+        "..............................",
+        "..............................",
+        "............K.................",
+        "...........===................",
+        "............G.................",
+        "..............................",
+        ".........########.............",
+        ".........########.....B.......",
+        ".........########.....b.......",
+        "..u......########.r.f.bu..l...",
+        "##############################",
+        "##############################",
+    ], [lesson(2, "GuideDoubleJump", "btn_jump", "Tap ^ again in the air"), checkpoint(22)]),
+    ("wall jump up the shaft", [
+        ".......SS.........................",
+        ".......SS.........................",
+        ".......SS.......D.......K.........",
+        ".......SS...################......",
+        ".......SS...################......",
+        ".......SS...################......",
+        "............################......",
+        "............################......",
+        "............################......",
+        "..u.oooooo..################..f...",
+        "##################################",
+        "##################################",
+    ], [lesson(2, "GuideWallJump", "btn_jump", "On a wall, tap ^ to leap off")]),
+    ("shuriken", [
+        "........................",
+        "........................",
+        ".....B.........B........",
+        ".....b.........b........",
+        ".....b.........b........",
+        ".....b..l......b........",
+        ".....b.........b........",
+        ".....b.........b........",
+        ".....b.........b........",
+        "..r..bu..ooooo.bu..f....",
+        "########################",
+        "########################",
+    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(13, "LinhCamKiem")]),
+    ("dash over the gap", [
+        "........................................",
+        "........................................",
+        "........................................",
+        "........................................",
+        "........................................",
+        "...............oooo.....................",
+        ".............o......o...................",
+        "........................................",
+        "........................................",
+        "..u.....f.........................u..r..",
+        "############..........##################",
+        "############..........##################",
+    ], [checkpoint(4), lesson(7, "GuideDash", "btn_dash", "Jump, then dash across"), killzone(12, 10)]),
+    ("ride the bamboo raft", [
+        "....................................",
+        "....................................",
+        "....................................",
+        "....................................",
+        "....................................",
+        "..............H.....................",
+        "....................................",
+        "....................................",
+        "....................................",
+        "..l.......................f..u......",
+        "######................##############",
+        "######................##############",
+    ], [moving_platform(6, 13, 3, 1), killzone(6, 16)]),
+    ("transform past the guards", [
+        "..............................",
+        "..............................",
+        "..............................",
+        "..............................",
+        ".......................K......",
+        "......................===.....",
+        "..............................",
+        "..........ooo.................",
+        "...................##.........",
+        "..f...u............##...r..u..",
+        "##############################",
+        "##############################",
+    ], [lesson(3, "GuideTransform", "btn_transform", "Tap to hide in disguise"),
+        enemy(12, "LinhCamKiem"), enemy(16, "LinhGacKK")]),
+    ("the gate", [
+        "............................SS",
+        "............................SS",
+        "..B.........................SS",
+        "..b.........................SS",
+        "..b.....O.O.O...............SS",
+        "..b.........................SS",
+        "..b.l.......................SS",
+        "..b.........................SS",
+        "..b.........................SS",
+        "..bu..f.....................SS",
+        "##############################",
+        "##############################",
+    ], [finish(16)]),
+]
+
+LEVELS = {"truc1": TRUC1}
+
+
+# ---- building ----
+
+def assemble(sections):
+    rows = [""] * ROWS
+    specials = []
+    for title, grid, objs in sections:
+        if len(grid) != ROWS:
+            raise SystemExit(f"section \"{title}\": {len(grid)} rows, expected {ROWS}")
+        width = len(grid[0])
+        for r, line in enumerate(grid):
+            if len(line) != width:
+                raise SystemExit(f"section \"{title}\" row {r}: {len(line)} columns, expected {width}")
+        base = len(rows[0])
+        for r in range(ROWS):
+            rows[r] += grid[r]
+        for o in objs:
+            o = dict(o)
+            o["col"] += base
+            o["section"] = title
+            specials.append(o)
+    return rows, specials
+
+
+def terrain_gid(rows, r, c):
+    ch = rows[r][c]
+    w = len(rows[0])
+
+    def at(rr, cc):
+        return rows[rr][cc] if 0 <= rr < ROWS and 0 <= cc < w else "."
+
+    if ch == "#":
+        if at(r - 1, c) in "#S":
+            return T["dirt_fill"] + 1
+        left, right = at(r, c - 1) == "#", at(r, c + 1) == "#"
+        # The map's edges continue the ground.
+        left = left or c == 0
+        right = right or c == w - 1
+        name = ("ground_top_mid" if left and right else "ground_top_left" if right
+                else "ground_top_right" if left else "ground_top_single")
+        return T[name] + 1
+    if ch == "S":
+        return (T["stone_wall"] if at(r - 1, c) == "S" or r == 0 else T["stone_wall_top"]) + 1
+    if ch == "W":
+        return T["wood_plank"] + 1
+    if ch == "=":
+        left, right = at(r, c - 1) == "=", at(r, c + 1) == "="
+        name = "platform_mid" if left == right else "platform_left" if right else "platform_right"
+        return T[name] + 1
+    return 0
+
+
+def prop(name, ptype, value):
+    return {"name": name, "type": ptype, "value": value}
+
+
+def build(level, sections):
+    rows, specials = assemble(sections)
+    width = len(rows[0])
+    ground, decor = [], []
+    pickups, objects, enemies = [], [], []
+    next_id = [1]
+
+    def obj(name, cls, x, y, w=0, h=0, point=False, props=None):
+        o = {"id": next_id[0], "name": name, "type": cls, "x": x, "y": y, "width": w, "height": h,
+             "rotation": 0, "visible": True}
+        if point:
+            o["point"] = True
+        if props:
+            o["properties"] = sorted(props, key=lambda p: p["name"])
+        next_id[0] += 1
+        return o
+
+    # Bamboo grows down to the ground: a stalk or top continues in empty cells below it.
+    rows = [list(line) for line in rows]
+    for c in range(width):
+        for r in range(1, ROWS):
+            if rows[r][c] == "." and rows[r - 1][c] in "bB":
+                rows[r][c] = "b"
+    rows = ["".join(line) for line in rows]
+
+    counts = {}
+    for r in range(ROWS):
+        for c in range(width):
+            ch = rows[r][c]
+            ground.append(terrain_gid(rows, r, c))
+            decor.append(T[DECOR[ch]] + 1 if ch in DECOR else 0)
+            if ch in PICKUPS:
+                prefab = PICKUPS[ch]
+                counts[prefab] = counts.get(prefab, 0) + 1
+                pickups.append((prefab, c, r))
+            elif ch not in SOLID and ch not in DECOR and ch != ".":
+                raise SystemExit(f"{level}: unknown character {ch!r} at column {c}, row {r}")
+    pickups = [obj(f"{prefab}_{c}_{r}", prefab, c * TILE + TILE // 2, r * TILE + TILE // 2, point=True)
+               for prefab, c, r in pickups]
+
+    ground_y = GROUND_ROW * TILE
+    lessons = 0
+    for s in specials:
+        c = s["col"]
+        kind = s["kind"]
+        if kind == "marker":
+            objects.append(obj(s["name"], "", c * TILE + TILE // 2, ground_y, point=True))
+        elif kind == "point":
+            objects.append(obj(s["name"], s["class"], c * TILE + TILE // 2, ground_y, point=True))
+        elif kind == "lesson":
+            lessons += 1
+            objects.append(obj(f"Lesson_{s['key']}", "guide_lesson", c * TILE, ground_y - 4 * TILE, TILE, 4 * TILE,
+                               props=[prop("GuideTrigger.G", "string", s["key"]),
+                                      prop("GuideTrigger.mainBtn", "string", CONTROLS[s["icon"]]),
+                                      prop("GuideTrigger.pauseButton", "string", PAUSE_BUTTON),
+                                      prop("Hint/Icon:SpriteRenderer.sprite", "string", "ui/" + s["icon"]),
+                                      prop("Hint/Text:TextMesh.text", "string", s["text"])]))
+        elif kind == "killzone":
+            # Along the bottom of the pit, half a tile thick, so a fall shows the ninja landing in it.
+            objects.append(obj(f"KillZone_{c}", "KillZone", c * TILE, ROWS * TILE - TILE // 2,
+                               s["width"] * TILE, TILE // 2))
+        elif kind == "platform":
+            # The far end is a marker of its own, so the travel can be dragged in the editor.
+            y = ground_y - s["height"] * TILE
+            x = c * TILE + 3 * TILE // 2
+            end = obj(f"Raft_{c}_End", "", x + s["travel"] * TILE, y, point=True)
+            objects.append(obj(f"Raft_{c}", "moving_platform", x, y, point=True,
+                               props=[prop("MovingPlatform.speed", "float", float(s["speed"])),
+                                      {"name": "MovingPlatform.MovePosition", "type": "object", "value": end["id"]}]))
+            objects.append(end)
+        elif kind == "enemy":
+            enemies.append(obj(s["name"], "", c * TILE + TILE // 2, ground_y, point=True))
+        else:
+            raise SystemExit(f"unknown special object kind {kind}")
+
+    def tile_layer(lid, name, data):
+        return {"id": lid, "name": name, "type": "tilelayer", "width": width, "height": ROWS, "x": 0, "y": 0,
+                "opacity": 1, "visible": True, "data": data}
+
+    def object_layer(lid, name, objs, props=None):
+        layer = {"id": lid, "name": name, "type": "objectgroup", "x": 0, "y": 0, "opacity": 1, "visible": True,
+                 "draworder": "topdown", "objects": objs}
+        if props:
+            layer["properties"] = props
+        return layer
+
+    doc = {
+        "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
+        "renderorder": "right-down", "width": width, "height": ROWS, "tilewidth": TILE, "tileheight": TILE,
+        "infinite": False, "nextlayerid": 6, "nextobjectid": next_id[0],
+        "tilesets": [{"firstgid": 1, "source": "bamboo_tiles.tsj"}],
+        "layers": [
+            tile_layer(1, "Ground", ground),
+            tile_layer(2, "Decor", decor),
+            object_layer(3, "Pickups", pickups),
+            object_layer(4, "Objects", objects),
+            # Where the enemies will stand; plain markers until the soldiers exist.
+            object_layer(5, "EnemySpawns", enemies),
+        ],
+    }
+    return doc, {"width": width, "lessons": lessons, **counts}
+
+
+def write(doc):
+    # One row of tiles per line keeps diffs of the layout readable.
+    doc = json.loads(json.dumps(doc))
+    rows = {}
+    for layer in doc["layers"]:
+        if layer["type"] == "tilelayer":
+            data, w = layer["data"], layer["width"]
+            key = f"@@{layer['name']}@@"
+            rows[key] = ",\n  ".join(",".join(str(g) for g in data[i:i + w]) for i in range(0, len(data), w))
+            layer["data"] = key
+    text = json.dumps(doc, indent=1)
+    for key, body in rows.items():
+        text = text.replace(f'"{key}"', "[\n  " + body + "\n  ]")
+    json.loads(text)  # still valid JSON
+    return text + "\n"
+
+
+def main():
+    check = "--check" in sys.argv
+    bad = False
+    for level, sections in LEVELS.items():
+        doc, info = build(level, sections)
+        path = os.path.join(ROOT, "content", "levels", level + ".tmj")
+        text = write(doc)
+        if check:
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    print(f"{path} differs from its layout")
+                    bad = True
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(f"{path}: {info}")
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
