@@ -81,7 +81,7 @@ protected:
         bn::Paths::setContentRoot(std::string(BN_SOURCE_DIR) + "/content");
     }
 
-    // A ninja with the template's tuning, its body and capsule, at p.
+    // A ninja with the template's tuning, its body and box, at p.
     NinjaMovementScript* makeNinja(Vec3 p, bool gravity = true) {
         auto& e = bn::Engine::get();
         GameObject* n = e.createObject("NinjaPlayer");
@@ -93,7 +93,7 @@ protected:
         rb->linearDrag = 1;
         rb->angularDrag = 5;
         rb->gravityScale = gravity ? 3.f : 0.f;
-        auto* col = n->addComponent<bn::CapsuleCollider2D>();
+        auto* col = n->addComponent<bn::BoxCollider2D>();
         col->size = {0.6f, 1.0f};
         col->offset = {0, 0.5f};
         col->friction = 0;
@@ -191,9 +191,25 @@ TEST_F(PlayerController, SlopesOnATestMapThroughBox2D) {
         frames(2);
         n->Btn_Right_bool = false;  // stand still: the start of a level runs right
         EXPECT_TRUE(until([&] { return n->IsGrounded || n->WallTouch; })) << c.what;
-        frames(3);
         EXPECT_EQ(n->IsGrounded, c.grounded) << c.what;
         EXPECT_EQ(n->WallTouch, c.walled) << c.what;
+        if (c.grounded) {
+            // Ground holds: the ninja settles along the slope instead of being thrown off it.
+            for (int i = 0; i < 25; ++i) {
+                frames(1);
+                EXPECT_TRUE(n->IsGrounded) << c.what << " after " << i + 1 << " steps";
+            }
+            const float lean = n->transform()->eulerAngles().z;
+            const float slope = c.x > 5 ? 31.f : 0.f;  // 3 over 5 rises about 31 degrees
+            EXPECT_NEAR(std::remainder(lean - slope, 360.f), 0.f, 3.f) << c.what;
+        } else {
+            // A wall whose normal still points half upwards lets go of a ninja that does not push
+            // into it; it never becomes ground on the way down.
+            for (int i = 0; i < 25; ++i) {
+                frames(1);
+                EXPECT_FALSE(n->IsGrounded) << c.what << " after " << i + 1 << " steps";
+            }
+        }
         bn::Engine::get().destroy(n->gameObject());
         frames(1);
     }

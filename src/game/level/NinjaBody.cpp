@@ -5,6 +5,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/level/NinjaMovementScript.h"
+#include "game/level/XacChetChay.h"
 
 namespace game {
 
@@ -23,8 +24,25 @@ void NinjaMovementScript::addForce(bn::Vec2 f) {
     if (bn::Rigidbody2D* b = body()) b->addForce(f);
 }
 
+// The controller's torques are in degree units, like the angles they correct (the change of angular
+// velocity in degrees per second is torque x time / inertia); the body takes newton-metres, so
+// convert here. Unconverted, the ground alignment (angle x 1000 x step) spins the ninja tens of
+// radians per second within one step and throws it off a slope.
 void NinjaMovementScript::addTorque(float t) {
-    if (bn::Rigidbody2D* b = body()) b->addTorque(t);
+    if (bn::Rigidbody2D* b = body()) b->addTorque(t * bn::math::kDeg2Rad);
+}
+
+// The corpse waits inactive until shown, and messages reach no inactive object: call it directly.
+void NinjaMovementScript::corpse(const std::string& kind, bn::Vec3 p) {
+    bn::GameObject* o = ragdollTotal.get();
+    XacChetChay* c = o && !o->destroyed() ? o->getComponent<XacChetChay>() : nullptr;
+    if (!c) return;
+    const bn::Vec2 at{p.x, p.y};
+    if (kind == "Doc") c->DocAction(at);
+    else if (kind == "Xien") c->XienAction(at);
+    else if (kind == "Ban") c->BanAction(at);
+    else if (kind == "Chay") c->ChayAction(at);
+    else if (kind == "Giat") c->GiatAction(at);
 }
 
 float NinjaMovementScript::gravityScale() const {

@@ -43,6 +43,7 @@ public:
 
     void FadeIn() { call("FadeIn"); }
     void Pause() { call("Pause"); }
+    void Resume() { call("Resume"); }
     void playerJump() { call("playerJump"); }
     void playerDashOk(int kills) { call("playerDashOk", kills); }
     void playerDinhBayGau() { call("playerDinhBayGau"); }
@@ -191,9 +192,6 @@ void NinjaMovementScript::effect(const char* op, Vec3 p) {
 void NinjaMovementScript::effect(const char* op, float v) {
     if (GameObject* e = effectController.get()) e->sendMessage(op, v);
 }
-void NinjaMovementScript::corpse(const char* op, Vec3 p) {
-    if (GameObject* c = ragdollTotal.get()) c->sendMessage(op, p);
-}
 
 void NinjaMovementScript::showTrail(bool on) {
     if (GameObject* t = trainLine.get()) t->setActive(on);
@@ -329,8 +327,12 @@ void NinjaMovementScript::update() {
     if (Input::getActionDown("transform")) Button_Trans_press();
     if (Input::getActionDown("check")) Button_Check_press();
     if (Input::getActionUp("check")) Button_Check_release();
+    // The pause key toggles: a stopped level (time scale 0) resumes.
     if (Input::getActionDown("pause"))
-        if (LevelLink lvl{MainEventsLog_script.get()}) lvl.Pause();
+        if (LevelLink lvl{MainEventsLog_script.get()}) {
+            if (bn::Time::timeScale() == 0.f) lvl.Resume();
+            else lvl.Pause();
+        }
 
     const float dt = bn::Time::deltaTime();
     if (walljump_count >= 0) walljump_count -= dt;
@@ -961,12 +963,9 @@ void NinjaMovementScript::iDie(const std::string& kind) {
     if (bn::Animator* a = AnimatorController.get()) a->setBool("Dashing", false);
 
     const Vec3 p = transform()->position();
-    if (kind == "Doc") corpse("DocAction", p);
-    else if (kind == "Xien") corpse("XienAction", p);
-    else if (kind == "Ban") corpse("BanAction", p);
-    else if (kind == "Chay") corpse("ChayAction", p);
-    else if (kind == "Giat") corpse("GiatAction", p);
-    else if (GameObject* r = ragdoll1.get()) {
+    if (kind == "Doc" || kind == "Xien" || kind == "Ban" || kind == "Chay" || kind == "Giat") {
+        corpse(kind, p);
+    } else if (GameObject* r = ragdoll1.get()) {
         if (GameObject* body = bn::instantiate(*r, p, transform()->eulerAngles())) bn::destroy(body, 3.0f);
     }
 

@@ -57,7 +57,7 @@ public:
     bn::Ref<bn::GameObject> dashPos;
     bn::Ref<bn::GameObject> FiPos;
     bn::Ref<bn::GameObject> ragdoll1;
-    bn::Ref<bn::GameObject> ragdollTotal;  // carries the corpse component (its operations are called by name)
+    bn::Ref<bn::GameObject> ragdollTotal;  // carries the corpse component (called directly: it waits inactive)
     bn::Ref<bn::GameObject> dm;
     bn::Ref<bn::GameObject> NinjaPlatformRoot_PREFAB;
     bn::Ref<bn::Animator> AnimatorController;
@@ -240,7 +240,8 @@ private:
     void effect(const char* op);
     void effect(const char* op, bn::Vec3 p);
     void effect(const char* op, float v);
-    void corpse(const char* op, bn::Vec3 p);
+    // Shows the corpse of a death kind ("Doc", "Xien", "Ban", "Chay", "Giat") at p.
+    void corpse(const std::string& kind, bn::Vec3 p);
     void showTrail(bool on);
     void killedEnemy(bn::Vec3 p, bool reward);
     void finishThrough(bn::GameObject* gate, int kind, bool runOn);
