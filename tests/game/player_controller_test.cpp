@@ -269,6 +269,50 @@ TEST_F(PlayerController, WalkOffThenFullJumpThenDoubleJump) {
     EXPECT_FLOAT_EQ(n->body()->velocity().y, -3.f);
 }
 
+// The merged terrain is one collider: a floor, a wall face and a slope of it touch the ninja in one
+// collision. Each point counts by its own normal; the ground press is one push along the average
+// ground normal, whatever the number of points.
+TEST_F(PlayerController, OneColliderFloorAndWallPointsCountByTheirOwnNormals) {
+    const Vec2 floorN{0, 1}, wallN{-1, 0}, slopeN{-0.5f, 0.866f};
+    struct Case {
+        const char* what;
+        std::vector<Vec2> normals;  // the ongoing collision's points, after standing on flat floor
+        bool grounded, walled;
+        Vec2 dv;  // velocity change the controller's forces give in the next step
+    };
+    const Case cases[] = {
+        {"floor only: pressed down once", {floorN, floorN}, true, false, {0, -6}},
+        {"running into a face of the floor's collider: not thrown back", {wallN, floorN, floorN}, true, false, {0, -6}},
+        {"foot of a slope: the average ground normal, one press", {slopeN, floorN, floorN}, true, false,
+         {1.f, -5.8f}},
+        {"only the face still touches: off the ground, gripping the face", {wallN}, false, true, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        NinjaMovementScript* n = makeNinja({0, 10, 0}, false);
+        GameObject* terrain = bn::Engine::get().createObject("Terrain");
+        frames(1);
+        n->Btn_Right_bool = false;
+        n->body()->setVelocity({0, -1});
+        n->contactBegin(terrain, &floorN, 1);
+        ASSERT_TRUE(n->IsGrounded) << c.what;
+        frames(1);  // the landing press acts
+        n->body()->setVelocity({0, -1});
+        n->contactStay(terrain, c.normals.data(), static_cast<int>(c.normals.size()));
+        EXPECT_EQ(n->IsGrounded, c.grounded) << c.what;
+        EXPECT_EQ(n->WallTouch, c.walled) << c.what;
+        if (c.grounded) {
+            const Vec2 before = n->body()->velocity();
+            frames(1);
+            const Vec2 dv = n->body()->velocity() - before;
+            EXPECT_NEAR(dv.x, c.dv.x, 0.3f) << c.what;
+            EXPECT_NEAR(dv.y, c.dv.y, 0.3f) << c.what;
+        }
+        bn::Engine::get().destroy(n->gameObject());
+        bn::Engine::get().destroy(terrain);
+        frames(1);
+    }
+}
+
 TEST_F(PlayerController, WallJumpGraceTimeAndItsSuppression) {
     NinjaMovementScript* n = makeNinja({0, 10, 0}, false);
     GameObject* wall = bn::Engine::get().createObject("Wall");

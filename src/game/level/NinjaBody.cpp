@@ -24,6 +24,15 @@ void NinjaMovementScript::addForce(bn::Vec2 f) {
     if (bn::Rigidbody2D* b = body()) b->addForce(f);
 }
 
+// Pressing at the contact point puts no turn on the body; pressed at the centre of mass, a ninja
+// resting on one corner (the foot of a slope, a ledge) is levered over it by the press.
+void NinjaMovementScript::press(bn::Vec2 f, const bn::Vec2* at) {
+    bn::Rigidbody2D* b = body();
+    if (!b) return;
+    if (at) b->addForceAtPosition(f, *at);
+    else b->addForce(f);
+}
+
 // The controller's torques are in degree units, like the angles they correct (the change of angular
 // velocity in degrees per second is torque x time / inertia); the body takes newton-metres, so
 // convert here. Unconverted, the ground alignment (angle x 1000 x step) spins the ninja tens of
@@ -79,15 +88,15 @@ bn::GameObject* NinjaMovementScript::colliderObject(bn::Collider2D& c) const { r
 
 // Contact callbacks: the normals of one collision, pointing from the other object to the ninja.
 void NinjaMovementScript::onCollisionEnter2D(const bn::Collision2D& c) {
-    bn::Vec2 n[bn::Collision2D::kMaxContacts];
-    for (int i = 0; i < c.contactCount; ++i) n[i] = c.contacts[i].normal;
-    contactBegin(c.gameObject, n, c.contactCount);
+    bn::Vec2 n[bn::Collision2D::kMaxContacts], p[bn::Collision2D::kMaxContacts];
+    for (int i = 0; i < c.contactCount; ++i) n[i] = c.contacts[i].normal, p[i] = c.contacts[i].point;
+    contactBegin(c.gameObject, n, c.contactCount, p);
 }
 
 void NinjaMovementScript::onCollisionStay2D(const bn::Collision2D& c) {
-    bn::Vec2 n[bn::Collision2D::kMaxContacts];
-    for (int i = 0; i < c.contactCount; ++i) n[i] = c.contacts[i].normal;
-    contactStay(c.gameObject, n, c.contactCount);
+    bn::Vec2 n[bn::Collision2D::kMaxContacts], p[bn::Collision2D::kMaxContacts];
+    for (int i = 0; i < c.contactCount; ++i) n[i] = c.contacts[i].normal, p[i] = c.contacts[i].point;
+    contactStay(c.gameObject, n, c.contactCount, p);
 }
 
 void NinjaMovementScript::onCollisionExit2D(const bn::Collision2D& c) { contactEnd(c.gameObject, c.contactCount); }

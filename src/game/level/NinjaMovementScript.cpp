@@ -27,6 +27,11 @@ namespace {
 constexpr int kLayerNormal = 8;
 constexpr int kLayerTransformed = 17;
 constexpr float kWallJumpGrace = 0.16f;
+// An ongoing touch turns into ground only while the ninja is not rising off it (a jump's first
+// step still touches the floor it leaves).
+constexpr float kStayLandingMaxRise = 0.5f;
+// Contact points closer than this are one point (a chain vertex reported by both its edges).
+constexpr float kSamePoint = 0.05f;
 constexpr float kJumpBoostBudget = 0.02f;
 constexpr float kDeathShield = 5.0f;
 constexpr float kOutOfSight = 70.0f;
@@ -495,7 +500,7 @@ void NinjaMovementScript::fixedUpdate() {
 // ---------------------------------------------------------------------------------------------
 // Contacts
 
-void NinjaMovementScript::contactBegin(GameObject* other, const Vec2* normals, int count) {
+void NinjaMovementScript::contactBegin(GameObject* other, const Vec2* normals, int count, const Vec2* points) {
     if (!other) return;
     contactAboveHead = false;
     if (other->compareTag("Trap")) NinjaBiTrapDam();
@@ -525,7 +530,7 @@ void NinjaMovementScript::contactBegin(GameObject* other, const Vec2* normals, i
                     rootTo(other);
                     IsGrounded = true;
                     j2 = 2;
-                    addForce(n * -300.f);
+                    press(n * -300.f, points ? &points[i] : nullptr);
                     if (WallTouch) {
                         setWallGripRate(0);
                         FixStateTimer = 0;
@@ -555,35 +560,92 @@ void NinjaMovementScript::contactBegin(GameObject* other, const Vec2* normals, i
     }
 }
 
-void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, int count) {
+void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, int count, const Vec2* points) {
     if (!other) return;
     const float dt = stepLength();
     UpInTheAir_Counter = 0;
     CollisionStayCounter += 1;
     const bn::Ref<GameObject> ref(other);
 
-    if (IsGrounded) {
-        Vec2 N{};
+    // One collider can be floor and wall at once (the merged terrain is a single object): each
+    // contact point counts by its own normal. An object stops being ground when none of its points
+    // is a ground normal any more, and becomes ground (or a wall) when one of its ongoing points
+    // turns into that kind, as if that touch had just begun.
+    if (count > 0) {
+        bool hasGround = false, hasWall = false;
         for (int i = 0; i < count; ++i) {
-            int k = 0;
-            for (auto& g : GroundedToObjectsList)
-                if (g == ref) {
-                    N += normals[i];
-                    ++k;
-                }
-            if (k < 1) continue;
-            N = N / static_cast<float>(k);
-            if (inRange(N.x, -0.75f, 0.75f) || inRange(N.y, 0.5f, 1.0f)) {
-                const Vec2 up = transform()->up();
-                const float a = angleBetween(N, up);
-                const Vec2 nn = safeNormalize(N), nu = safeNormalize(up);
-                float s = nn.x > nu.x ? -1.f : 1.f;
-                if (nu.y < -nn.y) s = -s;
-                addTorque(s * a * 1000.f * dt);
-                addForce(N * -300.f);
-            } else {
-                addForce(N * 100.f);
+            const ContactNormalKind k = classifyNormal(normals[i]);
+            hasGround |= k == ContactNormalKind::Ground;
+            hasWall |= k == ContactNormalKind::Wall;
+        }
+        const bool onGroundList = std::find(GroundedToObjectsList.begin(), GroundedToObjectsList.end(), ref) !=
+                                  GroundedToObjectsList.end();
+        const bool onWallList =
+            std::find(WalledToObjectsList.begin(), WalledToObjectsList.end(), ref) != WalledToObjectsList.end();
+        if (onGroundList && !hasGround) {
+            std::erase(GroundedToObjectsList, ref);
+            if (GroundedToObjectsList.empty()) {
+                DJ_available = true;
+                IsGrounded = false;
+                detach();
+                FixStateTimer = 0;
             }
+        }
+        if (onWallList && !hasWall) {
+            std::erase(WalledToObjectsList, ref);
+            if (WalledToObjectsList.empty()) leaveWall();
+        }
+        if (!onGroundList && hasGround && velocity().y <= kStayLandingMaxRise) {
+            for (int i = 0; i < count; ++i)
+                if (classifyNormal(normals[i]) == ContactNormalKind::Ground) {
+                    contactBegin(other, &normals[i], 1, points ? &points[i] : nullptr);
+                    CollisionStayCounter -= 1;  // contactBegin counted this callback again
+                    break;
+                }
+        } else if (!onWallList && hasWall && !IsGrounded && velocity().y < 0) {
+            for (int i = 0; i < count; ++i)
+                if (classifyNormal(normals[i]) == ContactNormalKind::Wall) {
+                    contactBegin(other, &normals[i], 1, points ? &points[i] : nullptr);
+                    CollisionStayCounter -= 1;
+                    break;
+                }
+        }
+    }
+
+    if (IsGrounded) {
+        // Align to and press into the average ground normal of this object's ground points; a wall
+        // face or a ceiling of the same object takes no part. The press acts at the middle of those
+        // points: on one corner it puts no turn on the body (pressed at the centre of mass, a ninja
+        // resting on a corner is levered over it), on two it settles the lifted one.
+        int listed = 0;
+        for (auto& g : GroundedToObjectsList) listed += g == ref ? 1 : 0;
+        Vec2 N{};
+        int k = 0;
+        for (int i = 0; listed > 0 && i < count; ++i)
+            if (classifyNormal(normals[i]) == ContactNormalKind::Ground) {
+                N += normals[i];
+                ++k;
+            }
+        if (k >= 1) {
+            N = N / static_cast<float>(k);
+            const Vec2 up = transform()->up();
+            const float a = angleBetween(N, up);
+            const Vec2 nn = safeNormalize(N), nu = safeNormalize(up);
+            float s = nn.x > nu.x ? -1.f : 1.f;
+            if (nu.y < -nn.y) s = -s;
+            addTorque(s * a * 1000.f * dt);
+            // Where the ground holds the ninja at one point only (a corner on the foot of a slope, a
+            // ledge), the press acts at that point; elsewhere at the centre of mass.
+            const Vec2* single = nullptr;
+            for (int i = 0; points && i < count; ++i) {
+                if (classifyNormal(normals[i]) != ContactNormalKind::Ground) continue;
+                if (!single) single = &points[i];
+                else if ((points[i] - *single).length() > kSamePoint) {
+                    single = nullptr;
+                    break;
+                }
+            }
+            press(N * -300.f, single);
         }
     }
 
@@ -648,6 +710,16 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
     }
 }
 
+void NinjaMovementScript::leaveWall() {
+    if (!NoNeedForSafeJump_bool) walljump_count = kWallJumpGrace;
+    NoNeedForSafeJump_bool = false;
+    DJ_available = true;
+    detach();
+    WallTouch = false;
+    setWallGripRate(0);
+    FixStateTimer = 0;
+}
+
 void NinjaMovementScript::contactEnd(GameObject* other, int count) {
     CollisionStayCounter = 0;
     if (!other) return;
@@ -668,15 +740,7 @@ void NinjaMovementScript::contactEnd(GameObject* other, int count) {
         auto w = std::find(WalledToObjectsList.begin(), WalledToObjectsList.end(), ref);
         if (w != WalledToObjectsList.end()) {
             WalledToObjectsList.erase(w);
-            if (WalledToObjectsList.empty()) {
-                if (!NoNeedForSafeJump_bool) walljump_count = kWallJumpGrace;
-                NoNeedForSafeJump_bool = false;
-                DJ_available = true;
-                detach();
-                WallTouch = false;
-                setWallGripRate(0);
-                FixStateTimer = 0;
-            }
+            if (WalledToObjectsList.empty()) leaveWall();
         }
     }
 }

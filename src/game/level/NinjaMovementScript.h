@@ -204,8 +204,9 @@ public:
 
     // ---- contact handling (the physics callbacks feed these; tests may call them directly) ----
     static ContactNormalKind classifyNormal(bn::Vec2 n);
-    void contactBegin(bn::GameObject* other, const bn::Vec2* normals, int count);
-    void contactStay(bn::GameObject* other, const bn::Vec2* normals, int count);
+    // `points` (optional, one per normal) are the world contact points: the ground press acts there.
+    void contactBegin(bn::GameObject* other, const bn::Vec2* normals, int count, const bn::Vec2* points = nullptr);
+    void contactStay(bn::GameObject* other, const bn::Vec2* normals, int count, const bn::Vec2* points = nullptr);
     void contactEnd(bn::GameObject* other, int count);
 
     // ---- engine hooks ----
@@ -250,6 +251,9 @@ private:
     void setVelocity(bn::Vec2 v);
     void addForce(bn::Vec2 f);
     void addTorque(float t);
+    // The ground press: at the contact point when there is one, else at the centre of mass.
+    void press(bn::Vec2 f, const bn::Vec2* at);
+    void leaveWall();
     float gravityScale() const;
     void setGravityScale(float g);
     void setFreezeRotation(bool on);
