@@ -54,6 +54,10 @@ CONTROLS = {
     "btn_transform": "PlayCanvas/SafeArea/TransBtn",
 }
 PAUSE_BUTTON = "PlayCanvas/SafeArea/PauseBtn"
+# The input action each taught control stands for: pressing it on a keyboard or gamepad counts as a
+# press of the control.
+ACTIONS = {"btn_right": "right", "btn_jump": "jump", "btn_shuriken": "shuriken", "btn_dash": "dash",
+           "btn_transform": "transform"}
 
 
 def lesson(col, key, icon, text):
@@ -331,6 +335,7 @@ def build(level, sections):
             objects.append(obj(f"Lesson_{s['key']}", "guide_lesson", c * TILE, ground_y - 4 * TILE, TILE, 4 * TILE,
                                props=[prop("GuideTrigger.G", "string", s["key"]),
                                       prop("GuideTrigger.mainBtn", "string", CONTROLS[s["icon"]]),
+                                      prop("GuideTrigger.mainAction", "string", ACTIONS[s["icon"]]),
                                       prop("GuideTrigger.pauseButton", "string", PAUSE_BUTTON),
                                       prop("Hint/Icon:SpriteRenderer.sprite", "string", "ui/" + s["icon"]),
                                       prop("Hint/Text:TextMesh.text", "string", s["text"])]))

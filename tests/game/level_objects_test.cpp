@@ -14,6 +14,8 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -27,6 +29,7 @@
 #include "game/level/MovingPlatform.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/SelfDestroy.h"
+#include "game/level/TouchControls.h"
 
 using bn::GameObject;
 using bn::Vec3;
@@ -422,6 +425,93 @@ TEST_F(ControlLesson, OnlyTheNinjaStartsItAndADestroyedLessonLeavesNoHandlerBehi
     button->click();  // must not reach the destroyed lesson
     EXPECT_EQ(ownClicks, 1);
     EXPECT_EQ(button->onClick.count(), 1);
+}
+
+// The taught control is also a world-space touch control and an input action: a touch on its area
+// and the action from a keyboard or gamepad are presses of the control, with the same rules as a
+// click (an early one cancels the automatic resume and does not resume).
+class ControlLessonControls : public ControlLesson {
+protected:
+    bn::Camera* cam = nullptr;
+    game::TouchArea* area = nullptr;
+
+    void SetUp() override {
+        ControlLesson::SetUp();
+        bn::Input::reset();
+        GameObject* c = make("Main Camera", {0, 0, -10});
+        cam = c->addComponent<bn::Camera>();
+        cam->overrideWidth = 1280;
+        cam->overrideHeight = 720;
+        c->addComponent<game::CameraTouchControl>();
+        area = btnObj->addComponent<game::TouchArea>();
+        area->size = {2, 2};
+    }
+    void TearDown() override {
+        bn::Input::reset();
+        ControlLesson::TearDown();
+    }
+    void tap() {
+        bn::Input::touchEvent(0, bn::TouchPhase::Began, cam->worldToScreenPoint({0, 0, 0}));
+        bn::Engine::get().tick(0.05);
+        bn::Input::touchEvent(0, bn::TouchPhase::Ended, cam->worldToScreenPoint({0, 0, 0}));
+        bn::Engine::get().tick(0.05);
+    }
+    void key(const char* action) {
+        bn::Input::pressAction(action);
+        bn::Engine::get().tick(0.05);
+        bn::Input::releaseAction(action);
+        bn::Engine::get().tick(0.05);
+    }
+};
+
+TEST_F(ControlLessonControls, TouchAndTaughtActionPressTheControlWithTheLessonRules) {
+    enum class Via { Touch, Action, OtherAction };
+    struct Case {
+        const char* name;
+        Via via;
+        std::vector<double> presses;  // real seconds after the contact
+        bool resumed;                 // resumed right after the last press
+    };
+    const Case cases[] = {
+        {"touch after timeFreeze resumes", Via::Touch, {2.5}, true},
+        {"early touch does not resume", Via::Touch, {1.0}, false},
+        {"early touch, then a touch after timeFreeze", Via::Touch, {1.0, 3.0}, true},
+        {"taught action after timeFreeze resumes", Via::Action, {2.5}, true},
+        {"early taught action does not resume", Via::Action, {1.0}, false},
+        {"early taught action, then one after timeFreeze", Via::Action, {1.0, 3.0}, true},
+        {"another action is not a press of the control", Via::OtherAction, {1.0, 2.5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        build(2.0f);
+        lesson->mainAction = "jump";
+        lesson->contact(player);
+        ASSERT_TRUE(frozen());
+        const double t0 = bn::Time::state().realtime;
+        for (double at : c.presses) {
+            runUntilReal(t0 + at);
+            if (c.via == Via::Touch) tap();
+            else key(c.via == Via::Action ? "jump" : "left");
+        }
+        EXPECT_EQ(!frozen(), c.resumed);
+        EXPECT_EQ(lesson->imdone, c.resumed);
+        if (c.resumed) {
+            EXPECT_TRUE(pause->activeSelf());
+            EXPECT_EQ(savedInt("GuideJump", -1), 1);
+            EXPECT_EQ(area->onPress.count(), 0) << "the press handler goes with the click handler";
+            bn::Time::setTimeScale(0.5f);
+            tap();
+            key("jump");
+            EXPECT_EQ(bn::Time::timeScale(), 0.5f) << "a done lesson ignores the control";
+            bn::Time::setTimeScale(1);
+            continue;
+        }
+        // An early press cancelled the automatic resume (only another action leaves it pending).
+        EXPECT_EQ(lesson->resumePending(), c.via == Via::OtherAction);
+        runUntilReal(t0 + 20.0);
+        EXPECT_EQ(frozen(), c.via != Via::OtherAction);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

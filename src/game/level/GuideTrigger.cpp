@@ -2,8 +2,10 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
 #include "game/level/LevelObjectContacts.h"
+#include "game/level/TouchControls.h"
 
 namespace game {
 
@@ -21,7 +23,8 @@ void setActive(const bn::Ref<bn::GameObject>& r, bool on) {
 
 GuideTrigger::GuideTrigger(const GuideTrigger& o)
     : bn::Behaviour(o), G(o.G), ShowObj(o.ShowObj), HideObj(o.HideObj), pauseButton(o.pauseButton),
-      mainBtn(o.mainBtn), timeFreeze(o.timeFreeze) {}
+      mainBtn(o.mainBtn), timeFreeze(o.timeFreeze),
+      mainAction(o.mainAction) {}
 
 bn::Button* GuideTrigger::button() const {
     bn::GameObject* b = mainBtn.get();
@@ -35,6 +38,12 @@ void GuideTrigger::awake() {
         buttonAction = b->onClick.add([this] { Resume(); });
         clickButton_ = b;
     }
+    // A world-space control is not a UI button: a press of its touch area counts as its click.
+    if (bn::GameObject* b = mainBtn.get())
+        if (TouchArea* a = b->getComponent<TouchArea>()) {
+            touchAction = a->onPress.add([this](int) { Resume(); });
+            touchArea_ = a;
+        }
     if (!bn::PlayerPrefs::hasKey(G)) {
         bn::PlayerPrefs::setInt(G, 0);
         bn::PlayerPrefs::save();
@@ -66,6 +75,12 @@ void GuideTrigger::update() {
     const double now = realNow();
     // The resumable check comes first, so an automatic resume due in the same frame sees it.
     if (action && !imdone && now > timeToResume) canresume = true;
+    // The taught action from the keyboard or a gamepad is a press of the control, while the
+    // lesson runs (before it, the control is hidden; after it, its handlers are gone).
+    if (action && !imdone && !mainAction.empty() && bn::Input::getActionDown(mainAction)) {
+        Resume();
+        return;
+    }
     if (resumePending_ && now >= resumeDue_) Resume();
 }
 
@@ -82,10 +97,16 @@ void GuideTrigger::Resume() {
 }
 
 void GuideTrigger::removeClickHandler() {
-    if (buttonAction == 0) return;
-    if (bn::Button* b = clickButton_.get()) b->onClick.remove(buttonAction);
-    buttonAction = 0;
-    clickButton_.reset();
+    if (buttonAction != 0) {
+        if (bn::Button* b = clickButton_.get()) b->onClick.remove(buttonAction);
+        buttonAction = 0;
+        clickButton_.reset();
+    }
+    if (touchAction != 0) {
+        if (TouchArea* a = touchArea_.get()) a->onPress.remove(touchAction);
+        touchAction = 0;
+        touchArea_.reset();
+    }
 }
 
 // The handler captures this component: it must not outlive it.
@@ -98,6 +119,7 @@ BN_REGISTER(GuideTrigger) {
         .field("pauseButton", &GuideTrigger::pauseButton)
         .field("mainBtn", &GuideTrigger::mainBtn)
         .field("timeFreeze", &GuideTrigger::timeFreeze)
+        .field("mainAction", &GuideTrigger::mainAction)
         .method("Resume", &GuideTrigger::Resume);
 }
 

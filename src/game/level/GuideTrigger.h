@@ -2,7 +2,9 @@
 // taught control appears and the pause button hides. A press of the taught control resumes the
 // level once `timeFreeze` real seconds have passed; with no press the level resumes by itself
 // after `timeFreeze` x 5 real seconds. A press that comes too early does not resume and also
-// cancels the automatic resume, so the player has to press again. Finishing stores `G` = 1, after
+// cancels the automatic resume, so the player has to press again. The taught control is pressed
+// through its UI button, its world-space touch area (the arrow pad, the jump button), or the input
+// action it stands for (`mainAction`: keyboard and gamepad). Finishing stores `G` = 1, after
 // which the lesson shows its control from the start and never freezes the level again.
 #pragma once
 #include <cstdint>
@@ -18,6 +20,8 @@ class Button;
 
 namespace game {
 
+class TouchArea;
+
 class GuideTrigger : public bn::Behaviour {
     BN_COMPONENT(GuideTrigger, bn::Behaviour)
 public:
@@ -31,6 +35,7 @@ public:
     bn::Ref<bn::GameObject> pauseButton;
     bn::Ref<bn::GameObject> mainBtn;  // the control being taught: an object with a Button
     float timeFreeze = 1;             // real seconds before a press may resume
+    std::string mainAction;           // input action of the taught control ("jump", "right", ...)
 
     // ---- state ----
     bool action = false;      // started
@@ -38,6 +43,7 @@ public:
     bool canresume = false;   // timeFreeze has passed
     double timeToResume = 0;  // real time from which a press resumes
     std::uint32_t buttonAction = 0;  // id of the click handler added to mainBtn's button (0: none)
+    std::uint32_t touchAction = 0;   // id of the press handler added to mainBtn's touch area (0: none)
 
     static constexpr float kAutoResumeFactor = 5.f;
 
@@ -60,6 +66,7 @@ private:
     bool resumePending_ = false;
     double resumeDue_ = 0;               // real time of the automatic resume
     bn::Ref<bn::Button> clickButton_;    // the button that holds buttonAction
+    bn::Ref<TouchArea> touchArea_;       // the touch area that holds touchAction
 };
 
 }  // namespace game

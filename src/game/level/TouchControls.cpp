@@ -127,7 +127,11 @@ void CameraTouchControl::press(Vec2 screen, int i) {
     if (i < 0 || i >= kTouchSlots) return;
     GameObject* go = rayCast(screen, i);
     lastGo = go;
-    if (go) go->sendMessage("OnPress_IE", i);
+    if (!go) return;
+    go->sendMessage("OnPress_IE", i);
+    // The message's receivers may have deactivated the object; its area still reports the press.
+    if (GameObject* hit = lastGo.get())
+        if (TouchArea* a = hit->getComponent<TouchArea>()) a->onPress.invoke(i);
 }
 
 void CameraTouchControl::release(Vec2 screen, int i) {

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Widgets.h"
 
 namespace bn {
 class Animator;
@@ -38,8 +39,12 @@ public:
     float radius = 0.5f;
     bn::Vec2 offset{0, 0};
 
+    // Raised after the dispatcher has sent "OnPress_IE" for a press on this area, with the touch
+    // index. Run-time handlers only: a copy starts without any.
+    bn::UIEvent<int> onPress;
+
     TouchArea() = default;
-    TouchArea(const TouchArea&) = default;
+    TouchArea(const TouchArea& o) : bn::Behaviour(o), shape(o.shape), size(o.size), radius(o.radius), offset(o.offset) {}
     ~TouchArea() override;
 
     bool contains(bn::Vec2 world) const;
