@@ -513,13 +513,13 @@ def music(seed, bpm, bars, root, lead_style, density=1.0, drums=True):
 
 def build_music(d):
     S = {}
-    specs = [
+    themes = [
         ('bamboo_theme_1', 11, 92, 12, 293.66, 0, 1.0, True, 'bamboo theme 1: calm D pentatonic, flute over koto arpeggios'),
         ('bamboo_theme_2', 12, 104, 12, 329.63, 1, 0.9, True, 'bamboo theme 2: brisk E pentatonic, taiko-driven'),
         ('bamboo_theme_3', 13, 84, 10, 261.63, 2, 0.8, True, 'bamboo theme 3: gentle C pentatonic, sparse plucks'),
         ('menu_theme', 14, 80, 4, 392.0, 0, 0.7, False, 'short calm menu loop, no drums'),
     ]
-    for name, seed, bpm, bars, root, style, dens, drums, desc in specs:
+    for name, seed, bpm, bars, root, style, dens, drums, desc in themes:
         x = music(seed, bpm, bars, root, style, dens, drums)
         write(os.path.join(d, name + '.wav'), x, 0.8)
         S['music/' + name] = desc + ' (seamless loop, %.1f s)' % (len(x) / SR)
