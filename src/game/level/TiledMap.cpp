@@ -118,6 +118,10 @@ struct Builder {
     float mapHeightPx = 0;
     float tileW = 64, tileH = 64;
     std::map<int, std::string> objectPaths;  // Tiled object id -> built path
+    Props mapProps;
+    // Sprites of terrain drawn as shapes unless the map or the object names others.
+    static constexpr const char* kDefaultFill = "tiles/dirt_fill";
+    static constexpr const char* kDefaultEdge = "tiles/grass_edge";
     // Solid cells of every tile layer and collider shapes of the object layers, per surface tag:
     // merged into one-sided chain loops at the end so that nothing snags on tile seams.
     std::map<std::string, std::vector<bn::TileShape>> solidCells;
@@ -389,6 +393,30 @@ struct Builder {
                     continue;
                 }
                 solidPolygons[propString(props, "surface", "Wall")].push_back(std::move(pts));
+                // Its visual: the same outline filled and edged, relative to the object's Tiled origin,
+                // drawn with the tiles (sorting layer "Default", order 0).
+                json local = json::array();
+                if (isPoly) {
+                    for (auto& p : o["polygon"]) local.push_back({p.value("x", 0.f) / ppu, -p.value("y", 0.f) / ppu});
+                } else {
+                    local = json::array({json::array({0.f, 0.f}), json::array({w / ppu, 0.f}),
+                                         json::array({w / ppu, -h / ppu}), json::array({0.f, -h / ppu})});
+                }
+                const bn::Vec2 origin = toWorld(x, y);
+                // An empty "fillSprite" / "edgeSprite" means none (a plain fill, no edge strip).
+                auto spriteRef = [&](const char* key, const char* def) {
+                    const std::string ref = propString(props, key, propString(mapProps, key, def));
+                    return ref.empty() ? json(nullptr) : json(ref);
+                };
+                json visual{{"class", "TerrainPolygonRenderer"},
+                            {"points", std::move(local)},
+                            {"fillSprite", spriteRef("fillSprite", kDefaultFill)},
+                            {"edgeSprite", spriteRef("edgeSprite", kDefaultEdge)},
+                            {"sortingLayer", "Default"},
+                            {"sortingOrder", 0}};
+                node["children"].push_back({{"name", name},
+                                            {"position", {origin.x, origin.y, 0}},
+                                            {"components", json::array({std::move(visual)})}});
                 continue;
             } else if (!isPoint && !(isPoly || (w > 0 && h > 0))) {
                 // A marker with no shape at all.
@@ -530,6 +558,7 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     b.out.height = doc.value("height", 0);
     const int tw = doc.value("tilewidth", 64), th = doc.value("tileheight", 64);
     Props mp = readProps(doc);
+    b.mapProps = mp;
     b.ppu = static_cast<float>(tw);
     if (auto it = mp.find("pixelsPerUnit"); it != mp.end() && it->second.value.is_number()) b.ppu = it->second.value.get<float>();
     if (b.ppu <= 0) b.ppu = 64;

@@ -20,7 +20,10 @@
 //     from that Tiled object. "tag" and "layer" properties set those. A rectangle's size goes to the
 //     instance's BoxCollider2D unless a property sets "BoxCollider2D.size";
 //   * rectangles and polygons without a class but with "collide" true are welded into the chains
-//     of their "surface" (slopes are polygons with vertices on cell corners).
+//     of their "surface" (slopes are polygons with vertices on cell corners), and drawn by an
+//     object of the same name with a bn::TerrainPolygonRenderer: filled with the "fillSprite" and
+//     edged on its upward faces with the "edgeSprite" (object property, else map property, else
+//     "tiles/dirt_fill" and "tiles/grass_edge"), sorted with the tiles.
 // Every error names the map file and the layer, object or tile it concerns.
 #pragma once
 #include <nlohmann/json.hpp>

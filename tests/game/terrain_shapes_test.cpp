@@ -1,0 +1,90 @@
+// Terrain drawn as shapes in a Tiled map: each collide polygon / rectangle keeps its collider and
+// gets a TerrainPolygonRenderer with the map's or its own sprites.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/TerrainPolygonRenderer.h"
+#include "game/level/TiledMap.h"
+
+namespace {
+
+using nlohmann::json;
+
+class TerrainShapes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bn::Engine::reset();
+        saved_ = bn::Paths::contentRoot();
+        bn::Paths::setContentRoot(std::string(BN_SOURCE_DIR) + "/tests/fixtures/game");
+    }
+    void TearDown() override {
+        bn::Engine::reset();
+        bn::Paths::setContentRoot(saved_);
+    }
+    std::string saved_;
+};
+
+const json* child(const json& node, const std::string& name) {
+    for (auto& c : node["children"])
+        if (c.value("name", std::string()) == name) return &c;
+    return nullptr;
+}
+
+TEST_F(TerrainShapes, EachShapeGetsAVisualWithTheMapsOrItsOwnSprites) {
+    game::TiledMapBuild m = game::describeTiledMap("levels/terrain_shapes.tmj");
+    ASSERT_TRUE(m.errors.empty()) << m.errors[0];
+    const json* layer = child(m.root, "Shapes");
+    ASSERT_TRUE(layer);
+    struct Case {
+        const char* name;
+        std::vector<bn::Vec2> origin_and_points;  // origin first, then the local points
+        json fill, edge;
+    };
+    const Case cases[] = {
+        // Default fill; the map's empty "edgeSprite" turns the strip off.
+        {"Ramp", {{1, 0}, {0, 0}, {2, 0}, {2, 1}}, "tiles/dirt_fill", nullptr},
+        // A rectangle from its top-left corner; its own properties win over the map's.
+        {"Block", {{4, 2}, {0, 0}, {2, 0}, {2, -2}, {0, -2}}, nullptr, "tiles/grass_edge"},
+    };
+    for (const Case& c : cases) {
+        const json* o = child(*layer, c.name);
+        ASSERT_TRUE(o) << c.name;
+        EXPECT_EQ((*o)["position"], json::array({c.origin_and_points[0].x, c.origin_and_points[0].y, 0})) << c.name;
+        ASSERT_EQ((*o)["components"].size(), 1u) << c.name;
+        const json& r = (*o)["components"][0];
+        EXPECT_EQ(r["class"], "TerrainPolygonRenderer");
+        json pts = json::array();
+        for (std::size_t i = 1; i < c.origin_and_points.size(); ++i)
+            pts.push_back({c.origin_and_points[i].x, c.origin_and_points[i].y});
+        EXPECT_EQ(r["points"], pts) << c.name;
+        EXPECT_EQ(r["fillSprite"], c.fill) << c.name;
+        EXPECT_EQ(r["edgeSprite"], c.edge) << c.name;
+        EXPECT_EQ(r["sortingLayer"], "Default") << c.name;
+    }
+}
+
+TEST_F(TerrainShapes, BuiltMapDrawsTheShapesAndKeepsTheirChains) {
+    ASSERT_TRUE(bn::Engine::get().scenes().loadFileAdditive("terrain_scene.json"));
+    auto* ramp = bn::Engine::get().findByPath("Map/Shapes/Ramp");
+    ASSERT_TRUE(ramp);
+    auto* r = ramp->getComponent<bn::TerrainPolygonRenderer>();
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->fillSprite.get());
+    EXPECT_EQ(r->fillSprite->name, "dirt_fill");
+    EXPECT_FALSE(r->edgeSprite.get());
+    EXPECT_EQ(r->triangles().size(), 3u);
+    EXPECT_FALSE(ramp->getComponent<bn::Collider2D>()) << "the visual carries no collider of its own";
+    // The colliders are still the welded chains of each surface.
+    for (const char* surface : {"Wall", "Stone"}) {
+        auto* chain = bn::Engine::get().findByPath(std::string("Map/Terrain/Collider_") + surface);
+        ASSERT_TRUE(chain) << surface;
+        EXPECT_TRUE(chain->getComponent<bn::ChainCollider2D>()) << surface;
+    }
+}
+
+}  // namespace
