@@ -93,7 +93,9 @@ void AudioSource::setClip(const AudioClip* c) {
     if (c == clip.get()) return;
     stop();
     clip.asset = c;
-    clip.path = c ? c->name : std::string();
+    // Assigned in place (no temporary): keeps steady frames off the heap.
+    if (c) clip.path = c->name;
+    else clip.path.clear();
 }
 
 void AudioSource::stop() {

@@ -12,6 +12,7 @@
 // deactivated (stopAllRoutines ends it too). Nothing is resumed after its owner is gone.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -21,9 +22,18 @@ namespace bn {
 
 enum class WaitKind { None, GameSeconds, RealSeconds, Until, NextFrame, Routine };
 
+// Coroutine frames come from size-class free lists, so starting a routine in steady play (a throw,
+// a dash) reuses the frame of an earlier one instead of reaching the heap. Main thread only.
+namespace routine_frames {
+void* allocate(std::size_t size);
+void release(void* p, std::size_t size) noexcept;
+}  // namespace routine_frames
+
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return routine_frames::allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { routine_frames::release(p, size); }
         WaitKind wait = WaitKind::None;
         double until = 0;                    // game or real time the wait ends
         bool (*predicate)(void*) = nullptr;  // WaitKind::Until

@@ -281,7 +281,9 @@ Animator::Animator(const Animator& o)
 
 void Animator::setController(const AnimatorController* c) {
     controller.asset = c;
-    controller.path = c ? c->path : std::string();
+    // Assigned in place (no temporary): keeps steady frames off the heap.
+    if (c) controller.path = c->path;
+    else controller.path.clear();
     ctrl_ = c;
     resetParams();
     if (ctrl_ && !ctrl_->states.empty()) enterState(ctrl_->defaultState, 0);

@@ -26,7 +26,9 @@ SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
 
 void SpriteRenderer::setSprite(const Sprite* s) {
     sprite.asset = s;
-    sprite.path = s ? s->name : std::string();
+    // Assigned in place (no temporary): keeps steady frames off the heap.
+    if (s) sprite.path = s->name;
+    else sprite.path.clear();
 }
 
 bool SpriteRenderer::setSprite(const std::string& ref) {

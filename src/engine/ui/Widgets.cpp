@@ -138,7 +138,9 @@ Color mul(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b
 
 void Image::setSprite(const Sprite* s) {
     sprite.asset = s;
-    sprite.path = s ? s->name : std::string();
+    // Assigned in place (no temporary): keeps steady frames off the heap.
+    if (s) sprite.path = s->name;
+    else sprite.path.clear();
 }
 
 void Image::drawUI(RenderBackend& b, Rect rect, const UIXform& xf, float alpha, bool) {
