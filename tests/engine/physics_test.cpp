@@ -540,6 +540,9 @@ TEST_F(PhysicsTest, BodyControlsForcesConstraintsAndKinematicSwitch) {
     EXPECT_GT(rb->angularVelocity(), 0.f);
     rb->setFreezeRotation(true);
     EXPECT_EQ(rb->angularVelocity(), 0.f);
+    EXPECT_FLOAT_EQ(rb->currentMass(), 2.f) << "locking rotation keeps the set mass";
+    rb->setFreezeRotation(false);
+    EXPECT_FLOAT_EQ(rb->currentMass(), 2.f) << "and so does unlocking it";
     // Kinematic: gravity and forces do nothing, velocity still moves it; back to dynamic keeps v.
     Physics2D::setGravity({0, -9.81f});
     rb->setVelocity({1, 0});

@@ -385,11 +385,18 @@ TEST_F(PlayerController, DashMovesFiveUnitsAndClearsTheJumpFlag) {
     frames(1);
     n->Btn_Right_bool = false;
     n->Btn_Jump_bool = true;
+    // A set mass the shapes do not give, so a recomputation from them shows.
+    n->body()->setMass(2);
     const float x0 = n->transform()->position().x;
     n->Button_Dash_press();
     EXPECT_FALSE(n->Btn_Jump_bool);
+    frames(2);
+    // The dash locks the rotation; the body keeps its set mass through the lock and after it
+    // (Box2D recomputes the mass from the shapes' density on that switch).
+    EXPECT_FLOAT_EQ(n->body()->currentMass(), n->body()->mass);
     EXPECT_TRUE(until([&] { return !n->dashing; }, 60));
     EXPECT_NEAR(n->transform()->position().x - x0, 5.0f, 0.3f);
+    EXPECT_FLOAT_EQ(n->body()->currentMass(), n->body()->mass);
 }
 
 TEST_F(PlayerController, DeathWhileTransformedThenReviveMakesSkillsReady) {

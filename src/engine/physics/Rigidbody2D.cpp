@@ -118,8 +118,14 @@ void Rigidbody2D::applySettings() {
             frozenAt_ = {p.x, p.y};
         }
         appliedConstraints_ = constraints;
-        body_->SetFixedRotation((constraints & FreezeRotation) != 0);
-        if (constraints & FreezeRotation) body_->SetAngularVelocity(0);
+        const bool fixed = (constraints & FreezeRotation) != 0;
+        if (body_->IsFixedRotation() != fixed) {
+            body_->SetFixedRotation(fixed);
+            // Box2D recomputes the mass from the shapes' density on this switch; a set mass must
+            // survive it (a dash's rotation lock left the ninja at a third of its mass).
+            appliedMass_ = mass + 1;
+        }
+        if (fixed) body_->SetAngularVelocity(0);
     }
     if (appliedBullet_ != isBullet) body_->SetBullet(appliedBullet_ = isBullet);
     if (appliedMass_ != mass || appliedAutoMass_ != useAutoMass) applyMass();

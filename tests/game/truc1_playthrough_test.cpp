@@ -1,0 +1,391 @@
+// "truc1" played from the fade-in to the finish board through the automation driver, with a
+// scripted player: every lesson, both checkpoints, one fall into the kill pit on purpose, the raft
+// and the gate. The script reacts only to game state (positions, contact flags, the frozen clock),
+// so with the same seed it must produce the same run, frame for frame.
+//
+// With BN_TRUC1_SHOTS=<folder> set, the run also writes truc1_start.png, truc1_lesson.png,
+// truc1_death.png and truc1_finish.png there (the pictures kept in docs/screenshots).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Automation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Map object paths (tools/gen_levels.py names them after their kind and column).
+constexpr const char* kRaft = "Map/Objects/Raft_192";
+constexpr float kRaftStartX = 193.5f, kRaftTravel = 13.f;
+constexpr float kGateX = 268.5f;
+
+struct Sample {
+    long frame;
+    float x, y;
+    bool operator==(const Sample&) const = default;
+};
+
+struct RunResult {
+    bool finished = false;       // the finish canvas came up
+    std::string failure;         // the step that did not happen, empty when every step did
+    int deaths = 0;
+    int livesAtStart = -1, livesAtEnd = -1;
+    int coinsAtStart = -1, coinsAtEnd = -1;
+    float respawnX = 0;          // where the ninja came back after the planned fall
+    std::vector<Sample> trace;   // the ninja at the end of every script step
+    long frames = 0;
+};
+
+// One scripted player on one driver.
+class Player {
+public:
+    explicit Player(app::AutomationDriver& d, RunResult& r, std::string shots) : d_(d), r_(r), shots_(std::move(shots)) {}
+
+    json ask(const json& cmd) {
+        json a = json::parse(d_.handleLine(cmd.dump()));
+        if (a.value("ok", false) != true && !quiet_) ADD_FAILURE() << cmd.dump() << " -> " << a.dump();
+        return a;
+    }
+    // The ninja is a root object, or a child of its platform root while it stands on something.
+    std::string ninja() {
+        for (const char* p : {"NinjaPlayer", "NINJA_PlatformRoot/NinjaPlayer"}) {
+            quiet_ = true;
+            json a = ask({{"cmd", "get"}, {"object", p}, {"component", "Transform"}, {"field", "position"}});
+            quiet_ = false;
+            if (a.value("ok", false)) return p;
+        }
+        return {};
+    }
+    json get(const std::string& obj, const char* comp, const char* field) {
+        return ask({{"cmd", "get"}, {"object", obj}, {"component", comp}, {"field", field}})["value"];
+    }
+    json ninjaField(const char* f) { return get(ninja(), "NinjaMovementScript", f); }
+    float x() { return get(ninja(), "Transform", "position")[0].get<float>(); }
+    float y() { return get(ninja(), "Transform", "position")[1].get<float>(); }
+    bool grounded() { return ninjaField("IsGrounded").get<bool>(); }
+    bool walled() { return ninjaField("WallTouch").get<bool>(); }
+    bool dying() { return ninjaField("isDieing").get<bool>(); }
+    int level(const char* f) { return get("MainEventLog", "MainEventsLog", f).get<int>(); }
+
+    void step(long n = 1) {
+        json a = ask({{"cmd", "step"}, {"frames", n}});
+        frame_ = a["frame"].get<long>();
+    }
+    void press(const char* c) { ask({{"cmd", "press"}, {"control", c}}); }
+    void release(const char* c) { ask({{"cmd", "release"}, {"control", c}}); }
+    // Held for two frames: at 60 frames a second one frame in six runs no physics step, and a
+    // press that spans no step is not seen by the player controller.
+    void tap(const char* c) {
+        press(c);
+        step(2);
+        release(c);
+    }
+    bool frozen() { return bn::Time::timeScale() == 0.f; }
+
+    // Steps one frame at a time until `cond` holds; false (and the run stops) after `limit` frames.
+    template <class F>
+    bool until(F cond, long limit, const std::string& what) {
+        if (!r_.failure.empty()) return false;
+        for (long i = 0; i < limit; ++i) {
+            if (cond()) {
+                mark();
+                return true;
+            }
+            step();
+        }
+        r_.failure = what + " (after " + std::to_string(limit) + " frames, ninja at " + std::to_string(x()) + ", " +
+                     std::to_string(y()) + ")";
+        return false;
+    }
+    bool untilX(float gx, const std::string& what, long limit = 900) {
+        return until([&] { return x() >= gx; }, limit, what);
+    }
+
+    // A lesson: the level freezes when the ninja walks in; after `timeFreeze` real seconds a press
+    // of the taught control resumes it at once: its input action (as from a keyboard), or a click
+    // when the control is a UI button.
+    bool lesson(const std::string& key, const char* shot = nullptr) {
+        if (!until([&] { return frozen(); }, 900, "lesson " + key + " freezes the level")) return false;
+        const std::string path = "Map/Objects/Lesson_" + key;
+        const float wait = get(path, "GuideTrigger", "timeFreeze").get<float>();
+        if (shot) screenshot(shot);
+        step(static_cast<long>(wait * 60) + 5);
+        if (!frozen()) {
+            r_.failure = "lesson " + key + " resumed before its button was pressed";
+            return false;
+        }
+        const std::string act = get(path, "GuideTrigger", "mainAction").get<std::string>();
+        if (!act.empty()) {
+            tap(act.c_str());
+        } else {
+            const json btn = get(path, "GuideTrigger", "mainBtn");
+            if (btn.is_string()) ask({{"cmd", "call"}, {"object", btn}, {"message", "Click"}});
+        }
+        return until([&] { return !frozen(); }, 3, "lesson " + key + " resumes on a press of its control");
+    }
+
+    void screenshot(const char* name) {
+        if (shots_.empty()) return;
+        ask({{"cmd", "screenshot"}, {"path", (fs::path(shots_) / name).string()}});
+    }
+    void mark() { r_.trace.push_back({frame_, x(), y()}); }
+    long frame() const { return frame_; }
+
+private:
+    app::AutomationDriver& d_;
+    RunResult& r_;
+    std::string shots_;
+    long frame_ = 0;
+    bool quiet_ = false;
+};
+
+RunResult playTruc1(const std::string& shots) {
+    RunResult r;
+    app::AutomationDriver d;
+    Player p(d, r, shots);
+    if (p.ask({{"cmd", "load"}, {"scene", "truc1"}}).value("ok", false) != true) {
+        r.failure = "truc1 does not load";
+        return r;
+    }
+    r.livesAtStart = p.level("Life");
+    r.coinsAtStart = p.level("coin");
+
+    // Start: the ninja runs in by itself during the fade-in, into the first lesson. The end of the
+    // fade stops that run; from then on the script holds the direction.
+    p.step(20);
+    p.screenshot("truc1_start.png");
+    p.lesson("GuideMove");
+    p.step(70);
+    p.press("right");
+
+    // Jump onto the rocks.
+    p.lesson("GuideJump", "truc1_lesson.png");
+    p.untilX(32, "run to the rocks");
+    p.tap("jump");
+    p.untilX(41, "over the rocks");
+
+    // Double jump up the wall.
+    p.lesson("GuideDoubleJump");
+    p.until([&] { return p.x() >= 62 && p.grounded(); }, 600, "run to the wall");
+    p.tap("jump");
+    p.step(15);
+    p.tap("jump");
+    p.until([&] { return p.grounded() && p.y() > 5.5f; }, 300, "land on the wall");
+
+    // Wall jump up the shaft: into the cliff face, off it to the hanging rock, off that onto the cliff.
+    p.lesson("GuideWallJump");
+    p.until([&] { return p.x() >= 98.5f && p.grounded(); }, 600, "walk under the hanging rock into the shaft");
+    p.tap("jump");
+    p.until([&] { return p.walled(); }, 120, "grip the cliff face");
+    p.release("right");
+    p.press("left");
+    p.tap("jump");
+    p.step(5);
+    p.until([&] { return p.walled(); }, 120, "grip the hanging rock");
+    p.release("left");
+    p.press("right");
+    p.tap("jump");
+    p.until([&] { return p.grounded() && p.y() > 8.5f; }, 240, "land on the cliff");
+
+    // Shuriken.
+    p.lesson("GuideShuriken");
+    p.tap("shuriken");
+
+    // The pit: the first time the ninja runs straight in and dies, then comes back at checkpoint 2.
+    p.lesson("GuideDash");
+    p.until([&] { return p.dying(); }, 300, "fall into the kill pit");
+    ++r.deaths;
+    p.step(20);
+    p.screenshot("truc1_death.png");
+    p.release("right");
+    p.until([&] { return !p.dying(); }, 400, "come back at the checkpoint");
+    r.respawnX = p.x();
+    p.step(100);  // the controls come back 1.5 s after the revive
+    p.press("right");
+    // Take off at the edge and dash at the top of the jump (0.55 s up): the 5-unit dash then
+    // starts about 4 units out over the 10-unit gap.
+    p.untilX(157.5f, "run to the pit again");
+    p.tap("jump");
+    p.step(34);
+    p.tap("dash");
+    p.until([&] { return p.grounded() && p.x() > 168; }, 300, "jump and dash over the pit");
+
+    // The raft: wait at the edge until it is near, hop on, ride, hop off.
+    p.untilX(189.5f, "run to the raft");
+    p.release("right");
+    const auto raftX = [&] { return p.get(kRaft, "Transform", "position")[0].get<float>(); };
+    p.step(30);
+    // Jump as the raft comes back: the ninja is about a second in the air at 8 units/s, so the
+    // raft is still some 8 units out when it takes off, and under it when it comes down.
+    const auto raftBack = [&] { return p.get(kRaft, "MovingPlatform", "OnTheMove").get<bool>(); };
+    p.until([&] { return raftBack() && raftX() <= kRaftStartX + 8.4f; }, 900, "raft comes back to the near bank");
+    p.press("right");
+    p.step(8);
+    p.tap("jump");
+    p.until([&] { return p.grounded() && p.x() > 192.5f && p.y() > 2.5f && p.y() < 6; }, 120, "land on the raft");
+    p.release("right");
+    p.until([&] { return raftX() >= kRaftStartX + kRaftTravel - 0.5f; }, 900, "ride to the far bank");
+    p.press("right");
+    p.tap("jump");
+    p.until([&] { return p.grounded() && p.x() > 208; }, 240, "hop onto the far bank");
+
+    // Transform, then hop the last step and run into the gate.
+    p.lesson("GuideTransform");
+    // The press that ends the lesson may already have disguised the ninja; the button toggles.
+    const auto disguised = [&] { return p.ninjaField("isTransing").get<bool>(); };
+    if (!disguised()) p.tap("transform");
+    p.untilX(230, "run disguised past the guards");
+    if (disguised()) p.tap("transform");  // back to the ninja, who can jump again
+    p.untilX(238, "run to the last rocks");
+    // A press does not always take off here: press again while the ninja is still on the ground.
+    for (int tries = 0; tries < 6 && p.grounded(); ++tries) {
+        p.tap("jump");
+        p.step(3);
+    }
+    p.untilX(kGateX - 2, "run to the gate");
+    p.until(
+        [&] {
+            const json canvas = p.get("MainEventLog", "MainEventsLog", "FinishCavas");
+            if (!canvas.is_string()) return false;
+            json list = p.ask({{"cmd", "objects"}, {"under", canvas}})["objects"];
+            return !list.empty() && list[0].value("active", false);
+        },
+        600, "the finish board comes up");
+    if (r.failure.empty()) {
+        r.finished = true;
+        p.screenshot("truc1_finish.png");
+    }
+    r.livesAtEnd = p.level("Life");
+    r.coinsAtEnd = p.level("coin");
+    r.frames = p.frame();
+    return r;
+}
+
+class Truc1Playthrough : public ::testing::Test {
+protected:
+    fs::path data;
+    void SetUp() override { fresh(); }
+    void TearDown() override {
+        bn::Engine::reset();
+        bn::Input::reset();
+        bn::PlayerPrefs::reset();
+        fs::remove_all(data);
+    }
+    // A first play: an empty preference store (every lesson not done yet) and the same seed.
+    void fresh() {
+        bn::Engine::reset();
+        bn::Input::reset();
+        bn::Time::setTimeScale(1);
+        data = fs::temp_directory_path() / ("bn-truc1-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        bn::Paths::setDataDir(data);
+        bn::PlayerPrefs::reset();
+        bn::Random::seed(7);
+        ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
+    }
+};
+
+}  // namespace
+
+TEST_F(Truc1Playthrough, ScriptedPlayerReachesTheFinishBoard) {
+    const char* shots = std::getenv("BN_TRUC1_SHOTS");
+    if (shots) fs::create_directories(shots);
+    const RunResult r = playTruc1(shots ? shots : "");
+    ASSERT_TRUE(r.failure.empty()) << "stuck at: " << r.failure;
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.deaths, 1);
+    EXPECT_NEAR(r.respawnX, 150.5f, 0.6f) << "the fall brings the ninja back at the second checkpoint";
+    EXPECT_GT(r.coinsAtEnd, r.coinsAtStart) << "coins lie on the running line";
+    // One life lost in the pit, one won back with the heart over the raft's path is not on the
+    // scripted line: the run ends one life down.
+    EXPECT_EQ(r.livesAtEnd, r.livesAtStart - 1);
+    // About two to three minutes for a first-time player; the script is quicker but not instant.
+    EXPECT_GT(r.frames, 60 * 40);
+}
+
+// A coin of the map under the ninja: the pickup sensor takes it, the coin total and the HUD's coin
+// text go up, and the coin is gone.
+TEST_F(Truc1Playthrough, CoinUnderTheNinjaRaisesTheHudCoinCount) {
+    RunResult r;
+    app::AutomationDriver d;
+    Player p(d, r, "");
+    // Every lesson done before, so none freezes the level.
+    for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash",
+                          "GuideTransform"})
+        bn::PlayerPrefs::setInt(k, 1);
+    ASSERT_EQ(p.ask({{"cmd", "load"}, {"scene", "truc1"}}).value("ok", false), true);
+    p.step(120);  // past the fade-in
+    ASSERT_FALSE(p.frozen());
+    const int before = p.level("coin");
+    const std::string coin = "Map/Pickups/coin_45_4";
+    const json at = p.get(coin, "Transform", "position");
+    ASSERT_TRUE(at.is_array());
+    const std::string ninja = p.ninja();
+    ASSERT_FALSE(ninja.empty());
+    p.ask({{"cmd", "set"}, {"object", ninja}, {"component", "Transform"}, {"field", "position"},
+           {"value", {at[0].get<float>(), at[1].get<float>() - 0.4f, 0}}});
+    p.step(3);
+    const int after = p.level("coin");
+    EXPECT_GE(after - before, 1);
+    EXPECT_LE(after - before, 4) << "one small coin";
+    EXPECT_EQ(p.get("PlayCanvas/SafeArea/CoinText", "Text", "text").get<std::string>(), std::to_string(after));
+    const json gone = p.ask({{"cmd", "objects"}, {"under", "Map/Pickups"}})["objects"];
+    for (const json& o : gone) EXPECT_NE(o.value("path", o.value("name", "")), coin);
+}
+
+// The ninja put down before the gate runs into it: the level fades to black and the finish board
+// comes up over the black, not under it. With BN_TRUC1_SHOTS set it also writes
+// truc1_gate.png (the end of the level under its parallax layers) and truc1_gate_board.png.
+TEST_F(Truc1Playthrough, GateBringsTheFinishBoardOverTheFade) {
+    const char* shots = std::getenv("BN_TRUC1_SHOTS");
+    RunResult r;
+    app::AutomationDriver d;
+    Player p(d, r, shots ? shots : "");
+    for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash",
+                          "GuideTransform"})
+        bn::PlayerPrefs::setInt(k, 1);
+    ASSERT_EQ(p.ask({{"cmd", "load"}, {"scene", "truc1"}}).value("ok", false), true);
+    p.step(120);
+    p.ask({{"cmd", "set"}, {"object", p.ninja()}, {"component", "Transform"}, {"field", "position"},
+           {"value", {kGateX - 8, 2.5f, 0}}});
+    p.step(90);  // the camera catches up
+    p.screenshot("truc1_gate.png");
+    p.press("right");
+    const auto active = [&](const char* path) {
+        json list = p.ask({{"cmd", "objects"}, {"under", path}})["objects"];
+        return !list.empty() && list[0].value("active", false);
+    };
+    ASSERT_TRUE(p.until([&] { return active("FinishCavas"); }, 600, "the finish board comes up")) << r.failure;
+    p.release("right");
+    p.step(60);
+    EXPECT_TRUE(active("BlackScene")) << "the board stands on the faded level";
+    EXPECT_GT(p.get("FinishCavas", "Canvas", "sortingOrder").get<int>(),
+              p.get("BlackScene", "Canvas", "sortingOrder").get<int>());
+    p.screenshot("truc1_gate_board.png");
+}
+
+TEST_F(Truc1Playthrough, SameScriptSameSeedRepeatsFrameForFrame) {
+    const RunResult a = playTruc1("");
+    fresh();
+    const RunResult b = playTruc1("");
+    EXPECT_TRUE(a.failure.empty()) << "the run must go all the way; stuck at: " << a.failure;
+    EXPECT_EQ(a.failure, b.failure);
+    EXPECT_EQ(a.frames, b.frames);
+    ASSERT_EQ(a.trace.size(), b.trace.size());
+    for (std::size_t i = 0; i < a.trace.size(); ++i)
+        ASSERT_EQ(a.trace[i], b.trace[i]) << "runs part at script step " << i << " (frame " << a.trace[i].frame << ")";
+    EXPECT_FALSE(a.trace.empty());
+}
