@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScriptedPlayer.h"
 #include "app/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -49,31 +50,11 @@ struct RunResult {
     std::vector<Sample> trace;
 };
 
-class Player {
+class Player : public ScriptedPlayer {
 public:
-    Player(app::AutomationDriver& d, RunResult& r, std::string shots) : d_(d), r_(r), shots_(std::move(shots)) {}
+    Player(app::AutomationDriver& d, RunResult& r, std::string shots)
+        : ScriptedPlayer(d, r.failure, std::move(shots), 1), r_(r) {}
 
-    json ask(const json& cmd) {
-        json a = json::parse(d_.handleLine(cmd.dump()));
-        if (a.value("ok", false) != true && !quiet_) ADD_FAILURE() << cmd.dump() << " -> " << a.dump();
-        return a;
-    }
-    // The ninja is a root object, or a child of its platform root while it stands on something.
-    std::string ninja() {
-        for (const char* p : {"NinjaPlayer", "NINJA_PlatformRoot/NinjaPlayer"}) {
-            quiet_ = true;
-            json a = ask({{"cmd", "get"}, {"object", p}, {"component", "Transform"}, {"field", "position"}});
-            quiet_ = false;
-            if (a.value("ok", false)) return p;
-        }
-        return {};
-    }
-    json get(const std::string& obj, const char* comp, const char* field) {
-        return ask({{"cmd", "get"}, {"object", obj}, {"component", comp}, {"field", field}})["value"];
-    }
-    json ninjaField(const char* f) { return get(ninja(), "NinjaMovementScript", f); }
-    float x() { return get(ninja(), "Transform", "position")[0].get<float>(); }
-    float y() { return get(ninja(), "Transform", "position")[1].get<float>(); }
     float vx() { return get(ninja(), "Rigidbody2D", "velocity")[0].get<float>(); }
     float vy() { return get(ninja(), "Rigidbody2D", "velocity")[1].get<float>(); }
     float angle() {
@@ -82,49 +63,13 @@ public:
         while (a < -180) a += 360;
         return a;
     }
-    bool grounded() { return ninjaField("IsGrounded").get<bool>(); }
-    bool dying() { return ninjaField("isDieing").get<bool>(); }
-    void teleport(float px, float py) {
-        ask({{"cmd", "set"}, {"object", ninja()}, {"component", "Transform"}, {"field", "position"},
-             {"value", {px, py, 0}}});
-    }
 
-    void step(long n = 1) { frame_ = ask({{"cmd", "step"}, {"frames", n}})["frame"].get<long>(); }
-    void press(const char* c) { ask({{"cmd", "press"}, {"control", c}}); }
-    void release(const char* c) { ask({{"cmd", "release"}, {"control", c}}); }
-    void tap(const char* c) {
-        press(c);
-        step();
-        release(c);
-    }
-
-    // Steps one frame at a time until `cond` holds; false (and the run stops) after `limit` frames.
-    template <class F>
-    bool until(F cond, long limit, const std::string& what) {
-        if (!r_.failure.empty()) return false;
-        for (long i = 0; i < limit; ++i) {
-            if (cond()) {
-                mark();
-                return true;
-            }
-            step();
-        }
-        r_.failure = what + " (after " + std::to_string(limit) + " frames, ninja at " + std::to_string(x()) + ", " +
-                     std::to_string(y()) + ", angle " + std::to_string(angle()) + ")";
-        return false;
-    }
-    void mark() { r_.trace.push_back({frame_, x(), y(), angle()}); }
-    void screenshot(const char* name) {
-        if (shots_.empty()) return;
-        ask({{"cmd", "screenshot"}, {"path", (fs::path(shots_) / name).string()}});
-    }
+protected:
+    void mark() override { r_.trace.push_back({frame(), x(), y(), angle()}); }
+    std::string where() override { return ScriptedPlayer::where() + ", angle " + std::to_string(angle()); }
 
 private:
-    app::AutomationDriver& d_;
     RunResult& r_;
-    std::string shots_;
-    long frame_ = 0;
-    bool quiet_ = false;
 };
 
 // Map (1 tile = 1 unit, floor top at y = 3): 30° slope x 10..15 up to the block top y = 6 (to

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ScriptedPlayer.h"
 #include "app/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -50,66 +51,16 @@ struct RunResult {
 };
 
 // One scripted player on one driver.
-class Player {
+class Player : public ScriptedPlayer {
 public:
-    explicit Player(app::AutomationDriver& d, RunResult& r, std::string shots) : d_(d), r_(r), shots_(std::move(shots)) {}
+    // Controls are held for two frames: at 60 frames a second one frame in six runs no physics
+    // step, and a press that spans no step is not seen by the player controller.
+    Player(app::AutomationDriver& d, RunResult& r, std::string shots)
+        : ScriptedPlayer(d, r.failure, std::move(shots), 2), r_(r) {}
 
-    json ask(const json& cmd) {
-        json a = json::parse(d_.handleLine(cmd.dump()));
-        if (a.value("ok", false) != true && !quiet_) ADD_FAILURE() << cmd.dump() << " -> " << a.dump();
-        return a;
-    }
-    // The ninja is a root object, or a child of its platform root while it stands on something.
-    std::string ninja() {
-        for (const char* p : {"NinjaPlayer", "NINJA_PlatformRoot/NinjaPlayer"}) {
-            quiet_ = true;
-            json a = ask({{"cmd", "get"}, {"object", p}, {"component", "Transform"}, {"field", "position"}});
-            quiet_ = false;
-            if (a.value("ok", false)) return p;
-        }
-        return {};
-    }
-    json get(const std::string& obj, const char* comp, const char* field) {
-        return ask({{"cmd", "get"}, {"object", obj}, {"component", comp}, {"field", field}})["value"];
-    }
-    json ninjaField(const char* f) { return get(ninja(), "NinjaMovementScript", f); }
-    float x() { return get(ninja(), "Transform", "position")[0].get<float>(); }
-    float y() { return get(ninja(), "Transform", "position")[1].get<float>(); }
-    bool grounded() { return ninjaField("IsGrounded").get<bool>(); }
-    bool walled() { return ninjaField("WallTouch").get<bool>(); }
-    bool dying() { return ninjaField("isDieing").get<bool>(); }
     int level(const char* f) { return get("MainEventLog", "MainEventsLog", f).get<int>(); }
-
-    void step(long n = 1) {
-        json a = ask({{"cmd", "step"}, {"frames", n}});
-        frame_ = a["frame"].get<long>();
-    }
-    void press(const char* c) { ask({{"cmd", "press"}, {"control", c}}); }
-    void release(const char* c) { ask({{"cmd", "release"}, {"control", c}}); }
-    // Held for two frames: at 60 frames a second one frame in six runs no physics step, and a
-    // press that spans no step is not seen by the player controller.
-    void tap(const char* c) {
-        press(c);
-        step(2);
-        release(c);
-    }
     bool frozen() { return bn::Time::timeScale() == 0.f; }
 
-    // Steps one frame at a time until `cond` holds; false (and the run stops) after `limit` frames.
-    template <class F>
-    bool until(F cond, long limit, const std::string& what) {
-        if (!r_.failure.empty()) return false;
-        for (long i = 0; i < limit; ++i) {
-            if (cond()) {
-                mark();
-                return true;
-            }
-            step();
-        }
-        r_.failure = what + " (after " + std::to_string(limit) + " frames, ninja at " + std::to_string(x()) + ", " +
-                     std::to_string(y()) + ")";
-        return false;
-    }
     bool untilX(float gx, const std::string& what, long limit = 900) {
         return until([&] { return x() >= gx; }, limit, what);
     }
@@ -124,7 +75,7 @@ public:
         if (shot) screenshot(shot);
         step(static_cast<long>(wait * 60) + 5);
         if (!frozen()) {
-            r_.failure = "lesson " + key + " resumed before its button was pressed";
+            failure() = "lesson " + key + " resumed before its button was pressed";
             return false;
         }
         const std::string act = get(path, "GuideTrigger", "mainAction").get<std::string>();
@@ -137,19 +88,11 @@ public:
         return until([&] { return !frozen(); }, 3, "lesson " + key + " resumes on a press of its control");
     }
 
-    void screenshot(const char* name) {
-        if (shots_.empty()) return;
-        ask({{"cmd", "screenshot"}, {"path", (fs::path(shots_) / name).string()}});
-    }
-    void mark() { r_.trace.push_back({frame_, x(), y()}); }
-    long frame() const { return frame_; }
+protected:
+    void mark() override { r_.trace.push_back({frame(), x(), y()}); }
 
 private:
-    app::AutomationDriver& d_;
     RunResult& r_;
-    std::string shots_;
-    long frame_ = 0;
-    bool quiet_ = false;
 };
 
 RunResult playTruc1(const std::string& shots) {

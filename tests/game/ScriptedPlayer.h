@@ -1,0 +1,95 @@
+// A scripted player for playthrough tests: drives one automation driver in process, reads the
+// ninja's state through it, and steps until a condition holds, recording the step a run got stuck
+// at. Playthroughs derive from it for their own samples and checks.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+#include "app/Automation.h"
+
+class ScriptedPlayer {
+public:
+    using json = nlohmann::json;
+
+    // `tapFrames`: how long tap() holds a control.
+    ScriptedPlayer(app::AutomationDriver& d, std::string& failure, std::string shots, long tapFrames)
+        : d_(d), failure_(failure), shots_(std::move(shots)), tapFrames_(tapFrames) {}
+    virtual ~ScriptedPlayer() = default;
+
+    json ask(const json& cmd) {
+        json a = json::parse(d_.handleLine(cmd.dump()));
+        if (a.value("ok", false) != true && !quiet_) ADD_FAILURE() << cmd.dump() << " -> " << a.dump();
+        return a;
+    }
+    // The ninja is a root object, or a child of its platform root while it stands on something.
+    std::string ninja() {
+        for (const char* p : {"NinjaPlayer", "NINJA_PlatformRoot/NinjaPlayer"}) {
+            quiet_ = true;
+            json a = ask({{"cmd", "get"}, {"object", p}, {"component", "Transform"}, {"field", "position"}});
+            quiet_ = false;
+            if (a.value("ok", false)) return p;
+        }
+        return {};
+    }
+    json get(const std::string& obj, const char* comp, const char* field) {
+        return ask({{"cmd", "get"}, {"object", obj}, {"component", comp}, {"field", field}})["value"];
+    }
+    json ninjaField(const char* f) { return get(ninja(), "NinjaMovementScript", f); }
+    float x() { return get(ninja(), "Transform", "position")[0].get<float>(); }
+    float y() { return get(ninja(), "Transform", "position")[1].get<float>(); }
+    bool grounded() { return ninjaField("IsGrounded").get<bool>(); }
+    bool walled() { return ninjaField("WallTouch").get<bool>(); }
+    bool dying() { return ninjaField("isDieing").get<bool>(); }
+    void teleport(float px, float py) {
+        ask({{"cmd", "set"}, {"object", ninja()}, {"component", "Transform"}, {"field", "position"},
+             {"value", {px, py, 0}}});
+    }
+
+    void step(long n = 1) { frame_ = ask({{"cmd", "step"}, {"frames", n}})["frame"].get<long>(); }
+    void press(const char* c) { ask({{"cmd", "press"}, {"control", c}}); }
+    void release(const char* c) { ask({{"cmd", "release"}, {"control", c}}); }
+    void tap(const char* c) {
+        press(c);
+        step(tapFrames_);
+        release(c);
+    }
+    long frame() const { return frame_; }
+
+    // Steps one frame at a time until `cond` holds; false (and the run stops) after `limit` frames.
+    template <class F> bool until(F cond, long limit, const std::string& what) {
+        if (!failure_.empty()) return false;
+        for (long i = 0; i < limit; ++i) {
+            if (cond()) {
+                mark();
+                return true;
+            }
+            step();
+        }
+        failure_ = what + " (after " + std::to_string(limit) + " frames, " + where() + ")";
+        return false;
+    }
+
+    void screenshot(const char* name) {
+        if (shots_.empty()) return;
+        ask({{"cmd", "screenshot"}, {"path", (std::filesystem::path(shots_) / name).string()}});
+    }
+
+protected:
+    // Called when an until() condition holds: record a sample of the run.
+    virtual void mark() {}
+    // Where the ninja is, for the message of a stuck run.
+    virtual std::string where() { return "ninja at " + std::to_string(x()) + ", " + std::to_string(y()); }
+    std::string& failure() { return failure_; }
+
+private:
+    app::AutomationDriver& d_;
+    std::string& failure_;
+    std::string shots_;
+    long tapFrames_;
+    long frame_ = 0;
+    bool quiet_ = false;
+};
