@@ -10,6 +10,13 @@
 #include <utility>
 
 #include "app/Automation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include <unistd.h>
 
 class ScriptedPlayer {
 public:
@@ -92,4 +99,28 @@ private:
     long tapFrames_;
     long frame_ = 0;
     bool quiet_ = false;
+};
+
+// A first play: a clean engine, an empty preference store in a temporary data folder, and a
+// fixed seed. Playthrough fixtures call freshWorld() before every run.
+class PlaythroughTest : public ::testing::Test {
+protected:
+    std::filesystem::path data;
+    void freshWorld(const std::string& tag, std::uint64_t seed) {
+        bn::Engine::reset();
+        bn::Input::reset();
+        bn::Time::setTimeScale(1);
+        data = std::filesystem::temp_directory_path() / ("bn-" + tag + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        bn::Paths::setDataDir(data);
+        bn::PlayerPrefs::reset();
+        bn::Random::seed(seed);
+        ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
+    }
+    void TearDown() override {
+        bn::Engine::reset();
+        bn::Input::reset();
+        bn::PlayerPrefs::reset();
+        std::filesystem::remove_all(data);
+    }
 };

@@ -162,27 +162,10 @@ RunResult playSandbox(const std::string& shots = "") {
     return r;
 }
 
-class SandboxPlaythrough : public ::testing::Test {
+class SandboxPlaythrough : public PlaythroughTest {
 protected:
-    fs::path data;
     void SetUp() override { fresh(); }
-    void TearDown() override {
-        bn::Engine::reset();
-        bn::Input::reset();
-        bn::PlayerPrefs::reset();
-        fs::remove_all(data);
-    }
-    void fresh() {
-        bn::Engine::reset();
-        bn::Input::reset();
-        bn::Time::setTimeScale(1);
-        data = fs::temp_directory_path() / ("bn-sandbox-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        bn::Paths::setDataDir(data);
-        bn::PlayerPrefs::reset();
-        bn::Random::seed(11);
-        ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
-    }
+    void fresh() { freshWorld("sandbox", 11); }
 };
 
 }  // namespace

@@ -217,28 +217,10 @@ RunResult playTruc1(const std::string& shots) {
     return r;
 }
 
-class Truc1Playthrough : public ::testing::Test {
+class Truc1Playthrough : public PlaythroughTest {
 protected:
-    fs::path data;
     void SetUp() override { fresh(); }
-    void TearDown() override {
-        bn::Engine::reset();
-        bn::Input::reset();
-        bn::PlayerPrefs::reset();
-        fs::remove_all(data);
-    }
-    // A first play: an empty preference store (every lesson not done yet) and the same seed.
-    void fresh() {
-        bn::Engine::reset();
-        bn::Input::reset();
-        bn::Time::setTimeScale(1);
-        data = fs::temp_directory_path() / ("bn-truc1-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        bn::Paths::setDataDir(data);
-        bn::PlayerPrefs::reset();
-        bn::Random::seed(7);
-        ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
-    }
+    void fresh() { freshWorld("truc1", 7); }
 };
 
 }  // namespace
