@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "app/Runner.h"
@@ -29,6 +30,11 @@ void setFocus(bool focused) {
     e.broadcastApplicationFocus(focused);
     e.broadcastApplicationPause(!focused);
 }
+
+// SIGTERM / SIGINT end the loop like a closed window (quit callbacks run). Our own handler, so the
+// behaviour does not depend on which SDL subsystems were started and stopped meanwhile.
+volatile std::sig_atomic_t gStopSignal = 0;
+void onStopSignal(int) { gStopSignal = 1; }
 
 int runWindow(const RunOptions& o) {
     if (auto err = prepareEngine(o); !err.empty()) {
@@ -62,6 +68,9 @@ int runWindow(const RunOptions& o) {
     // The renderer reports pointer and finger positions in the logical space.
     bn::InputDevices::setWindowSize(kLogicalWidth, kLogicalHeight);
 
+    gStopSignal = 0;
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
     int code = 0;
     if (!loadStartScene(o)) {
         code = 2;
@@ -70,7 +79,7 @@ int runWindow(const RunOptions& o) {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         bool running = true;
-        while (running && !bn::Application::quitRequested()) {
+        while (running && !gStopSignal && !bn::Application::quitRequested()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) {
