@@ -103,17 +103,7 @@ protected:
     // coordinates to whole texels, so tiles need more than a handful of pixels to sample cleanly.
     void makeBigSheet() {
         makeContent();
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 64; ++x) {
-                auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-                p[0] = x < 32 ? 255 : 0;
-                p[1] = 0;
-                p[2] = x < 32 ? 0 : 255;
-                p[3] = 255;
-            }
-        IMG_SavePNG(s, (tmp_ / "sprites/big.png").c_str());
-        SDL_FreeSurface(s);
+        test::writeRedBluePng(tmp_ / "sprites/big.png", 64, 32);
         writeFile("sprites/big.json", R"({"image": "big.png", "pixelsPerUnit": 16,
             "frames": {"whole": {"rect": [0, 0, 64, 32], "pivot": [0, 0]}, "red": {"rect": [0, 0, 32, 32]},
                        "blue": {"rect": [32, 0, 32, 32]}}})");

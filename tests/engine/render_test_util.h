@@ -24,6 +24,21 @@ struct Px {
     std::uint8_t r, g, b, a;
 };
 
+// A w x h RGBA PNG: the left half opaque red, the right half opaque blue.
+inline void writeRedBluePng(const std::filesystem::path& file, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = x < w / 2 ? 255 : 0;
+            p[1] = 0;
+            p[2] = x < w / 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,17 +67,7 @@ protected:
                ("bn-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(tmp_ / "sprites");
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x) {
-                auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-                p[0] = x < 2 ? 255 : 0;
-                p[1] = 0;
-                p[2] = x < 2 ? 0 : 255;
-                p[3] = 255;
-            }
-        IMG_SavePNG(s, (tmp_ / "sprites/test.png").c_str());
-        SDL_FreeSurface(s);
+        writeRedBluePng(tmp_ / "sprites/test.png", 4, 2);
         std::ofstream(tmp_ / "sprites/test.json") << R"({"image": "test.png", "pixelsPerUnit": 1,
             "frames": {"red": {"rect": [0, 0, 2, 2]}, "blue": {"rect": [2, 0, 2, 2]},
                        "whole": {"rect": [0, 0, 4, 2], "pivot": [0, 0]}},

@@ -283,32 +283,35 @@ float CanvasScaler::computeScale(Vec2 screen) const {
 
 // ---------------- CanvasGroup ----------------
 
+namespace {
+// Visits the canvas groups from `g` up to the root, stopping after one that ignores its parents'
+// groups or when `visit` returns false.
+template <typename F> void forGroupsUp(const GameObject& g, F visit) {
+    for (const GameObject* p = &g; p; p = p->parent())
+        if (auto* cg = p->getComponent<CanvasGroup>())
+            if (!visit(*cg) || cg->ignoreParentGroups) return;
+}
+}  // namespace
+
 float CanvasGroup::alphaFor(const GameObject& g) {
     float a = 1;
-    for (const GameObject* p = &g; p; p = p->parent())
-        if (auto* cg = p->getComponent<CanvasGroup>()) {
-            a *= cg->alpha;
-            if (cg->ignoreParentGroups) break;
-        }
+    forGroupsUp(g, [&](const CanvasGroup& cg) {
+        a *= cg.alpha;
+        return true;
+    });
     return a;
 }
 
 bool CanvasGroup::interactableFor(const GameObject& g) {
-    for (const GameObject* p = &g; p; p = p->parent())
-        if (auto* cg = p->getComponent<CanvasGroup>()) {
-            if (!cg->interactable) return false;
-            if (cg->ignoreParentGroups) break;
-        }
-    return true;
+    bool on = true;
+    forGroupsUp(g, [&](const CanvasGroup& cg) { return on = cg.interactable; });
+    return on;
 }
 
 bool CanvasGroup::blocksRaycastsFor(const GameObject& g) {
-    for (const GameObject* p = &g; p; p = p->parent())
-        if (auto* cg = p->getComponent<CanvasGroup>()) {
-            if (!cg->blocksRaycasts) return false;
-            if (cg->ignoreParentGroups) break;
-        }
-    return true;
+    bool on = true;
+    forGroupsUp(g, [&](const CanvasGroup& cg) { return on = cg.blocksRaycasts; });
+    return on;
 }
 
 // ---------------- SafeAreaFitter ----------------
