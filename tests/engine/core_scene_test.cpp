@@ -31,6 +31,27 @@ BN_REGISTER(SceneProbe) {
     c.field("buddyProbe", &SceneProbe::buddyProbe);
 }
 
+// Looks up later objects of its own load while it wakes.
+class LookUpProbe : public Behaviour {
+    BN_COMPONENT(LookUpProbe, Behaviour)
+public:
+    std::string lookFor, tagFor;
+    GameObject* byName = nullptr;
+    GameObject* byTag = nullptr;
+    GameObject* inactive = nullptr;
+    GameObject* byNameOnEnable = nullptr;
+    void awake() override {
+        byName = Engine::get().find(lookFor);
+        byTag = Engine::get().findWithTag(tagFor);
+        inactive = Engine::get().find("Background_04");
+    }
+    void onEnable() override { byNameOnEnable = Engine::get().find("Holder/" + lookFor); }
+};
+BN_REGISTER(LookUpProbe) {
+    c.field("lookFor", &LookUpProbe::lookFor);
+    c.field("tagFor", &LookUpProbe::tagFor);
+}
+
 class Scenes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,4 +131,20 @@ TEST_F(Scenes, UnknownOrBrokenScenesAreReportedAndTheCurrentSceneStays) {
         EXPECT_NE(findObject("OnlyInSecond"), nullptr) << c.scene;
     }
     EXPECT_EQ(Engine::get().findByPath("Root"), nullptr) << "a failed load leaves nothing behind";
+}
+
+TEST_F(Scenes, EveryObjectOfALoadIsFindableBeforeTheFirstAwake) {
+    // The first root looks up objects placed after it, as the camera does with the backgrounds.
+    ASSERT_TRUE(sm().loadSceneNow("LookUp"));
+    auto* probe = Engine::get().find("Camera")->getComponent<LookUpProbe>();
+    GameObject* later = Engine::get().findByPath("Holder/Background_05");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(probe->byName, later);
+    EXPECT_EQ(probe->byTag, later);
+    EXPECT_EQ(probe->byNameOnEnable, later);
+    EXPECT_EQ(probe->inactive, nullptr) << "an object under an inactive parent stays hidden from find";
+
+    // The same rule for an instantiated template: a copy of the whole scene root set.
+    GameObject* copy = Engine::get().instantiate(*Engine::get().find("Camera"));
+    EXPECT_EQ(copy->getComponent<LookUpProbe>()->byName, later);
 }

@@ -177,21 +177,33 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::activateNew(GameObject& root) {
-    // Register every behaviour of the tree first, in tree order, then run awake/enable.
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->inScene_ = true;
-        for (auto& c : g->components_)
-            if (c->isBehaviour()) {
-                auto& b = static_cast<Behaviour&>(*c);
-                b.listIndex_ = behaviours_.size();
-                behaviours_.push_back(&b);
-            }
-        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
+    GameObject* one[] = {&root};
+    activateNew(std::span<GameObject* const>(one));
+}
+
+void Engine::activateNew(std::span<GameObject* const> roots) {
+    // First every object of the load is placed and findable, and every behaviour registered in
+    // tree order; only then does the first awake run.
+    std::vector<GameObject*> stack;
+    for (GameObject* root : roots) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->inScene_ = true;
+            g->awaitingWake_ = true;
+            for (auto& c : g->components_)
+                if (c->isBehaviour()) {
+                    auto& b = static_cast<Behaviour&>(*c);
+                    b.listIndex_ = behaviours_.size();
+                    behaviours_.push_back(&b);
+                }
+            for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
+        }
     }
-    root.updateActiveInHierarchy(true);
+    // Then awake / enable in scene order. An awake may destroy or deactivate a later root.
+    for (GameObject* root : roots)
+        if (!root->destroyed_) root->updateActiveInHierarchy(true);
 }
 
 void Engine::roots(std::vector<GameObject*>& out) const {
@@ -202,22 +214,22 @@ void Engine::roots(std::vector<GameObject*>& out) const {
 GameObject* Engine::find(std::string_view name) const {
     if (name.find('/') != std::string_view::npos) {
         GameObject* g = findByPath(name);
-        return g && g->activeInHierarchy() ? g : nullptr;
+        return g && g->findable() ? g : nullptr;
     }
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+        if (o->findable() && o->name_ == name) return o.get();
     return nullptr;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+        if (o->findable() && o->tag_ == tag) return o.get();
     return nullptr;
 }
 
 void Engine::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+        if (o->findable() && o->tag_ == tag) out.push_back(o.get());
 }
 
 GameObject* Engine::findByPath(std::string_view path) const {

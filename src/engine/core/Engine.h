@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,8 +94,12 @@ public:
 
     // Called by GameObject when a component joins an object in the scene.
     void componentAdded(Component& c);
-    // Lifecycle for a fresh object tree that has just been placed in the scene.
+    // Lifecycle for fresh object trees that have just been placed in the scene. The rule of a
+    // load (a scene, an additive scene or an instantiated template): every object of the load is
+    // in place and findable by name, tag and path before the first awake of that load runs; then
+    // awake / enable run root by root in scene order.
     void activateNew(GameObject& root);
+    void activateNew(std::span<GameObject* const> roots);
 
     // ---- invokes and routines ----
     void invoke(Behaviour& b, std::string_view method, float delay, float period);

@@ -231,7 +231,14 @@ void GameObject::setInScene(bool on) {
 
 // Recomputes the effective active state below (and including) this object and runs the lifecycle
 // for every object whose state changed: awake the first time, then enable; disable on the way down.
+bool GameObject::findable() const {
+    if (activeInHierarchy_) return true;
+    if (!awaitingWake_ || destroyed_ || !activeSelf_) return false;
+    return !parent_ || parent_->findable();
+}
+
 void GameObject::updateActiveInHierarchy(bool awakeNew) {
+    awaitingWake_ = false;
     bool want = inScene_ && !destroyed_ && activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (want != activeInHierarchy_) {
         activeInHierarchy_ = want;

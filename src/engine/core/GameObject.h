@@ -73,6 +73,9 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Active, or about to become active as part of a tree that is being placed in the scene: the
+    // rule for find by name, tag and path, so a component waking up sees its whole scene.
+    bool findable() const;
     void setActive(bool on);
 
     Transform* transform() const { return transform_; }
@@ -119,6 +122,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true when placed in a scene
+    bool awaitingWake_ = false;       // placed with its load, its awake not yet run
     bool destroyed_ = false;
     bool inScene_ = false;
     Transform* transform_ = nullptr;
@@ -140,14 +144,14 @@ template <typename T> void GameObject::getComponents(std::vector<T*>& out) const
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
 }
 template <typename T> T* GameObject::getComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_ && inScene_) return nullptr;
+    if (!includeInactive && !findable() && inScene_) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (auto* ch : children_)
         if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 template <typename T> void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_ && inScene_) return;
+    if (!includeInactive && !findable() && inScene_) return;
     getComponents(out);
     for (auto* ch : children_) ch->getComponentsInChildren(out, includeInactive);
 }

@@ -387,7 +387,7 @@ bool SceneManager::loadFileAdditive(const std::string& path, std::vector<GameObj
         ctx.discard();
         return false;
     }
-    for (auto* r : ctx.roots()) engine_.activateNew(*r);
+    engine_.activateNew(ctx.roots());
     if (roots) *roots = ctx.roots();
     return true;
 }
@@ -411,7 +411,7 @@ bool SceneManager::loadSceneNow(int index) {
     engine_.unloadSceneObjects();
     activeName_ = e.name;
     activeIndex_ = index;
-    for (auto* r : ctx.roots()) engine_.activateNew(*r);
+    engine_.activateNew(ctx.roots());
     if (onSceneLoaded) onSceneLoaded(activeName_);
     return true;
 }
