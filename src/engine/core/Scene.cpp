@@ -118,9 +118,11 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
     }
     static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                   "components", "children", "prefab", "overrides", "format"};
-    for (auto& [k, v] : desc.items())
+    for (auto& item : desc.items()) {
+        const std::string& k = item.key();
         if (std::none_of(std::begin(known), std::end(known), [&](const char* n) { return k == n; }))
             error(where + ": unknown key \"" + k + "\"");
+    }
 
     GameObject* g = nullptr;
     if (desc.contains("prefab")) {
