@@ -49,9 +49,11 @@ for t in "${targets[@]}"; do
     mkdir -p "$corpus"
     start=$(date +%s)
     log="$bin/fuzz_$t.log"
+    dict=()
+    case $t in prefs_text|prefs_encrypted) ;; *) dict=(-dict=fuzz/json.dict) ;; esac
     # Replay the seeds and the kept corpus, then fuzz; new inputs that add coverage go to $corpus.
     if ! "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-            -artifact_prefix="$bin/artifacts/${t}-" -print_final_stats=1 "$corpus" "$bin/seeds/$t" >"$log" 2>&1; then
+            -artifact_prefix="$bin/artifacts/${t}-" -print_final_stats=1 "${dict[@]}" "$corpus" "$bin/seeds/$t" >"$log" 2>&1; then
         echo "fuzz_$t: FAILED after $(( $(date +%s) - start )) s (see $log)"
         grep -E "ERROR|SUMMARY|Test unit written|==[0-9]+==" "$log" | head -20
         exit 1

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "framework/core/LocalizationManager.h"
 #include "framework/core/PrefsFormat.h"
 
 namespace fs = std::filesystem;
@@ -37,5 +38,18 @@ TEST(FuzzRegressions, PreferenceTextsReadBackTheSameAfterAWrite) {
         ASSERT_EQ(kesto::prefs::deserialize(readAll(f), table), "") << f;
         ASSERT_EQ(kesto::prefs::deserialize(kesto::prefs::serialize(table), again), "") << f;
         EXPECT_EQ(again, table) << f;
+    }
+}
+
+// A value of the wrong type is an error naming its item, never an exception out of the reader.
+TEST(FuzzRegressions, LocalizationFilesWithWrongValueTypesAreRefusedByItem) {
+    const auto files = fixtures("localization");
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) {
+        std::map<std::string, std::string, std::less<>> table;
+        std::string err;
+        ASSERT_NO_THROW(err = kesto::LocalizationManager::parse(readAll(f), "French", table)) << f;
+        if (f.filename().string().find("base_value") != std::string::npos) EXPECT_EQ(err, "item 0: \"base_value\" must be a string");
+        else EXPECT_EQ(err, "") << f;  // a language of another type only matches no language
     }
 }

@@ -1,5 +1,8 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +13,20 @@
 namespace bn {
 namespace {
 std::unique_ptr<PlayerPrefs> gPrefs;
+
+// Entry values are checked against their kind before converting: an out-of-range number would
+// otherwise convert to garbage (int) or to infinity, which JSON cannot hold when the store is saved.
+int intEntry(const std::string& key, const nlohmann::json& v) {
+    if (!v.is_number_integer() || (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT_MAX
+                                                           : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX))
+        throw std::runtime_error("entry \"" + key + "\" is not an int");
+    return v.get<int>();
+}
+float floatEntry(const std::string& key, const nlohmann::json& v) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > FLT_MAX)
+        throw std::runtime_error("entry \"" + key + "\" is not a finite float");
+    return v.get<float>();
+}
 }
 
 PlayerPrefs& PlayerPrefs::instance() {
@@ -32,8 +49,8 @@ void PlayerPrefs::load() {
         for (auto& [k, v] : doc["values"].items()) {
             if (!v.is_object() || !v.contains("t") || !v.contains("v")) throw std::runtime_error("entry \"" + k + "\" malformed");
             const std::string t = v["t"].get<std::string>();
-            if (t == "int") loaded[k] = v["v"].get<int>();
-            else if (t == "float") loaded[k] = v["v"].get<float>();
+            if (t == "int") loaded[k] = intEntry(k, v["v"]);
+            else if (t == "float") loaded[k] = floatEntry(k, v["v"]);
             else if (t == "string") loaded[k] = v["v"].get<std::string>();
             else throw std::runtime_error("entry \"" + k + "\" has unknown type \"" + t + "\"");
         }
@@ -65,6 +82,11 @@ std::string PlayerPrefs::stringValue(std::string_view key, std::string_view def)
 }
 
 void PlayerPrefs::set(std::string_view key, Value v) {
+    if (auto* f = std::get_if<float>(&v); f && !std::isfinite(*f)) {
+        // The file could not hold it, and the next start would set the whole store aside.
+        Log::error("preference \"{}\": {} is not a storable float; the previous value is kept", key, *f);
+        return;
+    }
     auto it = values_.find(key);
     if (it == values_.end()) values_.emplace(std::string(key), std::move(v));
     else it->second = std::move(v);

@@ -539,7 +539,7 @@ std::vector<CellRect> mergeSolidCells(const std::vector<int>& cells, int width, 
 }
 
 namespace {
-TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOverride>* sizes) {
+TiledMapBuild describeChecked(const std::string& relPath, std::vector<Builder::SizeOverride>* sizes) {
     Builder b;
     b.file = relPath;
     json doc;
@@ -583,6 +583,18 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     return b.out;
 }
 }  // namespace
+
+// A value of the wrong JSON type deep in a map or tileset (a string width, an object id) ends the
+// description with that error instead of escaping the loader.
+TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOverride>* sizes) {
+    try {
+        return describeChecked(relPath, sizes);
+    } catch (const json::exception& e) {
+        TiledMapBuild out;
+        out.errors.push_back(relPath + ": a value has the wrong type (" + e.what() + ")");
+        return out;
+    }
+}
 
 TiledMapBuild describeTiledMap(const std::string& relPath) { return describe(relPath, nullptr); }
 
