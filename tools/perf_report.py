@@ -102,8 +102,10 @@ def goal_allocations(res):
     for b in res:
         for k, v in b.items():
             if k.startswith("allocs_per_") and isinstance(v, (int, float)):
-                rows.append((f"heap allocations per {k[len('allocs_per_'):]}: {b['name']}", f"{v:g}", "0", v == 0,
-                             f"{v:g} per {k[len('allocs_per_'):]}", b))
+                unit = k[len('allocs_per_'):]
+                total = round(v * b.get("iterations", 1))
+                rows.append((f"heap allocations per {unit}: {b['name']}", f"{v:g} ({total} in {b.get('iterations', 1)} {unit}s)",
+                             "0", v == 0, f"{total} allocations in the run", None))
     return rows or [("heap allocations per steady-state frame", None, "0", None, None, None)]
 
 
@@ -125,8 +127,11 @@ def goal_draw_calls(res):
         elif "draw_calls" in b:
             m = re.search(r"(\d+)(Rotated)?Sprites", b["name"])
             if m:
-                v = b["draw_calls"] / int(m.group(1))
-                rows.append((f"draw calls per visible sprite: {b['name']} (all on screen)", f"{v:.3f}", "<= 1", v <= 1,
+                sprites = int(m.group(1))
+                systems = 1 if "Particles" in b["name"] else 0  # a particle system draws in one call
+                v = (b["draw_calls"] - systems) / sprites
+                rows.append((f"draw calls per visible sprite: {b['name']} (all {sprites} on screen"
+                             f"{', less 1 call for the particle system' if systems else ''})", f"{v:.3f}", "<= 1", v <= 1,
                              f"{v - 1:.3f} over", b))
         if "offscreen_submits" in b:
             v = b["offscreen_submits"]
@@ -189,7 +194,12 @@ def profile(b):
             return []
         rep = subprocess.run(["perf", "report", "-i", data, "--stdio", "--no-children", "--percent-limit", "2",
                               "--sort", "symbol"], capture_output=True, text=True)
-        lines = [ln.strip() for ln in rep.stdout.splitlines() if ln.strip() and not ln.startswith("#")]
+        lines = []
+        for ln in rep.stdout.splitlines():
+            ln = re.sub(r"\s+", " ", ln).strip()
+            ln = re.sub(r"( -)+$", "", ln).strip()
+            if ln and not ln.startswith("#"):
+                lines.append(ln)
         return lines[:8]
 
 
@@ -238,7 +248,7 @@ def main():
             out.append(f"### {fig} ({miss})")
             top = profile(b) if b and not a.no_profile else []
             out += (["", "Top of a perf profile of `" + b["name"] + "`:", "", "```"] + top + ["```", ""]) if top else \
-                ["", "(no profile: " + ("perf cannot run here" if b else "not a benchmark") + ")", ""]
+                ["", "(no profile: " + ("perf cannot run here" if b else "a count or a whole-game run, not one benchmark's time") + ")", ""]
     out += ["", "## Every benchmark of the run", "", "| program | benchmark | real time | counters |", "|---|---|---|---|"]
     skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations", "real_time",
             "cpu_time", "time_unit", "family_index", "per_family_instance_index", "program", "stdout", "label",
