@@ -35,7 +35,7 @@ std::string DeviceProfile::load(const std::string& file) {
         auto& p = mutableCurrent();
         p.values_ = std::move(doc);
         p.source_ = file;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers beyond double range
         return "device profile " + file + ": " + e.what();
     }
     return {};

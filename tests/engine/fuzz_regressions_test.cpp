@@ -1,4 +1,4 @@
-// Engine store files the fuzzers once broke (tests/fixtures/fuzz/engine_prefs/): numbers outside
+// Scene and engine store files the fuzzers once broke (tests/fixtures/fuzz/engine_prefs/): numbers outside
 // their entry's kind. Each must be refused like any malformed file (moved aside, reported), and a
 // store must never save what it cannot read back.
 #include <gtest/gtest.h>
@@ -8,8 +8,11 @@
 #include <limits>
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
 
 namespace fs = std::filesystem;
 
@@ -57,4 +60,23 @@ TEST_F(StoreFuzzRegressions, ANonFiniteFloatIsNotStoredSoTheSavedFileReadsBack) 
     bn::PlayerPrefs again(dir / "prefs.json");
     EXPECT_EQ(again.entries(), store.entries());
     EXPECT_EQ(asideCount(), 0);
+}
+
+// A number beyond double range makes the JSON parser throw even where it was asked not to.
+TEST(SceneFuzzRegressions, ScenesWithNumbersBeyondDoubleRangeAreReportedAsInvalidJson) {
+    const fs::path keep = bn::Paths::contentRoot();
+    bn::Paths::setContentRoot(fs::path(BN_SOURCE_DIR) / "tests/fixtures/fuzz");
+    int seen = 0;
+    for (auto& e : fs::directory_iterator(fs::path(BN_SOURCE_DIR) / "tests/fixtures/fuzz/scene")) {
+        const std::string rel = "scene/" + e.path().filename().string();
+        bn::SceneBuildContext ctx(rel);
+        ASSERT_NO_THROW(bn::SceneManager::buildFile(rel, ctx)) << rel;
+        ASSERT_TRUE(ctx.failed()) << rel;
+        EXPECT_NE(ctx.errors()[0].find("not valid JSON"), std::string::npos) << ctx.errors()[0];
+        ctx.discard();
+        ++seen;
+    }
+    bn::Engine::reset();
+    bn::Paths::setContentRoot(keep);
+    EXPECT_GT(seen, 0);
 }

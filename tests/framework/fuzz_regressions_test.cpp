@@ -41,15 +41,26 @@ TEST(FuzzRegressions, PreferenceTextsReadBackTheSameAfterAWrite) {
     }
 }
 
-// A value of the wrong type is an error naming its item, never an exception out of the reader.
-TEST(FuzzRegressions, LocalizationFilesWithWrongValueTypesAreRefusedByItem) {
-    const auto files = fixtures("localization");
-    ASSERT_FALSE(files.empty());
-    for (const auto& f : files) {
+// A value of the wrong type is an error naming its item, and a number beyond double range refuses
+// the file: never an exception out of the reader.
+TEST(FuzzRegressions, LocalizationFilesWithWrongValuesAreRefusedNotThrown) {
+    const std::map<std::string, std::string> expected = {
+        {"base_value_not_a_string.json", "item 0: \"base_value\" must be a string"},
+        {"language_not_a_string.json", ""},  // a language of another type only matches no language
+        {"number_beyond_double.json", "not a JSON object"},
+    };
+    int seen = 0;
+    for (const auto& f : fixtures("localization")) {
         std::map<std::string, std::string, std::less<>> table;
         std::string err;
         ASSERT_NO_THROW(err = kesto::LocalizationManager::parse(readAll(f), "French", table)) << f;
-        if (f.filename().string().find("base_value") != std::string::npos) EXPECT_EQ(err, "item 0: \"base_value\" must be a string");
-        else EXPECT_EQ(err, "") << f;  // a language of another type only matches no language
+        auto it = expected.find(f.filename().string());
+        ASSERT_NE(it, expected.end()) << "no expectation for " << f;
+        EXPECT_EQ(err.substr(0, it->second.size()), it->second) << f;
+        if (it->second.empty()) {
+            EXPECT_EQ(err, "");
+        }
+        ++seen;
     }
+    EXPECT_EQ(seen, static_cast<int>(expected.size()));
 }

@@ -35,7 +35,7 @@ bool readJsonFile(const std::string& rel, json& out, std::string& err) {
     }
     try {
         out = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers beyond double range
         err = std::string("not valid JSON: ") + e.what();
         return false;
     }
