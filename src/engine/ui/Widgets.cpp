@@ -44,6 +44,7 @@ BN_REGISTER(Selectable) {
     c.field("normalColor", &Selectable::normalColor);
     c.field("pressedColor", &Selectable::pressedColor);
     c.field("disabledColor", &Selectable::disabledColor);
+    c.field("focusedColor", &Selectable::focusedColor);
 }
 
 BN_REGISTER(Button) {
@@ -118,7 +119,6 @@ bool PersistentCall::invoke(const Arg& dynamicArg) const {
     return true;
 }
 
-namespace {
 void runCalls(const std::vector<std::string>& calls, const Arg& dynamicArg, const GameObject* owner) {
     for (const auto& text : calls) {
         PersistentCall pc;
@@ -130,6 +130,8 @@ void runCalls(const std::vector<std::string>& calls, const Arg& dynamicArg, cons
         pc.invoke(dynamicArg);
     }
 }
+
+namespace {
 
 Color mul(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
 }  // namespace
@@ -267,7 +269,7 @@ bool Selectable::isInteractable() const {
 }
 
 void Selectable::updateTint() {
-    if (Graphic* g = graphic()) g->stateTint = !isInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+    if (Graphic* g = graphic()) g->stateTint = !isInteractable() ? disabledColor : pressed_ ? pressedColor : focused_ ? focusedColor : normalColor;
 }
 
 void Selectable::pointerDown(int, Vec2) {
@@ -282,6 +284,7 @@ void Selectable::pointerUp(int, Vec2, bool) {
 
 void Selectable::onDisable() {
     pressed_ = false;
+    focused_ = false;
     if (Graphic* g = graphic()) g->stateTint = normalColor;
 }
 

@@ -36,6 +36,8 @@ struct PersistentCall {
     // Runs it; `dynamicArg` is used when no argument was given. False when the target is missing.
     bool invoke(const Arg& dynamicArg = {}) const;
 };
+// Runs a list of scene-bound calls; parse errors are logged with the owner's path.
+void runCalls(const std::vector<std::string>& calls, const Arg& dynamicArg, const GameObject* owner);
 
 // Handlers added and removed at run time. Removing (or adding) inside a handler is safe: the
 // change applies after the current invoke.
@@ -156,10 +158,13 @@ public:
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color focusedColor{1.0f, 0.86f, 0.42f, 1};  // keyboard / gamepad focus (see Focus.h)
 
     // Interactable, enabled, active, and no canvas group above forbids it.
     bool isInteractable() const;
     bool isPressed() const { return pressed_; }
+    bool isFocused() const { return focused_; }
+    void setFocused(bool on) { focused_ = on; updateTint(); }
     Graphic* graphic() const;
 
     // Pointer events from the UI system (positions in screen pixels, bottom-left origin).
@@ -172,6 +177,7 @@ public:
 
 protected:
     bool pressed_ = false;
+    bool focused_ = false;
 };
 
 class Button : public Selectable {
