@@ -141,7 +141,7 @@ def cot1():
               ("menus/story_3", "They struck the master and stole the scroll.", "story1_3", "", ""),
               ("menus/story_4", "One young ninja set out to win it back.", "story1_4", "", "")]
     skip = button("Skip", "Skip", ["Story.FinishStoryAnimation"], rt((-30, 30), (200, 70), (1, 0), (1, 0), (1, 0)),
-                  "skip", click="Story/Click")
+                  "skip", click="Story/Click.Play")
     sounds = ["sfx/tingting", "sfx/portal_thunder", "sfx/crit_hit", "sfx/enemy_death_1", "sfx/checkpoint_chime", "sfx/click"]
     write('cot1', [
         obj("Story", [
@@ -164,9 +164,9 @@ def cotend():
               ("menus/story_4", "The young ninja became the new master.", "storyend_3", "", ""),
               ("menus/story_2", "But new shadows gather beyond the snow...", "storyend_4", "", "")]
     buttons = [
-        button("Menu", "Menu", ["Story.BackToMain"], rt((-250, 30), (220, 70), (1, 0), (1, 0), (1, 0)), "menu", click="Story/Click"),
+        button("Menu", "Menu", ["Story.BackToMain"], rt((-250, 30), (220, 70), (1, 0), (1, 0), (1, 0)), "menu", click="Story/Click.Play"),
         button("Again", "New journey", ["Story.ResetAllLevels"], rt((-30, 30), (220, 70), (1, 0), (1, 0), (1, 0)),
-               "new_journey", sprite="ui/button_normal", click="Story/Click", size=26),
+               "new_journey", sprite="ui/button_normal", click="Story/Click.Play", size=26),
     ]
     write('cotend', [
         obj("Story", [

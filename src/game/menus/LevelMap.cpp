@@ -80,7 +80,10 @@ void MainSlideLevels::awake() {
     if (!required) return;
     allScroll = chapterScrolls(requiredKey);
     if (allScroll < requiredValue) {
-        send(firstLevel, "CheckFirstLevel");
+        // The page wakes before its buttons are active, when a named message would find no
+        // receiver yet: the lock is set on the component itself.
+        if (bn::GameObject* f = firstLevel.get())
+            if (auto* b = f->getComponent<LevelButton>()) b->CheckFirstLevel();
         setActive(requiredText, true);
     } else {
         setActive(requiredText, false);

@@ -24,11 +24,7 @@ const char* musicLabel(bool on) { return on ? "Music : On" : "Music : Off"; }
 // A path below "CanvasMain", else a path from a scene root ("LevelMap/ShopPanel").
 bn::GameObject* below(const bn::GameObject& root, const std::string& path) {
     if (bn::Transform* t = root.transform()->find(path)) return t->gameObject();
-    const auto slash = path.find('/');
-    bn::GameObject* top = bn::findObject(path.substr(0, slash));
-    if (!top || slash == std::string::npos) return top;
-    bn::Transform* t = top->transform()->find(path.substr(slash + 1));
-    return t ? t->gameObject() : nullptr;
+    return bn::Engine::get().findByPath(path);
 }
 }  // namespace
 
