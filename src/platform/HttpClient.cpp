@@ -16,10 +16,6 @@ namespace {
 
 constexpr long kMinimumTimeoutMs = 1;  // curl reads 0 as "no timeout"
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct UrlParts {
     std::string scheme, host;
@@ -27,7 +23,7 @@ struct UrlParts {
 };
 
 UrlParts parseUrl(std::string_view url) {
-    globalInit();
+    initHttp();
     UrlParts parts;
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
     if (!u) {
@@ -81,6 +77,11 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+void initHttp() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback) {
     UrlParts p = parseUrl(url);
     if (!p.error.empty()) return fmt::format("\"{}\" is not a valid address ({})", url, p.error);
@@ -96,7 +97,7 @@ std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback
 }
 
 std::string encodeForm(const Form& form) {
-    globalInit();
+    initHttp();
     auto escape = [](const std::string& s) {
         std::string out;
         if (char* e = curl_easy_escape(nullptr, s.data(), static_cast<int>(s.size()))) {

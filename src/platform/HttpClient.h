@@ -31,6 +31,11 @@ struct HttpResponse {
 
 inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;  // longer answers are a failure
 
+// Starts the HTTP and TLS libraries. Call it on the main thread before the first request (later
+// calls do nothing): their exit handlers must be registered before the worker threads that post
+// start, so that they run after those threads have ended. postForm calls it too.
+void initHttp();
+
 // Empty when `url` may be posted to; otherwise why not (names the address).
 std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback);
 

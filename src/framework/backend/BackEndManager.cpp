@@ -86,6 +86,8 @@ const SocialLogin& BackEndManager::socialLogin() {
     return front ? *front : placeholder;
 }
 
+void BackEndManager::awake() { platform::initHttp(); }
+
 void BackEndManager::start() { bn::Log::error("Kesto::BackEndManager: Start is not implemented"); }
 
 void BackEndManager::onDestroy() {

@@ -116,6 +116,7 @@ public:
     static void setSocialLogin(std::shared_ptr<const SocialLogin> front);
     static const SocialLogin& socialLogin();
 
+    void awake() override;
     void start() override;
     void onDestroy() override;
 
