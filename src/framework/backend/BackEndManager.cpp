@@ -70,14 +70,6 @@ std::string stripQuotes(std::string_view answer) {
     return std::string(answer.substr(first, last - first + 1));
 }
 
-BackEndManager::BackEndManager(const BackEndManager& o)
-    : bn::Behaviour(o),
-      gameID(o.gameID),
-      serverURL(o.serverURL),
-      allowPlainHttpToLoopback(o.allowPlainHttpToLoopback),
-      connectTimeoutSeconds(o.connectTimeoutSeconds),
-      requestTimeoutSeconds(o.requestTimeoutSeconds) {}
-
 void BackEndManager::setSocialLogin(std::shared_ptr<const SocialLogin> front) { socialLoginSlot() = std::move(front); }
 
 const SocialLogin& BackEndManager::socialLogin() {
@@ -251,7 +243,7 @@ void BackEndManager::finish(const Pending& sent, const platform::HttpResponse& r
     }
     if (answerListener) answerListener(BackEndAnswer{sent.request, true, r.status, r.body, {}});
     if (sent.request == BackEndRequest::AddPlayer)
-        MessageManager::Post(AddPlayerMessageID, std::shared_ptr<const void>(senderToken_, this));
+        MessageManager::Post(AddPlayerMessageID, this);
 }
 
 BN_REGISTER(BackEndManager) {

@@ -91,9 +91,6 @@ public:
     // Called on the main thread with the outcome of every request (the command line prints it).
     std::function<void(const BackEndAnswer&)> answerListener;
 
-    BackEndManager() = default;
-    BackEndManager(const BackEndManager& o);  // settings only
-
     void AddPlayer();
     void AddScore(int level, int score, int stars);
     void DeletePlayer();
@@ -134,8 +131,6 @@ private:
     std::deque<Pending> queue_;
     bool inFlight_ = false;
     bool observersAdded_ = false;
-    // Identity of this client as the sender of its messages.
-    std::shared_ptr<const char> senderToken_ = std::make_shared<const char>('\0');
 };
 
 // A random GUID in its 36-character hyphenated form (version 4).

@@ -125,10 +125,10 @@ TEST_F(BackEndClientTest, TheTestFieldGoesOnlyWithADevelopmentBuild) {
 TEST_F(BackEndClientTest, AQuotedIdIsKeptWithoutItsQuotesStoredAndAnnounced) {
     server_.answer("/game/add_player", Reply{200, "\"\"a1b2-c3\"\"", false});
     int announced = 0;
-    const void* sender = nullptr;
+    const BackEndManager* sender = nullptr;
     kesto::MessageManager::main().AddObserver(BackEndManager::AddPlayerMessageID, kesto::MessageObserver([&](const kesto::Message& msg) {
         ++announced;
-        sender = msg.sender.lock().get();
+        sender = msg.sender.as<BackEndManager>();
         EXPECT_FALSE(msg.data.has_value());
     }));
     BackEndManager* m = makeClient(server_.url());
