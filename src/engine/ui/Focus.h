@@ -27,8 +27,6 @@ class Selectable;
 class FocusScope : public Behaviour {
     BN_COMPONENT(FocusScope, Behaviour)
 public:
-    FocusScope() = default;
-    FocusScope(const FocusScope& o) : Behaviour(o), firstSelected(o.firstSelected), onCancelCalls(o.onCancelCalls) {}
     Ref<GameObject> firstSelected;           // focused first (default: the first widget below)
     std::vector<std::string> onCancelCalls;  // field "onCancel": what the back key does here
 
