@@ -17,6 +17,7 @@ REQUIREMENTS = {'Rung': ('Truc', 15), 'Nui': ('Rung', 20), 'Boss': ('Nui', 25)}
 CHAPTERS = [('Truc', 'truc', 'Bamboo Forest', 'map_truc'), ('Rung', 'rung', 'Deep Forest', 'map_rung'),
             ('Nui', 'nui', 'Snow Mountains', 'map_nui'), ('Boss', 'boss', 'Orochi Fortress', 'map_boss')]
 TILE_STEP, TILE_X0 = 180, 110
+TAB_NAMES = ['Bamboo', 'Forest', 'Mountain', 'Boss']
 
 
 def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
@@ -129,7 +130,7 @@ def story_scene(name, panels, controller, extra_buttons, music):
         x, y = grid[i]
         kids.append(image("Panel%d" % (i + 1), sprite, r=rt((x, y), (400, 300)), raycast=False, children=[
             image("Caption", color=[1, 0.97, 0.86, 0.94], r=rt((0, 18), (-16, 44), (0, 0), (1, 0), (0.5, 0)), raycast=False),
-            label("CaptionText", caption, 20, key, rt((0, 18), (-24, 44), (0, 0), (1, 0), (0.5, 0)), INK),
+            label("CaptionText", caption, 18, key, rt((0, 18), (-24, 44), (0, 0), (1, 0), (0.5, 0)), INK),
         ]))
     kids += extra_buttons
     return kids
@@ -138,7 +139,7 @@ def story_scene(name, panels, controller, extra_buttons, music):
 def cot1():
     panels = [("menus/story_1", "A quiet village slept under the moon.", "story1_1", "Long ago, in the bamboo valley...", "story1_heading"),
               ("menus/story_2", "Then the soldiers came with fire.", "story1_2", "", ""),
-              ("menus/story_3", "They struck the master and stole the scroll.", "story1_3", "", ""),
+              ("menus/story_3", "The master fell and the scroll was stolen.", "story1_3", "", ""),
               ("menus/story_4", "One young ninja set out to win it back.", "story1_4", "", "")]
     skip = button("Skip", "Skip", ["Story.FinishStoryAnimation"], rt((-30, 30), (200, 70), (1, 0), (1, 0), (1, 0)),
                   "skip", click="Story/Click.Play")
@@ -295,6 +296,7 @@ def map_page(prefix, key, title_text, bg):
              "scrollTongText": page_path + "/ScrollTotal/Text:Text", "target": target,
              "firstLevel": "%s/Strip/%s1" % (page_path, prefix)}
     kids = [image("Background", "menus/" + bg, raycast=False),
+            image("TitleBand", color=[0, 0, 0, 0.4], r=rt((0, -100), (560, 70), (0.5, 1)), raycast=False),
             label("Title", title_text, 44, "chapter_" + key, rt((0, -100), (800, 60), (0.5, 1))),
             obj("ScrollTotal", [rt((-150, -100), (220, 56), (1, 1))], [
                 image("Icon", "ui/hud_scroll", r=rt((-70, 0), (48, 48)), raycast=False),
@@ -315,8 +317,8 @@ def map_page(prefix, key, title_text, bg):
 def level_map():
     tabs = []
     for i, (prefix, key, title_text, _) in enumerate(CHAPTERS):
-        tabs.append(button("Tab" + key.capitalize(), title_text.split()[0] if prefix != 'Boss' else "Boss",
-                           ["LevelMap.ShowPage(%d)" % i], rt((-390 + i * 190, 50), (180, 64), (0.5, 0)), "tab_" + key,
+        tabs.append(button("Tab" + key.capitalize(), TAB_NAMES[i],
+                           ["LevelMap.ShowPage(%d)" % i], rt((-330 + i * 190, 50), (180, 64), (0.5, 0)), "tab_" + key,
                            sprite="ui/button_normal", size=24))
     kids = [map_page(p, k, t, b) for p, k, t, b in CHAPTERS]
     kids += [label("CoinText", "0", 30, r=rt((130, -40), (130, 48), (0, 1)), align="MiddleLeft"),

@@ -45,6 +45,7 @@ BN_REGISTER(Selectable) {
     c.field("pressedColor", &Selectable::pressedColor);
     c.field("disabledColor", &Selectable::disabledColor);
     c.field("focusedColor", &Selectable::focusedColor);
+    c.field("focusScale", &Selectable::focusScale);
 }
 
 BN_REGISTER(Button) {
@@ -282,9 +283,22 @@ void Selectable::pointerUp(int, Vec2, bool) {
     updateTint();
 }
 
+void Selectable::setFocused(bool on) {
+    if (on == focused_) return;
+    focused_ = on;
+    Transform* t = gameObject()->transform();
+    if (on) {
+        unfocusedScale_ = t->localScale();
+        t->setLocalScale(unfocusedScale_ * focusScale);
+    } else {
+        t->setLocalScale(unfocusedScale_);
+    }
+    updateTint();
+}
+
 void Selectable::onDisable() {
     pressed_ = false;
-    focused_ = false;
+    if (focused_) setFocused(false);
     if (Graphic* g = graphic()) g->stateTint = normalColor;
 }
 

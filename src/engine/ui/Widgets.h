@@ -158,12 +158,14 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     Color focusedColor{1.0f, 0.86f, 0.42f, 1};  // keyboard / gamepad focus (see Focus.h)
+    float focusScale = 1.08f;
 
     // Interactable, enabled, active, and no canvas group above forbids it.
     bool isInteractable() const;
     bool isPressed() const { return pressed_; }
     bool isFocused() const { return focused_; }
-    void setFocused(bool on) { focused_ = on; updateTint(); }
+    // Focus tints the widget and scales it up by focusScale about its pivot (restored on leave).
+    void setFocused(bool on);
     Graphic* graphic() const;
 
     // Pointer events from the UI system (positions in screen pixels, bottom-left origin).
@@ -177,6 +179,7 @@ public:
 protected:
     bool pressed_ = false;
     bool focused_ = false;
+    Vec3 unfocusedScale_{1, 1, 1};
 };
 
 class Button : public Selectable {

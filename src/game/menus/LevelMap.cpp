@@ -165,6 +165,7 @@ void LevelButton::start() {
     lvScroll = PlayerPrefs::getInt(s, 0);
     canPlay = !Checked && lvValue == 1;
     setActive(iconLock, !canPlay);
+    if (auto* img = getComponent<bn::Image>()) img->color = canPlay ? bn::Color::white() : lockedColor;
     if (bn::GameObject* m = mainScript.get()) mailS = m->getComponent<mainlv>();
 }
 
@@ -275,7 +276,7 @@ BN_REGISTER(LevelButton) {
     c.field("playButton", &L::playButton).field("quangSang", &L::quangSang).field("iconLock", &L::iconLock);
     c.field("mainScript", &L::mainScript).field("lvname", &L::lvname).field("s", &L::s).field("canPlay", &L::canPlay);
     c.field("lvValue", &L::lvValue).field("lvScroll", &L::lvScroll).field("clickNum", &L::clickNum);
-    c.field("Checked", &L::Checked).field("mailS", &L::mailS);
+    c.field("Checked", &L::Checked).field("mailS", &L::mailS).field("lockedColor", &L::lockedColor);
     c.method("CheckFirstLevel", &L::CheckFirstLevel).method("Sellect", &L::Sellect).method("DeSellect", &L::DeSellect);
     c.method("FocusEnter", &L::FocusEnter);
 }

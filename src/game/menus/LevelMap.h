@@ -91,6 +91,7 @@ public:
     int clickNum = 1;
     bool Checked = false;
     bn::Ref<mainlv> mailS;
+    bn::Color lockedColor{0.62f, 0.62f, 0.66f, 1};  // the tile's tint while it cannot be played
 
     void awake() override;
     void start() override;
