@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/InputCheck.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -33,10 +35,8 @@ bool readJsonFile(const std::string& rel, json& out, std::string& err) {
         err = "cannot read " + full.string();
         return false;
     }
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        err = std::string("not valid JSON: ") + e.what();
+    if (auto e = parseJson(text, out)) {
+        err = "not valid JSON: " + e.text();
         return false;
     }
     return true;
@@ -44,9 +44,10 @@ bool readJsonFile(const std::string& rel, json& out, std::string& err) {
 
 bool readVec3(const json& v, Vec3& out) {
     if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
-    for (auto& x : v)
-        if (!x.is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.f};
+    float f[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (!jsonToFloat(v[i], f[i])) return false;
+    out = {f[0], f[1], f[2]};
     return true;
 }
 
@@ -141,8 +142,8 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
         else error(path + ": \"tag\" must be a string");
     }
     if (desc.contains("layer")) {
-        if (desc["layer"].is_number_integer() && desc["layer"].get<int>() >= 0 && desc["layer"].get<int>() < 32)
-            g->setLayer(desc["layer"].get<int>());
+        std::int32_t layer = -1;
+        if (jsonToInt32(desc["layer"], layer) && layer >= 0 && layer < 32) g->setLayer(layer);
         else error(path + ": \"layer\" must be an integer in 0..31");
     }
     if (desc.contains("active")) {
@@ -157,7 +158,8 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
     }
     if (desc.contains("rotation")) {
         Vec3 r;
-        if (desc["rotation"].is_number()) t->setLocalEulerAngles({0, 0, desc["rotation"].get<float>()});
+        float z = 0;
+        if (jsonToFloat(desc["rotation"], z)) t->setLocalEulerAngles({0, 0, z});
         else if (readVec3(desc["rotation"], r)) t->setLocalEulerAngles(r);
         else error(path + ": \"rotation\" must be degrees or [x, y, z]");
     }
