@@ -1,7 +1,5 @@
 #include "app/Automation.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <cmath>
 #include <fmt/format.h>
 #include <iostream>
@@ -9,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"

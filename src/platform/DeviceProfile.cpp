@@ -1,8 +1,7 @@
 #include "platform/DeviceProfile.h"
 
-#include "engine/core/InputCheck.h"
-
 #include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 

@@ -1,13 +1,12 @@
 #include "engine/core/PlayerPrefs.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <cmath>
 #include <fmt/format.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 

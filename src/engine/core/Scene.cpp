@@ -1,7 +1,5 @@
 #include "engine/core/Scene.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -9,6 +7,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Serialize.h"
@@ -119,9 +118,11 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
     }
     static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                   "components", "children", "prefab", "overrides", "format"};
-    for (auto& [k, v] : desc.items())
+    for (auto& item : desc.items()) {
+        const std::string& k = item.key();  // a named reference: clang 14 cannot capture structured bindings
         if (std::none_of(std::begin(known), std::end(known), [&](const char* n) { return k == n; }))
             error(where + ": unknown key \"" + k + "\"");
+    }
 
     GameObject* g = nullptr;
     if (desc.contains("prefab")) {

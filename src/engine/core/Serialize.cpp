@@ -1,9 +1,8 @@
 #include "engine/core/Serialize.h"
 
-#include "engine/core/InputCheck.h"
-
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputCheck.h"
 
 namespace bn {
 using nlohmann::json;

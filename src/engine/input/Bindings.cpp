@@ -1,13 +1,12 @@
 #include "engine/input/Bindings.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <SDL2/SDL.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 

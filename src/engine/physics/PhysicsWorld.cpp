@@ -1,7 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/physics/Collider2D.h"

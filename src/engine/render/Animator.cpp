@@ -1,7 +1,5 @@
 #include "engine/render/Animator.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/RenderSystem.h"

@@ -1,7 +1,5 @@
 #include "engine/render/Sprite.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -11,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 

@@ -1,7 +1,5 @@
 #include "framework/core/KestoSettings.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <array>
 #include <fstream>
 #include <limits>
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 

@@ -1,11 +1,10 @@
 #include "framework/core/LocalizationManager.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Registry.h"

@@ -1,7 +1,5 @@
 #include "game/level/TiledMap.h"
 
-#include "engine/core/InputCheck.h"
-
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -9,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
