@@ -43,8 +43,8 @@ void collectBelow(const GameObject& g, std::vector<Selectable*>& out) {
 
 void setFocus(Selectable* s) {
     Selectable* old = st().focused.get();
-    if (old == s) return;
-    if (old) old->setFocused(false);
+    if (old == s && (!s || s->isFocused())) return;
+    if (old && old != s) old->setFocused(false);
     st().focused = s;
     if (s) {
         s->setFocused(true);
@@ -160,7 +160,8 @@ void FocusNavigator::cancel() {
 
 void FocusNavigator::step(bool touchBegan) {
     if (touchBegan) setFocus(nullptr);
-    if (Selectable* cur = st().focused.get(); cur && !cur->isInteractable()) setFocus(nullptr);
+    // A focused widget that was hidden or disabled meanwhile gives the focus up.
+    if (Selectable* cur = st().focused.get(); cur && (!cur->isInteractable() || !cur->isFocused())) setFocus(nullptr);
     if (!FocusScope::top()) return;
     if (Input::getActionDown("ui_up")) move(Move::Up);
     if (Input::getActionDown("ui_down")) move(Move::Down);

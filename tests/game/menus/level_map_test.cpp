@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Widgets.h"
 #include "game/menus/LevelMap.h"
 #include "game/menus/MainMenu.h"
@@ -230,6 +231,48 @@ TEST_F(LevelMap, PlayButtonStaysOnTheMapForALevelNotBuiltYet) {
     frames(2);
     EXPECT_EQ(scene(), "Select");
     EXPECT_FALSE(shown("LoadingPanel")) << "no loading panel over a scene that will not come";
+}
+
+}  // namespace
+
+namespace {
+
+// Desktop players drive the menu without a mouse: keys alone reach the map, back out of it with
+// Esc, return, select Truc1 and start it.
+TEST_F(MenuWorld, KeyboardAloneOpensTheMapAndStartsTruc1) {
+    setInt("G11", 1);
+    load("Select");
+    auto key = [&](const char* action) {
+        bn::Input::pressAction(action);
+        frames(1);
+        bn::Input::releaseAction(action);
+        frames(1);
+    };
+    auto focused = [] {
+        bn::Selectable* s = bn::FocusNavigator::focused();
+        return s ? s->gameObject()->name() : std::string();
+    };
+    key("ui_down");
+    EXPECT_EQ(focused(), "Play") << "the first key shows the focus on the menu's first button";
+    key("ui_down");
+    EXPECT_EQ(focused(), "Map");
+    key("ui_submit");
+    ASSERT_TRUE(shown("LevelMap"));
+    key("ui_cancel");
+    EXPECT_TRUE(shown("CanvasMain/MainPanel")) << "Esc goes back from the map";
+    EXPECT_FALSE(shown("LevelMap"));
+    key("ui_down");
+    EXPECT_EQ(focused(), "Play") << "a hidden button gave its focus up; the panel starts again";
+    key("ui_down");
+    key("ui_submit");
+    ASSERT_TRUE(shown("LevelMap"));
+    key("ui_right");
+    EXPECT_EQ(focused(), "Truc1");
+    key("ui_submit");
+    EXPECT_TRUE(shown("LevelMap/PlayButton"));
+    key("ui_submit");
+    frames(2);
+    EXPECT_EQ(scene(), "truc1");
 }
 
 }  // namespace
