@@ -54,7 +54,7 @@ TEST_F(StoreFuzzRegressions, ANonFiniteFloatIsNotStoredSoTheSavedFileReadsBack) 
     bn::LogCapture log;
     for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::nanf("")})
         store.set("vol", bad);
-    EXPECT_TRUE(log.contains("is not a storable float"));
+    EXPECT_TRUE(log.contains("is not a finite float"));
     EXPECT_EQ(store.floatValue("vol", 0), 0.5f);
     ASSERT_TRUE(store.write());
     bn::PlayerPrefs again(dir / "prefs.json");

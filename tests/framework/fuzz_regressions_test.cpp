@@ -47,7 +47,7 @@ TEST(FuzzRegressions, LocalizationFilesWithWrongValuesAreRefusedNotThrown) {
     const std::map<std::string, std::string> expected = {
         {"base_value_not_a_string.json", "item 0: \"base_value\" must be a string"},
         {"language_not_a_string.json", ""},  // a language of another type only matches no language
-        {"number_beyond_double.json", "not a JSON object"},
+        {"number_beyond_double.json", "not valid JSON: "},
     };
     int seen = 0;
     for (const auto& f : fixtures("localization")) {
