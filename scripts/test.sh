@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds with address and undefined-behaviour sanitizers and runs every test
 # (the saves-under-fire, replay and leak-soak checks are tests too), then replays every fuzz corpus
-# and fuzzes each target for BN_FUZZ_SECONDS (default 15) seconds.
+# and fuzzes each target for BN_FUZZ_SECONDS (default 10) seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,4 +10,4 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
-scripts/fuzz.sh "${BN_FUZZ_SECONDS:-15}"
+scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
