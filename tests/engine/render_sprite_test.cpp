@@ -1,4 +1,12 @@
 // Sprite sheets, sprite drawing through the camera, facing, sorting and visibility.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -209,3 +217,60 @@ TEST_F(RenderSprite, NullBackendDrawsNothingAndScreenshotStillWorks) {
 }
 
 }  // namespace
+
+// Images are measured when loaded and decoded only when a drawing backend asks for the pixels.
+TEST(TextureLoading, APngIsMeasuredAtLoadAndDecodedOnFirstUse) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bn-tex-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path good = dir / "good.png";
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+        ASSERT_EQ(IMG_SavePNG(s, good.c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    std::string error;
+    auto t = Texture::loadFile(good.string(), error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->width, 7);
+    EXPECT_EQ(t->height, 5);
+    EXPECT_FALSE(t->decoded()) << "loading does not decode";
+    ASSERT_NE(t->surface(), nullptr);
+    EXPECT_TRUE(t->decoded());
+    EXPECT_EQ(t->surface()->w, 7);
+    EXPECT_EQ(static_cast<const unsigned char*>(t->surface()->pixels)[1], 20) << "RGBA byte order";
+
+    // A good header over a broken body loads, then reports the file when the pixels are needed.
+    const fs::path broken = dir / "broken.png";
+    {
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        bytes.resize(40);
+        bytes += "not image data";
+        std::ofstream(broken, std::ios::binary) << bytes;
+    }
+    auto b = Texture::loadFile(broken.string(), error);
+    ASSERT_NE(b, nullptr) << error;
+    {
+        LogCapture log;
+        EXPECT_EQ(b->surface(), nullptr);
+        EXPECT_TRUE(log.contains("broken.png")) << "the decode error names the file";
+        EXPECT_EQ(b->surface(), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u) << "reported once";
+    }
+
+    struct Bad {
+        fs::path file;
+        const char* why;
+    } bad[] = {{dir / "missing.png", "no such file"}, {dir / "text.png", "not a PNG"}};
+    std::ofstream(dir / "text.png") << "{\"not\": \"an image\"}";
+    for (const Bad& c : bad) {
+        error.clear();
+        EXPECT_EQ(Texture::loadFile(c.file.string(), error), nullptr) << c.file;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_NE(error.find(c.file.filename().string()), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
+}

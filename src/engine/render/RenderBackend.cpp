@@ -138,7 +138,8 @@ private:
     SDL_Texture* textureFor(const Texture* t) {
         auto it = textures_.find(t);
         if (it != textures_.end()) return it->second;
-        SDL_Texture* tex = t->surface ? SDL_CreateTextureFromSurface(r_, t->surface) : nullptr;
+        SDL_Surface* pixels = t->surface();
+        SDL_Texture* tex = pixels ? SDL_CreateTextureFromSurface(r_, pixels) : nullptr;
         if (!tex) {
             Log::error("cannot make a texture of {}: {}", t->path, SDL_GetError());
         } else {
