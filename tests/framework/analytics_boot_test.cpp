@@ -3,6 +3,8 @@
 // the analytics files or the shared preferences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analytics_support.h"
 #include "boot_support.h"
 #include "engine/core/Scene.h"
@@ -48,7 +50,14 @@ TEST_F(AnalyticsBootTest, AWholeBootStartsTheServicesAndNeverWritesTheAccountVal
     for (const auto& entry : std::filesystem::recursive_directory_iterator(bn::Paths::dataDir()))
         if (entry.is_regular_file()) texts.emplace_back(entry.path().string(), antest::readText(entry.path()));
     ASSERT_GT(texts.size(), 4u);
-    EXPECT_TRUE(log.contains("KESTO:: SingularAnalyticsController.Init"));
+    // Singular waits for the consent front (the shipped settings say so): the answer comes first.
+    const auto& lines = log.lines();
+    auto at = [&](std::string_view text) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }) - lines.begin();
+    };
+    ASSERT_LT(at("KESTO:: SingularAnalyticsController.Init"), static_cast<std::ptrdiff_t>(lines.size()));
+    EXPECT_LT(at("CMP ConsentInformation.LoadAndShowConsentFormIfRequired OK"), at("KESTO:: SingularAnalyticsController.Init"));
+    EXPECT_EQ(platform::SharedPreferences::GetString("IABTCF_gdprApplies"), "1");
     for (const auto& [where, text] : texts) {
         EXPECT_EQ(text.find(key), std::string::npos) << "account key in " << where;
         EXPECT_EQ(text.find(secret), std::string::npos) << "account secret in " << where;

@@ -26,6 +26,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "framework/analytics/AnalyticsManager.h"
+#include "framework/consent/CMPManager.h"
+#include <thread>
 #include "framework/core/Dispatcher.h"
 #include "framework/core/KestoManager.h"
 #include "framework/core/KestoSettings.h"
@@ -364,6 +366,11 @@ TEST_F(Truc1Analytics, FinishingTruc1WritesTheLevelAndAdReportsToTheServiceFiles
     ASSERT_TRUE(managers && managers->root);
     bn::GameObject* m = bn::Engine::get().instantiate(*managers->root, nullptr);
     bn::dontDestroyOnLoad(m);
+    // The shipped settings make Singular wait for the consent front: let its answer arrive first.
+    while (!(kesto::CMP::CMPManager::Instance() && kesto::CMP::CMPManager::Instance()->IsCMPReady())) {
+        std::this_thread::yield();
+        bn::Engine::get().tick(1.0 / 60.0);
+    }
     const RunResult r = playTruc1("");
     ASSERT_TRUE(r.failure.empty()) << "stuck at: " << r.failure;
     ASSERT_TRUE(r.finished);
@@ -391,5 +398,12 @@ TEST_F(Truc1Analytics, FinishingTruc1WritesTheLevelAndAdReportsToTheServiceFiles
     EXPECT_EQ(kesto::PrefsFile::GetInt(kesto::AnalyticsManager::kInterstitialsKey), 11);
     const auto fb = lines("firebase");
     ASSERT_FALSE(fb.empty());
+    // With BN_ANALYTICS_SAMPLES=<folder> the two service files are kept there (the samples of the notes).
+    if (const char* keep = std::getenv("BN_ANALYTICS_SAMPLES")) {
+        fs::create_directories(keep);
+        for (const char* service : {"singular", "firebase"})
+            fs::copy_file(platform::AnalyticsLog::filePath(service), fs::path(keep) / platform::AnalyticsLog::filePath(service).filename(),
+                          fs::copy_options::overwrite_existing);
+    }
     EXPECT_EQ(fb.front()["call"], "setAnalyticsCollectionEnabled");
 }
