@@ -27,6 +27,7 @@ struct State {
     std::mutex mutex;
     ConsentStatus consent = ConsentStatus::Unknown;
     PrivacyOptionsRequirementStatus privacy = PrivacyOptionsRequirementStatus::Unknown;
+    unsigned epoch = 0;  // raised by reset(): an update of an earlier install no longer applies
 };
 State& state() {
     static State s;
@@ -141,7 +142,16 @@ void ConsentInformation::Update(const ConsentRequestParameters&, FormCallback on
     const bool fails = profile().get<bool>("consent.updateFails", false);
     const bool region = profile().get<bool>("consent.required", false);
     const bool answered = SharedPreferences::GetString("IABTCF_TCString").has_value();
-    SdkThread::post([cb = std::move(onSdkThread), fails, region, answered] {
+    unsigned epoch;
+    {
+        std::lock_guard lock(state().mutex);
+        epoch = state().epoch;
+    }
+    SdkThread::post([cb = std::move(onSdkThread), fails, region, answered, epoch] {
+        {
+            std::lock_guard lock(state().mutex);
+            if (state().epoch != epoch) return;
+        }
         if (fails) {
             if (cb) cb(FormError{1, "network error: the consent information could not be updated"});
             return;
@@ -170,6 +180,7 @@ void ConsentInformation::reset() {
     std::lock_guard lock(state().mutex);
     state().consent = ConsentStatus::Unknown;
     state().privacy = PrivacyOptionsRequirementStatus::Unknown;
+    ++state().epoch;
     dialog().reset();
 }
 

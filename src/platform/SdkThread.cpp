@@ -55,8 +55,8 @@ private:
             auto first = std::min_element(jobs_.begin(), jobs_.end(), [](const Entry& a, const Entry& b) {
                 return a.due != b.due ? a.due < b.due : a.seq < b.seq;
             });
-            if (!stop_ && first->due > Clock::now()) {
-                cv_.wait_until(lock, first->due);
+            if (const Clock::time_point due = first->due; !stop_ && due > Clock::now()) {
+                cv_.wait_until(lock, due);  // a copy: posts may move the list while this waits
                 continue;
             }
             SdkThread::Job job = std::move(first->job);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -77,6 +78,8 @@ inline std::string readText(const std::filesystem::path& file) {
 class AnalyticsFixture : public fwtest::DataDirTest {
 protected:
     void SetUp() override {
+        // Answers still due from an earlier test's stand-ins land before this test's world exists.
+        while (platform::SdkThread::pending() > 0) std::this_thread::yield();
         fwtest::DataDirTest::SetUp();
         bn::Engine::reset();
         bn::Application::reset();
