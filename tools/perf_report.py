@@ -110,7 +110,7 @@ def goal_allocations(res):
 
 
 def goal_level_load(res):
-    load, parse = find(res, r"LevelLoad|LoadLevel", r"Raw|Parse"), find(res, r"RawParse|RawJson|JsonParse")
+    load, parse = find(res, r"LevelLoad|LoadLevel|Load(Truc|Level|Map|Sandbox)", r"Raw|Parse|Prefs"), find(res, r"RawParse|RawJson|JsonParse")
     if not load or not parse:
         return [("level load / raw JSON parse of the same map", None, "<= 4x", None, None, None)]
     r = ns(load[0]) / ns(parse[0])
