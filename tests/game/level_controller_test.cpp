@@ -17,6 +17,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ads/AdCreator.h"
@@ -536,3 +537,35 @@ TEST_F(LevelControllerTest, FrameworkOperationsAnswerFalseWithoutTheirComponents
 }
 
 }  // namespace
+
+// ---- leaving the level ----
+
+TEST_F(LevelControllerTest, LeavingForASceneTheBuildLacksKeepsTheLevelUsable) {
+    struct Case {
+        const char* name;
+        void (*leave)(MainEventsLog&);
+        bool fromPause;
+    } cases[] = {
+        {"Next on the finish board", [](MainEventsLog& l) { l.NextLevel(); }, false},
+        {"Menu on the finish board", [](MainEventsLog& l) { l.BackToMainNoAds2(); }, false},
+        {"Menu on the pause board", [](MainEventsLog& l) { l.BackToMain(); }, true},
+        {"Menu with an ad first", [](MainEventsLog& l) { l.BackToMainNoAds(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bn::Engine::reset();
+        build("truc15");  // neither its next level nor the menu is in the list
+        if (c.fromPause) lvl->Pause();
+        else lvl->Finish(0);
+        lvl->LoadingPanel->setActive(false);  // as the level is built
+        bn::LogCapture log;
+        c.leave(*lvl);
+        bn::Engine::get().tick(0.02);
+        EXPECT_TRUE(log.contains("not in the build list"));
+        EXPECT_FALSE(shown(lvl->LoadingPanel)) << "the loading panel would cover the board for ever";
+        EXPECT_EQ(bn::Engine::get().scenes().activeSceneName(), "truc15");
+        EXPECT_FLOAT_EQ(bn::Time::timeScale(), c.fromPause ? 0.f : 1.f) << "the pause still holds";
+        lvl->RestartNoAd2();  // the board's other buttons still work
+        EXPECT_TRUE(shown(lvl->LoadingPanel));
+    }
+}

@@ -228,7 +228,7 @@ void MainEventsLog::start() {
         if (i) i->gameObject()->setActive(false);
     // 13.
     if (GameObject* ad = bn::findObject("AdController")) adCT = ad->getComponent<kesto::AdCreator>();
-    bn::Log::info("MUESTRO BANNER");
+    bn::Log::debug("MUESTRO BANNER");
     kesto::AdvertisementManager::ShowBanner();
 }
 
@@ -571,7 +571,7 @@ void MainEventsLog::SaveResuil() {
     PlayerPrefs::setInt("ContadorNiveles", n);
     PlayerPrefs::save();
     kesto::AnalyticsManager::TrackLevelProgression(n);
-    bn::Log::info("Niveles Pasados:{}", n);
+    bn::Log::debug("Niveles Pasados:{}", n);
 }
 
 void MainEventsLog::FinishBusiness() {
@@ -594,11 +594,13 @@ void MainEventsLog::ShowInterstitital() { kesto::AdvertisementManager::ShowInter
 // Scene transitions
 
 void MainEventsLog::leaveTo(const std::string& scene, bool adFirst) {
-    bn::Time::setTimeScale(1);
     click();
+    // A scene this build lacks is reported (by the scene manager) and the board stays usable:
+    // no loading panel is left over it, the game time keeps its state.
+    if (!bn::Engine::get().scenes().loadScene(scene)) return;
+    bn::Time::setTimeScale(1);
     show(LoadingPanel.get(), true);
     if (adFirst && adCT && !xemadchua) kesto::AdCreator::ShowAD();
-    bn::Engine::get().scenes().loadScene(scene);
 }
 
 void MainEventsLog::restartScene(bool adFirst) {
@@ -632,7 +634,7 @@ void MainEventsLog::Pause() {
 }
 
 void MainEventsLog::Resume() {
-    bn::Log::info("MUESTRO BANNER");
+    bn::Log::debug("MUESTRO BANNER");
     kesto::AdvertisementManager::ShowBanner();
     bn::Time::setTimeScale(1);
     show(PlayCanvas.get(), true);
