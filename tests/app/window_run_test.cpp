@@ -82,4 +82,14 @@ TEST_F(WindowRun, WithoutADisplayOrAScreenshotPathItStopsWithAnError) {
     }
 }
 
+TEST_F(WindowRun, DevelopmentLinesWaitForVerbose) {
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "plain");
+        std::string err;
+        ASSERT_EQ(run("", std::string("--headless --scene truc1 --seconds 1") + (verbose ? " --verbose" : ""), err), 0) << err;
+        for (const char* line : {"MUESTRO BANNER", "Escena:"})
+            EXPECT_EQ(err.find(std::string(verbose ? "debug: " : "") + line) != std::string::npos, verbose) << err;
+    }
+}
+
 }  // namespace

@@ -206,7 +206,7 @@ void MainEventsLog::start() {
         const std::size_t at = static_cast<std::size_t>(randomtheme) % themeMusicClip.size();
         m->setClip(themeMusicClip[at].get());
     }
-    bn::Log::info("Escena: {} Tema: {}", sceneNameTheme, randomtheme);
+    bn::Log::debug("Escena: {} Tema: {}", sceneNameTheme, randomtheme);
     // 11.
     if (!PlayerPrefs::hasKey("MusicOn")) {
         PlayerPrefs::setInt("MusicOn", 1);
@@ -624,7 +624,7 @@ void MainEventsLog::NextLevel() { leaveTo(nextLevelScene(nextLevel), false); }
 // Pause, settings, music, volume
 
 void MainEventsLog::Pause() {
-    bn::Log::info("OCULTO BANNER");
+    bn::Log::debug("OCULTO BANNER");
     kesto::AdvertisementManager::HideBanner();
     click();
     bn::Time::setTimeScale(0);
