@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ads/AdCreator.h"
 #include "framework/ads/AdvertisementManager.h"
@@ -568,4 +569,47 @@ TEST_F(LevelControllerTest, LeavingForASceneTheBuildLacksKeepsTheLevelUsable) {
         lvl->RestartNoAd2();  // the board's other buttons still work
         EXPECT_TRUE(shown(lvl->LoadingPanel));
     }
+}
+
+// ---- settings board ----
+
+TEST_F(LevelControllerTest, TheVolumeIsKeptByEveryWayTheSettingsBoardCloses) {
+    struct Case {
+        const char* name;
+        void (*close)(MainEventsLog&);
+    } cases[] = {
+        {"Back to the pause board", [](MainEventsLog& l) { l.Pause(); }},
+        {"Resume (the pause key)", [](MainEventsLog& l) { l.Resume(); }},
+    };
+    float volume = 0.2f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bn::Engine::reset();
+        build("truc7");
+        lvl->Pause();
+        lvl->Setting();
+        lvl->AudioSlider->setValue(volume);
+        lvl->AudioChange();
+        c.close(*lvl);
+        PlayerPrefs::reset();  // what the saves hold
+        EXPECT_FLOAT_EQ(PlayerPrefs::getFloat("AudioValue", -1), volume);
+        volume += 0.3f;
+    }
+}
+
+TEST_F(LevelControllerTest, TheMusicButtonShowsItsState) {
+    bn::Sprite onFace, offFace;
+    const bn::Sprite *on = &onFace, *off = &offFace;
+    build("truc7");
+    GameObject* button = obj("Music", lvl->gameObject());
+    auto* face = button->addComponent<bn::Image>();
+    lvl->MusicText->transform()->setParent(button->transform());
+    lvl->MusicOnSprite.asset = on;
+    lvl->MusicOffSprite.asset = off;
+    lvl->MusicOnOff();
+    EXPECT_EQ(lvl->MusicText->text, "Off");
+    EXPECT_EQ(face->sprite.get(), off);
+    lvl->MusicOnOff();
+    EXPECT_EQ(lvl->MusicText->text, "On");
+    EXPECT_EQ(face->sprite.get(), on);
 }

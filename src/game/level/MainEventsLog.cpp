@@ -40,6 +40,15 @@ void MainEventsLog::show(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
+void MainEventsLog::showMusic(bool on) {
+    musicOn = on;
+    setText(MusicText.get(), on ? "On" : "Off");
+    const bn::Sprite* face = on ? MusicOnSprite.get() : MusicOffSprite.get();
+    if (bn::Text* t = MusicText.get(); t && face)
+        if (GameObject* button = t->transform()->parent() ? t->transform()->parent()->gameObject() : nullptr)
+            if (auto* img = button->getComponent<bn::Image>()) img->setSprite(face);
+}
+
 void MainEventsLog::setText(bn::Text* t, const std::string& s) {
     if (t) t->setText(s);
 }
@@ -213,12 +222,10 @@ void MainEventsLog::start() {
         PlayerPrefs::save();
     }
     if (PlayerPrefs::getInt("MusicOn", 1) == 1) {
-        musicOn = true;
-        setText(MusicText.get(), "On");
+        showMusic(true);
         if (bn::AudioSource* m = AudioSource_themeMusic.get()) m->play();
     } else {
-        musicOn = false;
-        setText(MusicText.get(), "Off");
+        showMusic(false);
         if (bn::AudioSource* m = AudioSource_themeMusic.get()) m->stop();
     }
     // 12.
@@ -623,10 +630,16 @@ void MainEventsLog::NextLevel() { leaveTo(nextLevelScene(nextLevel), false); }
 // ---------------------------------------------------------------------------------------------
 // Pause, settings, music, volume
 
+void MainEventsLog::storeVolume() {
+    if (bn::Slider* s = AudioSlider.get()) PlayerPrefs::setFloat("AudioValue", s->value());
+    PlayerPrefs::save();
+}
+
 void MainEventsLog::Pause() {
     bn::Log::debug("OCULTO BANNER");
     kesto::AdvertisementManager::HideBanner();
     click();
+    if (SettingCanvas && SettingCanvas->activeSelf()) storeVolume();  // back from the settings
     bn::Time::setTimeScale(0);
     show(PlayCanvas.get(), false);
     show(PauseCanvas.get(), true);
@@ -641,8 +654,7 @@ void MainEventsLog::Resume() {
     click();
     show(PauseCanvas.get(), false);
     show(SettingCanvas.get(), false);
-    if (bn::Slider* s = AudioSlider.get()) PlayerPrefs::setFloat("AudioValue", s->value());
-    PlayerPrefs::save();
+    storeVolume();
 }
 
 void MainEventsLog::Setting() {
@@ -657,14 +669,12 @@ void MainEventsLog::AudioChange() {
 
 void MainEventsLog::MusicOnOff() {
     if (!musicOn) {
-        musicOn = true;
-        setText(MusicText.get(), "On");
+        showMusic(true);
         click();
         if (bn::AudioSource* m = AudioSource_themeMusic.get()) m->play();
         PlayerPrefs::setInt("MusicOn", 1);
     } else {
-        musicOn = false;
-        setText(MusicText.get(), "Off");
+        showMusic(false);
         if (bn::AudioSource* m = AudioSource_themeMusic.get()) m->stop();
         PlayerPrefs::setInt("MusicOn", 0);
     }
@@ -824,6 +834,7 @@ BN_REGISTER(MainEventsLog) {
     c.field("LoadingPanel", &M::LoadingPanel).field("checkButton", &M::checkButton);
     c.field("mangchet", &M::mangchet).field("Life_bar", &M::Life_bar).field("CoinText", &M::CoinText);
     c.field("DMText", &M::DMText).field("ScrollText", &M::ScrollText).field("MusicText", &M::MusicText);
+    c.field("MusicOnSprite", &M::MusicOnSprite).field("MusicOffSprite", &M::MusicOffSprite);
     c.field("AudioSlider", &M::AudioSlider);
     c.field("DashCoolDown", &M::DashCoolDown).field("FiCoolDown", &M::FiCoolDown);
     c.field("TransCoolDown", &M::TransCoolDown).field("Trans2CoolDown", &M::Trans2CoolDown);

@@ -20,6 +20,7 @@ class Animator;
 class AudioSource;
 class Image;
 class Slider;
+class Sprite;
 class Text;
 struct AudioClip;
 struct AnimatorController;
@@ -95,6 +96,8 @@ public:
         NoVideosCanvas, GameOverCamvas, FinishCavas, BlackScene, LoadingPanel, checkButton;
     bn::Ref<bn::Text> mangchet, Life_bar, CoinText, DMText, ScrollText, MusicText;
     bn::Ref<bn::Slider> AudioSlider;
+    // The music button's face for each state (the button is the music text's parent image).
+    bn::AssetRef<bn::Sprite> MusicOnSprite, MusicOffSprite;
     bn::Ref<bn::Image> DashCoolDown, FiCoolDown, TransCoolDown, Trans2CoolDown, CheckCoolDown;
     bn::Ref<bn::Image> fiGSlide1, fiGSlide2, fiGSlideBorder;
     bn::Ref<HUDText> HUD, HUDOut, HUDCrit;
@@ -171,6 +174,8 @@ public:
     void NextLevel();
     void AudioChange();
     void MusicOnOff();
+    // Writes the settings board's volume to the saves (each way the board closes calls it).
+    void storeVolume();
     void live3000();
     void liveVideo();
     void BackToRebornBoard();
@@ -225,6 +230,7 @@ private:
     void click();
     void show(bn::GameObject* o, bool on);
     void setText(bn::Text* t, const std::string& s);
+    void showMusic(bool on);  // the music text and the button face
     void setFill(bn::Image* i, float f);
     void stopDials();
     void leaveTo(const std::string& scene, bool adFirst);
