@@ -30,6 +30,8 @@ void toggleFullscreen(SDL_Window* w) {
 void setFocus(bool focused) {
     auto& e = bn::Engine::get();
     if (!focused) bn::InputDevices::releaseAll();
+    // Sound holds while the window is away, as a phone's game does on an interruption.
+    bn::AudioSystem::get().setPaused(!focused);
     e.broadcastApplicationFocus(focused);
     e.broadcastApplicationPause(!focused);
 }

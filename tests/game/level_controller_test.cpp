@@ -613,3 +613,41 @@ TEST_F(LevelControllerTest, TheMusicButtonShowsItsState) {
     EXPECT_EQ(lvl->MusicText->text, "On");
     EXPECT_EQ(face->sprite.get(), on);
 }
+
+// ---- focus ----
+
+TEST_F(LevelControllerTest, LosingFocusOpensThePauseBoardOnlyInRunningPlay) {
+    struct Case {
+        const char* name;
+        void (*before)(MainEventsLog&);
+        bool opens;
+    } cases[] = {
+        {"running", [](MainEventsLog&) {}, true},
+        {"dying", [](MainEventsLog& l) { l.dieing = true; }, false},
+        {"finished", [](MainEventsLog& l) { l.Finish(0); }, false},
+        {"settings open", [](MainEventsLog& l) { l.Pause(); l.Setting(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bn::Engine::reset();
+        build("truc7");
+        lvl->PauseCanvas->setActive(false);
+        lvl->SettingCanvas->setActive(false);
+        lvl->FinishCavas->setActive(false);
+        lvl->HoiSinhCanvas->setActive(false);
+        lvl->GameOverCamvas->setActive(false);
+        lvl->LoadingPanel->setActive(false);
+        bn::Time::setTimeScale(1);
+        c.before(*lvl);
+        const bool settingsWereOpen = shown(lvl->SettingCanvas);
+        bn::Engine::get().broadcastApplicationPause(true);
+        EXPECT_EQ(shown(lvl->PauseCanvas) && !settingsWereOpen, c.opens);
+        if (c.opens) {
+            EXPECT_FLOAT_EQ(bn::Time::timeScale(), 0.f);
+        }
+        bn::Engine::get().broadcastApplicationPause(false);
+        if (c.opens) {
+            EXPECT_TRUE(shown(lvl->PauseCanvas)) << "the board waits for the player";
+        }
+    }
+}

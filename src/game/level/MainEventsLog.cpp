@@ -630,6 +630,14 @@ void MainEventsLog::NextLevel() { leaveTo(nextLevelScene(nextLevel), false); }
 // ---------------------------------------------------------------------------------------------
 // Pause, settings, music, volume
 
+void MainEventsLog::onApplicationPause(bool paused) {
+    if (!paused || dieing || finished || bn::Time::timeScale() == 0.f) return;
+    for (GameObject* board : {PauseCanvas.get(), SettingCanvas.get(), HoiSinhCanvas.get(), GameOverCamvas.get(),
+                              FinishCavas.get(), LoadingPanel.get()})
+        if (board && board->activeSelf()) return;
+    Pause();
+}
+
 void MainEventsLog::storeVolume() {
     if (bn::Slider* s = AudioSlider.get()) PlayerPrefs::setFloat("AudioValue", s->value());
     PlayerPrefs::save();

@@ -212,6 +212,9 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
+    // The window lost focus (another application, a call): the pause board opens, as on a tap of
+    // the pause button, unless the level is already held (dead, finished, a board or lesson up).
+    void onApplicationPause(bool paused) override;
 
     // Revive price on the out-of-lives board.
     static constexpr int kReviveCoins = 4000;
