@@ -90,7 +90,7 @@ int runWindow(const RunOptions& o) {
     bn::AudioSystem::openDevice();  // when it fails it says so once and the game plays silent
     bn::InputDevices::init();
     // The renderer reports pointer and finger positions in the logical space.
-    bn::InputDevices::setWindowSize(kLogicalWidth, kLogicalHeight);
+    bn::InputDevices::setLogicalSize(kLogicalWidth, kLogicalHeight);
 
     gStopSignal = 0;
     std::signal(SIGTERM, onStopSignal);
