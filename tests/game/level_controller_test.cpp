@@ -651,3 +651,30 @@ TEST_F(LevelControllerTest, LosingFocusOpensThePauseBoardOnlyInRunningPlay) {
         }
     }
 }
+
+// ---- finish board ----
+
+TEST_F(LevelControllerTest, TheFinishBoardCountsUpWhatTheRunWon) {
+    PlayerPrefs::setInt("Coin", 500);  // totals from earlier runs are not this level's winnings
+    PlayerPrefs::setInt("DM", 4);
+    build("truc7");
+    GameObject* board = lvl->FinishCavas.get();
+    lvl->FinishLevelText = with<bn::Text>("LevelName", board);
+    lvl->FinishCoinText = with<bn::Text>("CoinWon", board);
+    lvl->FinishGemText = with<bn::Text>("GemWon", board);
+    lvl->FinishScrollText = with<bn::Text>("ScrollWon", board);
+    lvl->coin += 40;
+    lvl->dM += 2;
+    lvl->AnScroll();
+    lvl->Finish(0);
+    run(3.0 + 1.0 + 0.1);  // the gate's wait, the fade, then the board
+    ASSERT_TRUE(shown(lvl->FinishCavas));
+    EXPECT_EQ(lvl->FinishLevelText->text, "Truc7");
+    const int midway = std::stoi(lvl->FinishCoinText->text);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 40) << "the numbers count up";
+    run(2.0);
+    EXPECT_EQ(lvl->FinishCoinText->text, "40");
+    EXPECT_EQ(lvl->FinishGemText->text, "2");
+    EXPECT_EQ(lvl->FinishScrollText->text, "1");
+}

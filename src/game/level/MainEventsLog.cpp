@@ -1,5 +1,7 @@
 #include "game/level/MainEventsLog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -29,6 +31,8 @@ using bn::PlayerPrefs;
 using bn::Vec3;
 
 namespace {
+constexpr float kFinishCountSeconds = 1.2f;  // real seconds the finish board's numbers count up
+
 float now() { return bn::Time::time(); }
 std::string lifeText(int n) { return "x  " + std::to_string(n); }
 }  // namespace
@@ -182,6 +186,8 @@ void MainEventsLog::start() {
     }
     coin = PlayerPrefs::getInt("Coin", 0);
     dM = PlayerPrefs::getInt("DM", 0);
+    startCoin_ = coin;
+    startDm_ = dM;
     chet = PlayerPrefs::getInt("Chet", 0);
     // 7.
     setText(CoinText.get(), std::to_string(coin));
@@ -279,6 +285,11 @@ void MainEventsLog::disableMove() {
 // HUD and dials
 
 void MainEventsLog::update() {
+    if (finishCount_ >= 0) {
+        finishCount_ += bn::Time::unscaledDeltaTime();
+        showFinishCount();
+        if (finishCount_ >= kFinishCountSeconds) finishCount_ = -1;
+    }
     if (fiGing) {
         FiGAdd += bn::Time::deltaTime();
         const float f = fiGTime > 0 ? FiGAdd / fiGTime : 1.f;
@@ -587,7 +598,18 @@ void MainEventsLog::FinishBusiness() {
     invoke("FinishBoard", 1.0f);
 }
 
+void MainEventsLog::showFinishCount() {
+    const float t = std::min(1.f, std::max(0.f, finishCount_) / kFinishCountSeconds);
+    auto count = [t](int won) { return std::to_string(static_cast<int>(std::lround(static_cast<float>(won) * t))); };
+    setText(FinishCoinText.get(), count(std::max(0, coin - startCoin_)));
+    setText(FinishGemText.get(), count(std::max(0, dM - startDm_)));
+    setText(FinishScrollText.get(), count(newScroll));
+}
+
 void MainEventsLog::FinishBoard() {
+    setText(FinishLevelText.get(), currentLevel);
+    finishCount_ = 0;
+    showFinishCount();
     if (GameObject* f = FinishCavas.get()) {
         f->setActive(true);
         if (auto* a = f->getComponent<bn::Animator>()) a->setTrigger(kieucong == 0 ? "Hit" : "Hit1");
@@ -842,6 +864,8 @@ BN_REGISTER(MainEventsLog) {
     c.field("LoadingPanel", &M::LoadingPanel).field("checkButton", &M::checkButton);
     c.field("mangchet", &M::mangchet).field("Life_bar", &M::Life_bar).field("CoinText", &M::CoinText);
     c.field("DMText", &M::DMText).field("ScrollText", &M::ScrollText).field("MusicText", &M::MusicText);
+    c.field("FinishLevelText", &M::FinishLevelText).field("FinishCoinText", &M::FinishCoinText);
+    c.field("FinishGemText", &M::FinishGemText).field("FinishScrollText", &M::FinishScrollText);
     c.field("MusicOnSprite", &M::MusicOnSprite).field("MusicOffSprite", &M::MusicOffSprite);
     c.field("AudioSlider", &M::AudioSlider);
     c.field("DashCoolDown", &M::DashCoolDown).field("FiCoolDown", &M::FiCoolDown);

@@ -96,6 +96,8 @@ public:
         NoVideosCanvas, GameOverCamvas, FinishCavas, BlackScene, LoadingPanel, checkButton;
     bn::Ref<bn::Text> mangchet, Life_bar, CoinText, DMText, ScrollText, MusicText;
     bn::Ref<bn::Slider> AudioSlider;
+    // The finish board's level name and what the run won, counted up beside their icons.
+    bn::Ref<bn::Text> FinishLevelText, FinishCoinText, FinishGemText, FinishScrollText;
     // The music button's face for each state (the button is the music text's parent image).
     bn::AssetRef<bn::Sprite> MusicOnSprite, MusicOffSprite;
     bn::Ref<bn::Image> DashCoolDown, FiCoolDown, TransCoolDown, Trans2CoolDown, CheckCoolDown;
@@ -243,6 +245,9 @@ private:
     bn::Animator* fadeAnimator();
 
     bn::Ref<bn::Animator> fadeAnimator_;  // taken from BlackScene
+    int startCoin_ = 0, startDm_ = 0;     // the saves' totals when the level began
+    float finishCount_ = -1;              // seconds into the finish board's count-up; < 0: idle
+    void showFinishCount();
     bool videoPending_ = false;           // a revive video was started and has not rewarded yet
 };
 
