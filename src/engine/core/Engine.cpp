@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
@@ -70,7 +71,7 @@ void Engine::removeSystem(EngineSystem* s) { systems_.erase(std::remove(systems_
 
 void Engine::tick(double realDelta) {
     TimeState& t = time_;
-    if (realDelta < 0) realDelta = 0;
+    if (!(realDelta > 0) || !std::isfinite(realDelta)) realDelta = 0;  // negative, NaN or infinite frame lengths
     t.unscaledDeltaTime = static_cast<float>(realDelta);
     t.realtime += realDelta;
     double clamped = std::min(realDelta, static_cast<double>(t.maximumDeltaTime));
@@ -283,12 +284,13 @@ GameObject* Engine::cloneInactive(const GameObject& tmpl) {
         for (auto& c : src.components_) {
             if (c.get() == src.transform_ || c->destroyed()) continue;
             const ClassInfo* ci = c->classInfo();
-            if (!ci || !ci->clone) {
+            if (!ci || !ci->create) {
                 Log::error("instantiate {}: component {} cannot be copied", src.path(), ci ? ci->name : "?");
                 continue;
             }
-            auto copy = ci->clone(*c);
+            auto copy = ci->copyOf(*c);
             Component* raw = copy.get();
+            if (c->behaviour_) static_cast<Behaviour*>(raw)->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
             raw->gameObject_ = g;
             g->components_.push_back(std::move(copy));
             remap[c.get()] = raw;

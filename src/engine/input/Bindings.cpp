@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -73,8 +74,12 @@ Bindings Bindings::defaults() {
 }
 
 std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view file, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (auto e = parseJson(text, doc)) {
+        error = std::string(file) + ": not valid JSON: " + e.text();
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
         error = std::string(file) + ": not a JSON object";
         return std::nullopt;
     }
