@@ -1,5 +1,6 @@
 // Keys and pads press truc1's controls only where a touch could: not during the fade-in, not
-// while dead, and the checkpoint purchase only where the level offers its button.
+// while dead, and the checkpoint purchase only where the level offers its button. The touch pad
+// itself goes away with the play canvas.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
+#include "game/level/TouchControls.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +87,25 @@ TEST_F(KeyboardGate, TheCheckKeyBuysNothingWhereNoCheckpointIsSold) {
     EXPECT_EQ(lvl->coin, 500);
     EXPECT_EQ(lvl->dM, 5);
     bn::Input::releaseAction("check");
+}
+
+TEST_F(KeyboardGate, TheTouchPadAndJumpButtonGoAwayWithThePlayCanvas) {
+    bn::GameObject* pad = bn::Engine::get().findByPath("Main Camera/TouchControls");
+    ASSERT_TRUE(pad);
+    EXPECT_FALSE(pad->activeSelf()) << "hidden during the fade-in";
+    for (int f = 0; f < 900 && lvl->BlackScene->activeSelf(); ++f) tick();
+    ASSERT_TRUE(pad->activeSelf());
+    // Held right when the ninja dies: the pad goes and lets go of the direction.
+    auto* arrows = bn::Engine::get().findByPath("Main Camera/TouchControls/Arrows")->getComponent<game::Touch_BTN_Arrows>();
+    ASSERT_TRUE(arrows);
+    arrows->OnPress_IE(0);
+    ASSERT_TRUE(ninja->Btn_Left_bool || ninja->Btn_Right_bool);
+    ninja->NinjaDies();
+    tick();
+    EXPECT_FALSE(pad->activeSelf());
+    EXPECT_FALSE(lvl->PlayCanvas->activeSelf());
+    EXPECT_FALSE(ninja->Btn_Left_bool || ninja->Btn_Right_bool);
+    EXPECT_FALSE(arrows->IsPressed);
 }
 
 }  // namespace

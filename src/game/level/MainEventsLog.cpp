@@ -31,6 +31,7 @@ using bn::PlayerPrefs;
 using bn::Vec3;
 
 namespace {
+constexpr const char* kTouchControlsPath = "Main Camera/TouchControls";
 constexpr float kFinishCountSeconds = 1.2f;  // real seconds the finish board's numbers count up
 
 float now() { return bn::Time::time(); }
@@ -249,7 +250,7 @@ void MainEventsLog::start() {
 // Fade
 
 void MainEventsLog::FadeIn() {
-    show(PlayCanvas.get(), false);
+    showControls(false);
     show(BlackScene.get(), true);
     if (CameraFollowTarget* cam = cameraScript.get()) cam->FollowSpeed -= 2.0f;
     if (bn::Animator* a = fadeAnimator()) a->setTrigger("FadeIn");
@@ -258,7 +259,7 @@ void MainEventsLog::FadeIn() {
 void MainEventsLog::FadeInDone() {
     show(BlackScene.get(), false);
     disableMove();
-    show(PlayCanvas.get(), true);
+    showControls(true);
     if (CameraFollowTarget* cam = cameraScript.get()) cam->FollowSpeed += 2.0f;
     if (NinjaMovementScript* n = NinjaMovScript.get()) n->ActiveCheckpoint = n->transform()->position();
 }
@@ -270,7 +271,7 @@ void MainEventsLog::FadeInDonelv1(int i) {
     }
     show(BlackScene.get(), false);
     disableMove();
-    show(PlayCanvas.get(), true);
+    showControls(true);
     if (NinjaMovementScript* n = NinjaMovScript.get()) n->ActiveCheckpoint = n->transform()->position();
 }
 
@@ -366,8 +367,15 @@ void MainEventsLog::BienHinh(int transformed) {
     if (bn::Image* t2 = Trans2CoolDown.get()) t2->gameObject()->setActive(transformed != 0);
 }
 
-void MainEventsLog::RemoveControl() { show(PlayCanvas.get(), false); }
-void MainEventsLog::GetControl() { show(PlayCanvas.get(), true); }
+void MainEventsLog::RemoveControl() { showControls(false); }
+
+void MainEventsLog::showControls(bool on) {
+    show(PlayCanvas.get(), on);
+    // The arrow pad and the jump button hang under the camera, outside the play canvas: they go
+    // and come back with it.
+    show(bn::Engine::get().findByPath(kTouchControlsPath), on);
+}
+void MainEventsLog::GetControl() { showControls(true); }
 
 // ---------------------------------------------------------------------------------------------
 // Checkpoint purchase
@@ -671,7 +679,7 @@ void MainEventsLog::Pause() {
     click();
     if (SettingCanvas && SettingCanvas->activeSelf()) storeVolume();  // back from the settings
     bn::Time::setTimeScale(0);
-    show(PlayCanvas.get(), false);
+    showControls(false);
     show(PauseCanvas.get(), true);
     show(SettingCanvas.get(), false);
 }
@@ -680,7 +688,7 @@ void MainEventsLog::Resume() {
     bn::Log::debug("MUESTRO BANNER");
     kesto::AdvertisementManager::ShowBanner();
     bn::Time::setTimeScale(1);
-    show(PlayCanvas.get(), true);
+    showControls(true);
     click();
     show(PauseCanvas.get(), false);
     show(SettingCanvas.get(), false);

@@ -235,7 +235,8 @@ private:
     void click();
     void show(bn::GameObject* o, bool on);
     void setText(bn::Text* t, const std::string& s);
-    void showMusic(bool on);  // the music text and the button face
+    void showMusic(bool on);
+    void showControls(bool on);  // the play canvas and the world-space touch controls  // the music text and the button face
     void setFill(bn::Image* i, float f);
     void stopDials();
     void leaveTo(const std::string& scene, bool adFirst);

@@ -232,6 +232,16 @@ void Touch_BTN_Arrows::lateUpdate() {
     }
 }
 
+void Touch_BTN_Arrows::onDisable() {
+    if (!IsPressed) return;
+    NinjaMovementScript* p = player();
+    if (p && RightSide) p->Button_Right_release();
+    if (p && LeftSide) p->Button_Left_release();
+    tint(ButtonLeft_EnableSprite, ColorOFF);
+    tint(ButtonRight_EnableSprite, ColorOFF);
+    IsPressed = RightSide = LeftSide = false;
+}
+
 void Touch_BTN_Arrows::OnRelease_IE(int /*i*/) {
     const float x = CameraTouchControl::inputHitPos[static_cast<std::size_t>(StoredTouchID)].x;
     NinjaMovementScript* p = player();

@@ -114,6 +114,8 @@ public:
     void awake() override;
     // The slide check runs after the dispatcher's update, so a crossing is seen in the same frame.
     void lateUpdate() override;
+    // Hidden while held (control removed): the held side is let go, as no release will come.
+    void onDisable() override;
 
     void OnPress_IE(int i);
     void OnRelease_IE(int i);
