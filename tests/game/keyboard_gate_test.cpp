@@ -108,4 +108,15 @@ TEST_F(KeyboardGate, TheTouchPadAndJumpButtonGoAwayWithThePlayCanvas) {
     EXPECT_FALSE(arrows->IsPressed);
 }
 
+TEST_F(KeyboardGate, TheSecondTransformButtonShowsOnlyWhileDisguised) {
+    for (int f = 0; f < 900 && lvl->BlackScene->activeSelf(); ++f) tick();
+    bn::GameObject* second = bn::Engine::get().findByPath("PlayCanvas/SafeArea/Trans2Btn");
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->activeInHierarchy()) << "it would cover the coins";
+    lvl->BienHinh(1);
+    EXPECT_TRUE(second->activeInHierarchy());
+    lvl->BienHinh(0);
+    EXPECT_FALSE(second->activeInHierarchy());
+}
+
 }  // namespace

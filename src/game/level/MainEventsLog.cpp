@@ -199,7 +199,7 @@ void MainEventsLog::start() {
     for (GameObject* o : {PauseCanvas.get(), SettingCanvas.get(), NoMoneyCanvas.get(), NoVideosCanvas.get(),
                           HoiSinhCanvas.get(), GameOverCamvas.get(), FinishCavas.get()})
         show(o, false);
-    if (bn::Image* t2 = Trans2CoolDown.get()) t2->gameObject()->setActive(false);
+    showTrans2(false);
     // 9.
     if (!PlayerPrefs::hasKey("AudioValue")) {
         PlayerPrefs::setFloat("AudioValue", 1.0f);
@@ -364,7 +364,18 @@ void MainEventsLog::FiGCoolDownFill(float t) {
 
 void MainEventsLog::BienHinh(int transformed) {
     show(PlaySkillsCanvas.get(), transformed == 0);
-    if (bn::Image* t2 = Trans2CoolDown.get()) t2->gameObject()->setActive(transformed != 0);
+    showTrans2(transformed != 0);
+}
+
+void MainEventsLog::showTrans2(bool on) {
+    // The second transform button (its dial's parent) is for the disguised ninja only: on screen
+    // before that it would sit over the coins.
+    bn::Image* dial = Trans2CoolDown.get();
+    if (!dial) return;
+    dial->gameObject()->setActive(on);
+    if (bn::GameObject* button = dial->transform()->parent() ? dial->transform()->parent()->gameObject() : nullptr;
+        button && button != PlayCanvas.get() && button->getComponent<bn::Button>())
+        button->setActive(on);
 }
 
 void MainEventsLog::RemoveControl() { showControls(false); }

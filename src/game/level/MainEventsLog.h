@@ -236,7 +236,8 @@ private:
     void show(bn::GameObject* o, bool on);
     void setText(bn::Text* t, const std::string& s);
     void showMusic(bool on);
-    void showControls(bool on);  // the play canvas and the world-space touch controls  // the music text and the button face
+    void showControls(bool on);
+    void showTrans2(bool on);    // the disguised ninja's transform button and its dial  // the play canvas and the world-space touch controls  // the music text and the button face
     void setFill(bn::Image* i, float f);
     void stopDials();
     void leaveTo(const std::string& scene, bool adFirst);
