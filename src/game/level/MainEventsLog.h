@@ -20,7 +20,7 @@ class Animator;
 class AudioSource;
 class Image;
 class Slider;
-class Sprite;
+struct Sprite;
 class Text;
 struct AudioClip;
 struct AnimatorController;
