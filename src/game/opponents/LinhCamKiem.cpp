@@ -16,7 +16,17 @@ using bn::GameObject;
 using bn::Vec2;
 using bn::Vec3;
 
+// Border markers placed as children of the soldier stay where they were put: a soldier walking
+// between markers it carried along would never reach them.
+void LinhCamKiem::detachMarkers() {
+    GameObject* self = gameObject();
+    bn::Transform* home = self->transform()->parent();
+    for (bn::Ref<GameObject>* r : {&boderInL, &boderInR, &boderOutL, &boderOutR})
+        if (GameObject* m = r->get(); m && m->isDescendantOf(self)) m->transform()->setParent(home, true);
+}
+
 void LinhCamKiem::awake() {
+    detachMarkers();
     const OpponentLinks l = OpponentLinks::find();
     player = l.player;
     PlayerScript = l.playerScript;
@@ -182,6 +192,7 @@ void LinhCamKiem::Hit(Vec2) {
         return;
     }
     --hp;
+    if (bn::Animator* a = anim.get(); a && a->hasParameter("Hit")) a->setTrigger("Hit");
     if (playsGoBack_)
         if (MainEventsLog* m = mainEvent.get()) m->EnemiesGoBack1();
     afterHit();

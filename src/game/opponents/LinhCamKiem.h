@@ -104,6 +104,7 @@ protected:
     // Sparks against a raised shield, else blood and `harm` on the player controller.
     void strikePlayer(bn::Vec2 point, void (NinjaMovementScript::*harm)());
     bool linksOk() const;
+    void detachMarkers();
     bn::Routine AttackCoolDown();
 };
 

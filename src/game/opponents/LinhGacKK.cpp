@@ -123,6 +123,7 @@ void LinhGai::Hit(Vec2) {
         return;
     }
     --hp;
+    if (bn::Animator* a = anim.get(); a && a->hasParameter("Hit")) a->setTrigger("Hit");
     if (up) HaKhien();
     const float px = player ? player->transform()->position().x : 0.f;
     if (px < transform()->position().x) target = canSeePlayer ? boderOutL : boderInL;

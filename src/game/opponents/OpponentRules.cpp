@@ -48,13 +48,6 @@ SightHit castLine(bn::Vec2 from, bn::Vec2 to, int mask) {
 
 bool criticalDraw(int crit) { return bn::Random::range(0, kCritDrawMax + 1) <= crit; }
 
-bn::Vec3 moveTowards(bn::Vec3 from, bn::Vec3 to, float maxDelta) {
-    const bn::Vec3 d = to - from;
-    const float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (dist <= maxDelta || dist == 0.f) return to;
-    return from + d * (maxDelta / dist);
-}
-
 bool faceToward(bn::GameObject& sprite, bn::Vec3 originalScale, float selfX, float targetX, bn::Vec2& dir) {
     bn::Transform* t = sprite.transform();
     const bn::Vec3 s = t->localScale();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/level/MovingPlatform.h"  // moveTowards: the straight move-toward shared with platforms
 
 namespace bn {
 class Animator;
@@ -56,8 +57,6 @@ inline bool insideWatch(bn::Vec3 playerPos, float outL, float outR) {
 // The critical draw: r uniform in 0..98 inclusive; critical when r <= crit.
 bool criticalDraw(int crit);
 
-// A straight move toward `to` by at most `maxDelta`, never past it.
-bn::Vec3 moveTowards(bn::Vec3 from, bn::Vec3 to, float maxDelta);
 
 // Turns a sprite (its x scale sign is the facing) toward `targetX`, keeping `originalScale`'s x
 // magnitude and the current y; updates `dir` to (-1, 0) / (1, 0). Returns true when it faces right.
