@@ -143,7 +143,7 @@ def soldier_prefab(name, cls, sheet, relay, settings):
           "boderOutR": name + "/OutR", "startPoint": name + "/Eye", "anim": name + "/Visual",
           "MySpriteOBJ": name + "/Visual"}
     me.update(settings)
-    children = [visual(name, sheet + "_walk_0", sheet, relay), marker("Eye", 0.2, 0.8),
+    children = [visual(name, sheet + "_walk_0", sheet, relay), marker("Eye", 0.2, 0.55),
                 marker("InL", -3), marker("InR", 3), marker("OutL", -7), marker("OutR", 7)]
     if cls == "LinhGacSung":
         children += [marker("GunHead", 0.9, 0.62), audio("Gun")]

@@ -172,7 +172,7 @@ TRUC1 = [
         "..r..bu..ooooo.bu..f....",
         "########################",
         "########################",
-    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(13, "LinhCamKiem", props={"LinhCamKiem.hp": ("int", 1)})]),
+    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)})]),
     ("dash over the gap", [
         "........................................",
         "........................................",
@@ -215,8 +215,9 @@ TRUC1 = [
         "##############################",
         "##############################",
     ], [lesson(3, "GuideTransform", "btn_transform", "Tap to hide in disguise"),
-        enemy(12, "LinhCamKiem", props={"LinhCamKiem.hp": ("int", 1)}),
-        enemy(16, "LinhGacKK", props={"LinhGacKK.hp": ("int", 1)})]),
+        # The guards watch the way back only: the ninja walks through them in disguise.
+        enemy(4, "LinhCamKiem", patrol=(1, 0), watch=(5, 1), props={"LinhCamKiem.hp": ("int", 1)}),
+        enemy(6, "LinhGacKK", patrol=(1, 0), watch=(5, 1), props={"LinhGacKK.hp": ("int", 1)})]),
     ("the gate", [
         "............................SS",
         "............................SS",
