@@ -216,8 +216,8 @@ TRUC1 = [
         "##############################",
     ], [lesson(3, "GuideTransform", "btn_transform", "Tap to hide in disguise"),
         # The guards watch the way back only: the ninja walks through them in disguise.
-        enemy(4, "LinhCamKiem", patrol=(1, 0), watch=(5, 1), props={"LinhCamKiem.hp": ("int", 1)}),
-        enemy(6, "LinhGacKK", patrol=(1, 0), watch=(5, 1), props={"LinhGacKK.hp": ("int", 1)})]),
+        enemy(5, "LinhCamKiem", patrol=(0, 1), watch=(2, 2), props={"LinhCamKiem.hp": ("int", 1)}),
+        enemy(6, "LinhGacKK", patrol=(1, 0), watch=(2, 1), props={"LinhGacKK.hp": ("int", 1)})]),
     ("the gate", [
         "............................SS",
         "............................SS",
