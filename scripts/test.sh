@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+python3 tools/check_layers.py
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"

@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/BackendCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
 int main(int argc, char** argv) {
-    // The save tools take their own words; only --data-dir is shared.
-    if (argc >= 2 && std::string(argv[1]) == "prefs") {
+    // The save tools and the backend client take their own words; only --data-dir is shared.
+    if (argc >= 2 && (std::string(argv[1]) == "prefs" || std::string(argv[1]) == "backend")) {
         std::vector<std::string> words;
         for (int i = 2; i < argc; ++i) {
             std::string a = argv[i];
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
             else words.push_back(a);
         }
         std::string out, err;
-        int code = app::runPrefsCommand(words, out, err);
+        int code = std::string(argv[1]) == "prefs" ? app::runPrefsCommand(words, out, err)
+                                                   : app::runBackendCommand(words, out, err);
         std::fputs(out.c_str(), stdout);
         std::fputs(err.c_str(), stderr);
         return code;

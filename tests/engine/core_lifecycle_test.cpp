@@ -51,6 +51,31 @@ class Quiet : public Behaviour {
 };
 BN_REGISTER(Quiet) {}
 
+// A settings class and a subclass, with run-time state that is not registered.
+enum class Mood : int { Calm, Angry };
+class Settings : public Behaviour {
+    BN_COMPONENT(Settings, Behaviour)
+public:
+    int count = 1;
+    Mood mood = Mood::Calm;
+    std::vector<Vec2> path;
+    Ref<GameObject> target;
+    int framesSeen = 0;  // run-time state: a copy starts afresh
+};
+BN_REGISTER(Settings) {
+    c.field("count", &Settings::count);
+    c.enumField("mood", &Settings::mood, {"Calm", "Angry"});
+    c.field("path", &Settings::path);
+    c.field("target", &Settings::target);
+}
+class MoreSettings : public Settings {
+    BN_COMPONENT(MoreSettings, Settings)
+public:
+    std::string label = "none";
+    std::string cache;  // run-time state
+};
+BN_REGISTER(MoreSettings) { c.field("label", &MoreSettings::label); }
+
 class EngineCore : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -148,6 +173,38 @@ TEST_F(EngineCore, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_FALSE(copy->activeSelf()) << "a copy of an inactive template stays inactive";
     copy->setActive(true);
     EXPECT_EQ(gCalls.back(), "t.enable");
+}
+
+TEST_F(EngineCore, InstantiateCopiesEveryRegisteredFieldAndNothingElse) {
+    auto* tmpl = GameObject::create("Tmpl");
+    tmpl->setActive(false);
+    auto* outside = GameObject::create("Outside");
+    auto* inner = GameObject::create("Inner", tmpl);
+    auto* s = tmpl->addComponent<MoreSettings>();
+    s->count = 5;
+    s->mood = Mood::Angry;
+    s->path = {{1, 2}, {3, 4}};
+    s->target = outside;
+    s->label = "tmpl";
+    s->framesSeen = 9;
+    s->cache = "stale";
+    s->setEnabled(false);
+    auto* innerSettings = inner->addComponent<Settings>();
+    innerSettings->target = inner;
+
+    GameObject* copy = Engine::get().instantiate(*tmpl);
+    auto* c = copy->getComponent<MoreSettings>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->count, 5) << "base class fields are copied";
+    EXPECT_EQ(c->mood, Mood::Angry);
+    EXPECT_EQ(c->path, s->path);
+    EXPECT_EQ(c->target.get(), outside) << "a reference outside the template stays";
+    EXPECT_EQ(c->label, "tmpl");
+    EXPECT_FALSE(c->enabled()) << "a disabled behaviour stays disabled";
+    EXPECT_EQ(c->framesSeen, 0) << "unregistered state is not copied";
+    EXPECT_EQ(c->cache, "");
+    GameObject* copyInner = copy->findChild("Inner");
+    EXPECT_EQ(copyInner->getComponent<Settings>()->target.get(), copyInner) << "an inner reference follows the copy";
 }
 
 TEST_F(EngineCore, FindByNameAndTagSeesActiveObjectsOnly) {

@@ -7,6 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/core/Dispatcher.h"
 #include "framework/core/Future.h"
@@ -388,13 +391,48 @@ TEST_F(MessageManagerTest, AFailingObserverStopsTheDeliveryAndReachesThePoster) 
     EXPECT_EQ(calls, std::vector<std::string>{"first"});
 }
 
-TEST(MessageIdsTest, IdsAreUniqueComponentDotAction) {
+TEST(MessageIdsTest, IdsAreUniqueComponentSeparatorAction) {
     std::set<std::string_view> unique(kesto::MessageIds::All.begin(), kesto::MessageIds::All.end());
     EXPECT_EQ(unique.size(), kesto::MessageIds::All.size());
     for (auto id : kesto::MessageIds::All) {
-        auto dot = id.find('.');
-        EXPECT_TRUE(dot != std::string_view::npos && dot > 0 && dot + 1 < id.size() && id.find('.', dot + 1) == id.npos) << id;
+        // "Component.Action", or the bonus prompt's "Component::action"
+        const bool colons = id.find("::") != id.npos;
+        const std::string_view sep = colons ? "::" : ".";
+        auto at = id.find(sep);
+        EXPECT_TRUE(at != std::string_view::npos && at > 0 && at + sep.size() < id.size() &&
+                    id.find('.', at + sep.size()) == id.npos)
+            << id;
     }
+    for (auto id : {"AnalyticsManager.TrackShowRatePopup", "AnalyticsManager.TrackIAP", "CMPManager.InitCompleted",
+                    "CMPManager.InitFailed", "BonusRateManager::bonus_success"})
+        EXPECT_EQ(unique.count(id), 1u) << id;
+}
+
+// A sender that is an engine object is held by its generation-checked handle: receivers see the
+// component while it lives and nothing once it is destroyed, even when its slot is reused.
+TEST_F(MessageManagerTest, AnEngineObjectSenderResolvesWhileAliveAndIsNoneAfterDestruction) {
+    bn::Engine::reset();
+    bn::GameObject* go = bn::GameObject::create("Poster");
+    auto* poster = go->addComponent<bn::Behaviour>();
+    std::vector<Message> kept;
+    mm.AddObserver("Test.Sender", [&](const Message& m) { kept.push_back(m); });
+    MessageManager::Post("Test.Sender", poster);
+    MessageManager::Post("Test.Sender", go);
+    MessageManager::Post("Test.Sender");
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].sender.as<bn::Behaviour>(), poster);
+    EXPECT_EQ(kept[0].sender.as<bn::GameObject>(), nullptr) << "a sender of another class is not handed out";
+    EXPECT_EQ(kept[1].sender.as<bn::GameObject>(), go);
+    EXPECT_FALSE(kept[0].sender.expired());
+    EXPECT_TRUE(kept[2].sender.expired());
+    EXPECT_EQ(kept[2].sender.object(), nullptr);
+
+    bn::Engine::get().destroyImmediate(go);
+    for (int i = 0; i < 4; ++i) bn::GameObject::create("Reuse" + std::to_string(i));  // take the freed slots again
+    EXPECT_EQ(kept[0].sender.object(), nullptr);
+    EXPECT_EQ(kept[1].sender.object(), nullptr);
+    EXPECT_TRUE(kept[0].sender.expired());
+    bn::Engine::reset();
 }
 
 }  // namespace

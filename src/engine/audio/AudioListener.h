@@ -21,7 +21,6 @@ public:
     static bool hasListener();
 
     AudioListener() = default;
-    AudioListener(const AudioListener&) = default;
     ~AudioListener() override;
 
     void onEnable() override;

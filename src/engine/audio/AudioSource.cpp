@@ -11,16 +11,6 @@
 
 namespace bn {
 
-AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o),
-      clip(o.clip),
-      volume(o.volume),
-      loop(o.loop),
-      playOnAwake(o.playOnAwake),
-      mute(o.mute),
-      pitch(o.pitch),
-      spatialBlend(o.spatialBlend),
-      panDistance(o.panDistance) {}
 
 AudioSource::~AudioSource() {
     releaseChannel();

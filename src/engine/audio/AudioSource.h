@@ -27,7 +27,6 @@ public:
     float panDistance = 10;  // world units from the listener to a full left/right pan
 
     AudioSource() = default;
-    AudioSource(const AudioSource& o);
     AudioSource& operator=(const AudioSource&) = delete;
     ~AudioSource() override;
 

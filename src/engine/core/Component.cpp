@@ -32,7 +32,6 @@ struct BaseRegistration {
 const BaseRegistration gBaseRegistration;
 }  // namespace
 
-Component::Component(const Component& o) : Object(o) {}
 Component::~Component() = default;
 
 const std::string& Component::className() const {

@@ -19,7 +19,9 @@ class Collider2D;
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& o);  // copies settings, never identity or lifecycle state
+    // Copies go through the registry (ClassInfo::copyOf): settings only, never identity or state.
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
     ~Component() override;
 
     static constexpr const char* staticClassName() { return "Component"; }
@@ -75,7 +77,6 @@ private:
 class Behaviour : public Component {
 public:
     Behaviour() { behaviour_ = true; }
-    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) { behaviour_ = true; }
 
     static constexpr const char* staticClassName() { return "Behaviour"; }
     static const ClassInfo*& classInfoSlot();

@@ -283,12 +283,13 @@ GameObject* Engine::cloneInactive(const GameObject& tmpl) {
         for (auto& c : src.components_) {
             if (c.get() == src.transform_ || c->destroyed()) continue;
             const ClassInfo* ci = c->classInfo();
-            if (!ci || !ci->clone) {
+            if (!ci || !ci->create) {
                 Log::error("instantiate {}: component {} cannot be copied", src.path(), ci ? ci->name : "?");
                 continue;
             }
-            auto copy = ci->clone(*c);
+            auto copy = ci->copyOf(*c);
             Component* raw = copy.get();
+            if (c->behaviour_) static_cast<Behaviour*>(raw)->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
             raw->gameObject_ = g;
             g->components_.push_back(std::move(copy));
             remap[c.get()] = raw;

@@ -1,7 +1,10 @@
 #include "engine/core/Registry.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/core/Component.h"
 
 namespace bn {
 
@@ -80,6 +83,15 @@ std::vector<const FieldInfo*> ClassInfo::allFields() const {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         for (const auto& f : (*it)->fields) out.push_back(&f);
     return out;
+}
+
+std::unique_ptr<Component> ClassInfo::copyOf(const Component& src) const {
+    assert(create && isInstance(src));
+    std::unique_ptr<Component> dst = create();
+    for (const ClassInfo* c = this; c; c = c->base())
+        for (const auto& f : c->fields)
+            if (f.copy) f.copy(*dst, src);
+    return dst;
 }
 
 Registry& Registry::instance() {

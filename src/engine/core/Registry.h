@@ -10,6 +10,9 @@
 //   };
 //   // in Foo.cpp:
 //   BN_REGISTER(Foo) { c.field("speed", &Foo::speed); c.method("Hit", &Foo::Hit); }
+//
+// Components are not copy-constructible: instantiating a template builds a default component and
+// copies the registered fields (ClassInfo::copyOf), so a field is listed in one place only.
 #pragma once
 #include <functional>
 #include <memory>
@@ -70,8 +73,10 @@ struct ListOps {
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
-    // Plain member: address of the field inside a component.
+    // Plain member: address of the field inside a component, and the copy of its value from one
+    // component of the class to another (what instantiating a template does with every field).
     std::function<void*(Component&)> address;
+    std::function<void(Component&, const Component&)> copy;
     // Property (no address): accessors over a FieldValue.
     std::function<FieldValue(Component&)> getter;
     std::function<void(Component&, const FieldValue&)> setter;
@@ -102,7 +107,6 @@ struct ClassInfo {
     std::string name;
     std::string baseName;  // empty for Component itself
     std::function<std::unique_ptr<Component>()> create;   // nullptr for abstract classes
-    std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MethodInfo, StringHash, std::equal_to<>> methods;
@@ -113,6 +117,10 @@ struct ClassInfo {
     bool derivesFrom(const ClassInfo* other) const;
     // Every field including the bases', base first.
     std::vector<const FieldInfo*> allFields() const;
+    // A new component of this class holding `src`'s registered member fields (bases included).
+    // Properties are computed state and unregistered members keep their defaults: a class's
+    // registration is the one description of what a copy carries.
+    std::unique_ptr<Component> copyOf(const Component& src) const;
 };
 
 class Registry {
@@ -169,6 +177,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
+        f.copy = [member](Component& dst, const Component& src) {
+            static_cast<C&>(dst).*member = static_cast<const C&>(src).*member;
+        };
         if constexpr (IsVector<T>::value) {
             using E = typename IsVector<T>::Elem;
             f.kind = FieldKind::List;
@@ -248,8 +259,6 @@ template <typename C> struct Registrar {
         info.baseName = C::BaseClass::staticClassName();
         if constexpr (!std::is_abstract_v<C>) {
             info.create = [] { return std::unique_ptr<Component>(new C()); };
-            if constexpr (std::is_copy_constructible_v<C>)
-                info.clone = [](const Component& c) { return std::unique_ptr<Component>(new C(static_cast<const C&>(c))); };
         }
         info.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
         C::classInfoSlot() = &info;

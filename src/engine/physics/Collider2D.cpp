@@ -63,9 +63,6 @@ Vec2 Collider2D::ShapeFrame::map(Vec2 l) const {
     return {pos.x + c * s.x - sn * s.y, pos.y + sn * s.x + c * s.y};
 }
 
-Collider2D::Collider2D(const Collider2D& o)
-    : Behaviour(o), offset(o.offset), isTrigger(o.isTrigger), friction(o.friction), bounciness(o.bounciness),
-      density(o.density) {}
 
 Collider2D::~Collider2D() {
     if (PhysicsWorld* w = PhysicsWorld::existing()) {

@@ -28,7 +28,6 @@ class Collider2D : public Behaviour {
     BN_COMPONENT(Collider2D, Behaviour)
 public:
     Collider2D() = default;
-    Collider2D(const Collider2D& o);  // settings only; the clone makes its own shapes
     ~Collider2D() override;
 
     // ---- scene fields ----

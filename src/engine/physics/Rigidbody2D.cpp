@@ -30,10 +30,6 @@ b2BodyType toB2(RigidbodyType2D t) {
 inline b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
 }  // namespace
 
-Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : Behaviour(o), bodyType(o.bodyType), gravityScale(o.gravityScale), linearDrag(o.linearDrag),
-      angularDrag(o.angularDrag), mass(o.mass), useAutoMass(o.useAutoMass), constraints(o.constraints),
-      isBullet(o.isBullet), startAwake(o.startAwake) {}
 
 Rigidbody2D::~Rigidbody2D() {
     if (body_)

@@ -37,7 +37,6 @@ class Rigidbody2D : public Behaviour {
     BN_COMPONENT(Rigidbody2D, Behaviour)
 public:
     Rigidbody2D() = default;
-    Rigidbody2D(const Rigidbody2D& o);  // copies settings only; the clone makes its own body
     ~Rigidbody2D() override;
 
     // ---- scene fields ----

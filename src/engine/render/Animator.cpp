@@ -276,8 +276,6 @@ const AnimatorController* AnimatorController::load(std::string_view nameOrPath) 
 
 // ---------------- animator ----------------
 
-Animator::Animator(const Animator& o)
-    : Behaviour(o), controller(o.controller), speed(o.speed), useUnscaledTime(o.useUnscaledTime) {}
 
 void Animator::setController(const AnimatorController* c) {
     controller.asset = c;

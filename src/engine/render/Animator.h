@@ -112,7 +112,6 @@ public:
     bool useUnscaledTime = false;  // keeps running while the time scale is 0 (menus, fades)
 
     Animator() = default;
-    Animator(const Animator& o);
 
     // Replaces the controller (restarts in its default state; parameters reset).
     void setController(const AnimatorController* c);

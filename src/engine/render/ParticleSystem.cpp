@@ -40,13 +40,6 @@ namespace {
 std::uint64_t gSeedCounter = 0x9E3779B97F4A7C15ull;
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : Behaviour(o), WorldDrawable(), duration(o.duration), loop(o.loop), playOnAwake(o.playOnAwake),
-      maxParticles(o.maxParticles), startLifetime(o.startLifetime), startSpeed(o.startSpeed), startSize(o.startSize),
-      gravityModifier(o.gravityModifier), useUnscaledTime(o.useUnscaledTime), rateOverTime(o.rateOverTime),
-      burstCount(o.burstCount), direction(o.direction), spreadAngle(o.spreadAngle), shapeRadius(o.shapeRadius),
-      startColor(o.startColor), endColor(o.endColor), endSizeFactor(o.endSizeFactor), sprite(o.sprite),
-      sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder), seed(o.seed) {}
 
 float ParticleSystem::rnd() {
     // xorshift64*: particles keep their own sequence so effects never shift the game's draws.

@@ -46,7 +46,6 @@ public:
     int seed = 0;                // 0: a different sequence per system
 
     ParticleSystem() = default;
-    ParticleSystem(const ParticleSystem& o);
 
     // Starts (or restarts) emission at the object's current position; existing particles live on.
     void play(bool withChildren = true);

@@ -20,9 +20,6 @@ BN_REGISTER(SpriteRenderer) {
     c.method("SetOrder", &SpriteRenderer::SetOrder);
 }
 
-SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Behaviour(o), WorldDrawable(), sprite(o.sprite), color(o.color), flipX(o.flipX), flipY(o.flipY),
-      sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder), tiledSize(o.tiledSize) {}
 
 void SpriteRenderer::setSprite(const Sprite* s) {
     sprite.asset = s;

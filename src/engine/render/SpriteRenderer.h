@@ -25,7 +25,6 @@ public:
     Vec2 tiledSize{0, 0};
 
     SpriteRenderer() = default;
-    SpriteRenderer(const SpriteRenderer& o);
 
     const Sprite* getSprite() const { return sprite.get(); }
     void setSprite(const Sprite* s);

@@ -98,9 +98,6 @@ bool triangulatePolygon(const std::vector<Vec2>& pts, std::vector<int>& out) {
     return !out.empty();
 }
 
-TerrainPolygonRenderer::TerrainPolygonRenderer(const TerrainPolygonRenderer& o)
-    : Behaviour(o), WorldDrawable(), points(o.points), fillSprite(o.fillSprite), edgeSprite(o.edgeSprite),
-      edgeThickness(o.edgeThickness), color(o.color), sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder) {}
 
 void TerrainPolygonRenderer::onEnable() { RenderSystem::get().addWorld(this); }
 void TerrainPolygonRenderer::onDisable() {

@@ -37,7 +37,6 @@ public:
     int sortingOrder = 0;
 
     TerrainPolygonRenderer() = default;
-    TerrainPolygonRenderer(const TerrainPolygonRenderer& o);
 
     // Triangles of the current points (3 indices each); empty when the polygon cannot be drawn.
     const std::vector<int>& triangles();

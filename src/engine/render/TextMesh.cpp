@@ -22,9 +22,6 @@ BN_REGISTER(TextMesh) {
 }
 
 
-TextMesh::TextMesh(const TextMesh& o)
-    : Behaviour(o), WorldDrawable(), text(o.text), color(o.color), characterSize(o.characterSize), fontSize(o.fontSize),
-      font(o.font), anchor(o.anchor), sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder) {}
 
 void TextMesh::onEnable() { RenderSystem::get().addWorld(this); }
 void TextMesh::onDisable() {

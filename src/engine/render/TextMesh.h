@@ -23,7 +23,6 @@ public:
     int sortingOrder = 0;        // the "drawing order"
 
     TextMesh() = default;
-    TextMesh(const TextMesh& o);
 
     void setText(std::string t) { text = std::move(t); }
     void setColor(Color c) { color = c; }

@@ -132,7 +132,6 @@ class Text : public Graphic {
     BN_COMPONENT(Text, Graphic)
 public:
     Text() { raycastTarget = false; }
-    Text(const Text& o) : Graphic(o), text(o.text), font(o.font), fontSize(o.fontSize), alignment(o.alignment) {}
     std::string text;
     std::string font = Fonts::kDefaultFont;
     int fontSize = 32;
@@ -178,7 +177,6 @@ class Button : public Selectable {
     BN_COMPONENT(Button, Selectable)
 public:
     Button() = default;
-    Button(const Button& o) : Selectable(o), onClickCalls(o.onClickCalls) {}
     // Scene-bound calls (field "onClick").
     std::vector<std::string> onClickCalls;
     // Run-time handlers.
@@ -197,9 +195,6 @@ class Slider : public Selectable {
     BN_COMPONENT(Slider, Selectable)
 public:
     Slider() = default;
-    Slider(const Slider& o)
-        : Selectable(o), minValue(o.minValue), maxValue(o.maxValue), wholeNumbers(o.wholeNumbers), direction(o.direction),
-          fillRect(o.fillRect), handleRect(o.handleRect), onValueChangedCalls(o.onValueChangedCalls), value_(o.value_) {}
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;

@@ -95,7 +95,6 @@ class MainThreadDispatcher : public bn::Behaviour {
     BN_COMPONENT(MainThreadDispatcher, bn::Behaviour)
 public:
     MainThreadDispatcher() = default;
-    MainThreadDispatcher(const MainThreadDispatcher& o) : bn::Behaviour(o) {}
     void awake() override;
     void update() override;
     void onDestroy() override;

@@ -12,7 +12,7 @@ class ClickRelay : public bn::Behaviour {
     BN_COMPONENT(ClickRelay, bn::Behaviour)
 public:
     ClickRelay() = default;
-    ClickRelay(const ClickRelay& o) : bn::Behaviour(o) {}  // actions belong to one live object
+    // Actions belong to one live object: a copy starts with none.
 
     void add(std::function<void()> a) { actions_.push_back(std::move(a)); }
     std::size_t actionCount() const { return actions_.size(); }

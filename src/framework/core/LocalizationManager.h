@@ -21,9 +21,10 @@ public:
     std::map<std::string, std::string, std::less<>> localizedText;
     bool isReady = false;
     KestoSettings* settings = nullptr;  // designer reference (the boot sets it when it starts the load)
+    // Set by code rather than the scene, so not a registered field: a copy keeps it.
+    void onCloned(const bn::Component& src) override { settings = static_cast<const LocalizationManager&>(src).settings; }
 
     LocalizationManager() = default;
-    LocalizationManager(const LocalizationManager& o) : bn::Behaviour(o), settings(o.settings) {}
 
     static LocalizationManager* instance() { return instance_.get(); }
     // Replaces the table with the file's texts in `language` (base values where it has none).

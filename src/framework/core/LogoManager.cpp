@@ -132,13 +132,6 @@ bn::Routine LogoManager::loadSceneAfterUpdateCheck() {
 
 // ---------------- LogoSceneManager ----------------
 
-LogoSceneManager::LogoSceneManager(const LogoSceneManager& o)
-    : bn::Behaviour(o),
-      ManagersPrefab(o.ManagersPrefab),
-      settings_Qorel(o.settings_Qorel),
-      backgroundImage(o.backgroundImage),
-      logoImage(o.logoImage),
-      audioSource(o.audioSource) {}
 
 KestoSettings* LogoSceneManager::settings() {
     if (_settings) return _settings;

@@ -56,7 +56,6 @@ public:
     bool yaLanzado = false;
 
     LogoSceneManager() = default;
-    LogoSceneManager(const LogoSceneManager& o);
 
     // Resolved once and cached; without an asset the app quits with exit code -1.
     KestoSettings* settings();

@@ -23,10 +23,17 @@ inline constexpr std::string_view AnalyticsManagerTrackRate = "AnalyticsManager.
 inline constexpr std::string_view AnalyticsManagerTrackLevelProgression = "AnalyticsManager.TrackLevelProgression";
 inline constexpr std::string_view AnalyticsManagerTrackMovesAdded = "AnalyticsManager.TrackMovesAdded";
 inline constexpr std::string_view AnalyticsManagerTrackObtainedCoins = "AnalyticsManager.TrackObtainedCoins";
+inline constexpr std::string_view AnalyticsManagerTrackShowRatePopup = "AnalyticsManager.TrackShowRatePopup";
+inline constexpr std::string_view AnalyticsManagerTrackIAP = "AnalyticsManager.TrackIAP";
 
 inline constexpr std::string_view CMPManagerReady = "CMPManager.Ready";
 inline constexpr std::string_view CMPManagerConsentChanged = "CMPManager.ConsentChanged";
 inline constexpr std::string_view CMPManagerUserShowConsentBanner = "CMPManager.UserShowConsentBanner";
+inline constexpr std::string_view CMPManagerInitCompleted = "CMPManager.InitCompleted";
+inline constexpr std::string_view CMPManagerInitFailed = "CMPManager.InitFailed";
+
+// The bonus rate prompt's own key style (manager name and "::"), kept as it stands.
+inline constexpr std::string_view BonusRateManagerBonusSuccess = "BonusRateManager::bonus_success";
 
 inline constexpr std::string_view BackEndManagerAddPlayer = "BackEndManager.AddPlayer";
 inline constexpr std::string_view BackEndManagerAddScore = "BackEndManager.AddScore";
@@ -41,13 +48,15 @@ inline constexpr std::string_view FacebookManagerProfilePicture = "FacebookManag
 inline constexpr std::string_view FacebookManagerFriendPicture = "FacebookManager.FriendPicture";
 inline constexpr std::string_view FacebookManagerName = "FacebookManager.Name";
 
-inline constexpr std::array<std::string_view, 31> All = {
+inline constexpr std::array<std::string_view, 36> All = {
     AdvertisementManagerPauseMusic, AdvertisementManagerUnpauseMusic, AdvertisementManagerShowBanner,
     AdvertisementManagerShowInterstitial, AdvertisementManagerShowRewarded, AnalyticsManagerTrackBase,
     AnalyticsManagerTrackInterstitial, AnalyticsManagerTrackRewardedVideo, AnalyticsManagerTrackCustomRateEvent,
     AnalyticsManagerTrackScreen, AnalyticsManagerTrackLogin, AnalyticsManagerTrackShare, AnalyticsManagerTrackInvite,
     AnalyticsManagerTrackRate, AnalyticsManagerTrackLevelProgression, AnalyticsManagerTrackMovesAdded,
-    AnalyticsManagerTrackObtainedCoins, CMPManagerReady, CMPManagerConsentChanged, CMPManagerUserShowConsentBanner,
+    AnalyticsManagerTrackObtainedCoins, AnalyticsManagerTrackShowRatePopup, AnalyticsManagerTrackIAP, CMPManagerReady,
+    CMPManagerConsentChanged, CMPManagerUserShowConsentBanner, CMPManagerInitCompleted, CMPManagerInitFailed,
+    BonusRateManagerBonusSuccess,
     BackEndManagerAddPlayer, BackEndManagerAddScore, BackEndManagerScores, BackEndManagerFBScoreMessageID,
     BackEndManagerBestScores, FacebookManagerLoginMessage, FacebookManagerShareMessage, FacebookManagerInviteMessage,
     FacebookManagerProfilePicture, FacebookManagerFriendPicture, FacebookManagerName,

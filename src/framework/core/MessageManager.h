@@ -9,13 +9,35 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "framework/core/Callback.h"
 
 namespace kesto {
 
 using MessageData = std::unordered_map<std::string, std::any>;
-// Weak reference to the posting scene object; may refer to nothing.
-using MessageSender = std::weak_ptr<const void>;
+// Who posted a message, held weakly: an engine object (scene object or component) through its
+// generation-checked handle, or any shared-owned value through a weak pointer. A receiver that
+// outlives the poster sees no sender rather than a dangling one.
+class MessageSender {
+public:
+    MessageSender() = default;
+    MessageSender(const bn::Object* object) : object_(object ? object->id() : bn::ObjectId{}) {}  // NOLINT: implicit by design
+    template <typename T> MessageSender(const std::shared_ptr<T>& owner) : owned_(owner) {}       // NOLINT
+    MessageSender(std::weak_ptr<const void> owner) : owned_(std::move(owner)) {}                  // NOLINT
+
+    // The engine object that posted, or null (none given, destroyed, or not an engine object).
+    bn::Object* object() const { return bn::Object::resolve(object_); }
+    // The posting engine object as a T, or null when it is gone or of another class.
+    template <typename T> T* as() const { return dynamic_cast<T*>(object()); }
+    // The shared-owned poster, or null.
+    std::shared_ptr<const void> lock() const { return owned_.lock(); }
+    // True when no poster is reachable any more (or none was given).
+    bool expired() const { return object() == nullptr && owned_.expired(); }
+
+private:
+    bn::ObjectId object_;
+    std::weak_ptr<const void> owned_;
+};
 
 struct Message {
     std::string ID;

@@ -27,7 +27,6 @@ class GameNotificationsManager : public bn::Behaviour {
     BN_COMPONENT(GameNotificationsManager, bn::Behaviour)
 public:
     GameNotificationsManager() = default;
-    GameNotificationsManager(const GameNotificationsManager& o) : bn::Behaviour(o) {}
     void Initialize() { platform_.Initialize(); }
     void ScheduleNotification(const std::string& ID, double seconds, const std::string& title, const std::string& body) {
         platform_.ScheduleNotification(ID, seconds, title, body);
@@ -43,9 +42,10 @@ class NotificationsManager : public bn::Behaviour {
     BN_COMPONENT(NotificationsManager, bn::Behaviour)
 public:
     KestoSettings* settings = nullptr;
+    // Set by code rather than the scene, so not a registered field: a copy keeps it.
+    void onCloned(const bn::Component& src) override { settings = static_cast<const NotificationsManager&>(src).settings; }
 
     NotificationsManager() = default;
-    NotificationsManager(const NotificationsManager& o) : bn::Behaviour(o), settings(o.settings) {}
 
     static NotificationsManager* Instance() { return instance_.get(); }
     GameNotificationsManager* gameNotifications() const { return manager_.get(); }

@@ -9,13 +9,6 @@ namespace kesto {
 
 bn::CanvasGroup* UIWidget::CG() { return ui::canvasGroup(*gameObject(), true, true); }
 
-Popup::Popup(const Popup& o)
-    : UIWidget(o),
-      canAndroidBackClose(o.canAndroidBackClose),
-      animDuration(o.animDuration),
-      animCurve(o.animCurve),
-      animContainer(o.animContainer),
-      state(o.state) {}
 
 bn::GameObject& Popup::container() const {
     bn::GameObject* c = animContainer.get();

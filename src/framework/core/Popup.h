@@ -34,7 +34,6 @@ public:
     PopupClosed callback;
 
     Popup() = default;
-    Popup(const Popup& o);
 
     bool CanAndroidBackClose() const { return canAndroidBackClose; }
 

@@ -25,24 +25,6 @@ const char* UIAnimation::typeName(Type t) {
     return "PositionX";
 }
 
-UIAnimation::UIAnimation(const UIAnimation& o)
-    : bn::Behaviour(o),
-      id(o.id),
-      type(o.type),
-      loopType(o.loopType),
-      style(o.style),
-      duration(o.duration),
-      startDelay(o.startDelay),
-      startOnFirstFrame(o.startOnFirstFrame),
-      useCurrentFrom(o.useCurrentFrom),
-      playOnStart(o.playOnStart),
-      animationCurve(o.animationCurve),
-      fromValue(o.fromValue),
-      toValue(o.toValue),
-      fromColor(o.fromColor),
-      toColor(o.toColor),
-      destroyOnFinish(o.destroyOnFinish),
-      OnAnimationFinished(o.OnAnimationFinished) {}
 
 float UIAnimation::evaluateCurve(const std::vector<bn::Vec2>& curve, float p) {
     if (curve.empty()) return p;

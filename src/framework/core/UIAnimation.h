@@ -43,9 +43,10 @@ public:
     bool destroyOnFinish = false;
     bool isDestroyed = false;
     std::function<void(bn::GameObject*)> OnAnimationFinished;
+    // Set by code rather than the scene, so not a registered field: a copy keeps it.
+    void onCloned(const bn::Component& src) override { OnAnimationFinished = static_cast<const UIAnimation&>(src).OnAnimationFinished; }
 
     UIAnimation() = default;
-    UIAnimation(const UIAnimation& o);
 
     // Starts the animation; false when its element lacks the part it animates (logged).
     bool Play();

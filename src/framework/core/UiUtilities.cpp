@@ -23,8 +23,6 @@ KestoSettings* bootSettingsFor(const bn::GameObject& go) {
 
 bn::Ref<UIBlock> UIBlock::instance_;
 
-UIBlock::UIBlock(const UIBlock& o)
-    : bn::Behaviour(o), spinnerImage(o.spinnerImage), bgImage(o.bgImage), rotationSpeed(o.rotationSpeed), settings(o.settings) {}
 
 void UIBlock::awake() {
     if (UIBlock* cur = instance_.get(); cur && cur != this) {

@@ -27,9 +27,10 @@ public:
     bn::Ref<bn::GameObject> bgImage;
     float rotationSpeed = 250;
     KestoSettings* settings = nullptr;
+    // Set by code rather than the scene, so not a registered field: a copy keeps it.
+    void onCloned(const bn::Component& src) override { settings = static_cast<const UIBlock&>(src).settings; }
 
     UIBlock() = default;
-    UIBlock(const UIBlock& o);
 
     static UIBlock* Instance() { return instance_.get(); }
     void BlockUi();
@@ -56,7 +57,6 @@ public:
     bool isShowing = false;
 
     KestoToast() = default;
-    KestoToast(const KestoToast& o) : bn::Behaviour(o), textContainer(o.textContainer), animator(o.animator) {}
 
     static KestoToast* instance() { return instance_.get(); }
     void ShowMessage(const std::string& msg, float time);

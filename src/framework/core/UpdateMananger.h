@@ -22,10 +22,11 @@ public:
     static constexpr float kMinimumWait = 1.f;  // real seconds CheckUpdates always takes
 
     KestoSettings* settings = nullptr;
+    // Set by code rather than the scene, so not a registered field: a copy keeps it.
+    void onCloned(const bn::Component& src) override { settings = static_cast<const UpdateMananger&>(src).settings; }
     bool _isUpdateChecked = false;
 
     UpdateMananger() = default;
-    UpdateMananger(const UpdateMananger& o) : bn::Behaviour(o), settings(o.settings) {}
 
     static UpdateMananger* Instance() { return instance_.get(); }
     // Completes (with true) once the check is over, never sooner than 1 s of real time after the call.

@@ -12,7 +12,6 @@ class Boom : public bn::Behaviour {
     BN_COMPONENT(Boom, bn::Behaviour)
 public:
     Boom() = default;
-    Boom(const Boom& o) : bn::Behaviour(o), ExplorRadius(o.ExplorRadius), timeExplor(o.timeExplor) {}
 
     float ExplorRadius = 2;
     float timeExplor = 2;

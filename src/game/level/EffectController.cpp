@@ -50,19 +50,6 @@ void VongBaoVe::fixedUpdate() {
 // ---------------------------------------------------------------------------------------------
 // Effects
 
-EffectController::EffectController(const EffectController& o)
-    : bn::Behaviour(o), MauFiteu(o.MauFiteu), MauXanh(o.MauXanh), DatDa(o.DatDa), TienVang(o.TienVang),
-      DMparticle(o.DMparticle), TiaLua(o.TiaLua), ManhGo(o.ManhGo), ManhSu(o.ManhSu), KhoiTuyet(o.KhoiTuyet),
-      LightParticle(o.LightParticle), HoiSinhParticle(o.HoiSinhParticle), AnMauParticle(o.AnMauParticle),
-      ManhThungGo(o.ManhThungGo), BoomNoParticle(o.BoomNoParticle), BulletSmoke(o.BulletSmoke),
-      FiGParticle(o.FiGParticle), MauFiteuClips(o.MauFiteuClips), CritClips(o.CritClips),
-      MauXanhClips(o.MauXanhClips), DatDaClips(o.DatDaClips), TiaLuaClips(o.TiaLuaClips),
-      ManhGoClips(o.ManhGoClips), ManhSuClips(o.ManhSuClips), KhoiTuyetClips(o.KhoiTuyetClips),
-      TienVangClips(o.TienVangClips), HoiSinhClip(o.HoiSinhClip), AnMauClip(o.AnMauClip), BVClip(o.BVClip),
-      DMClip(o.DMClip), scrollClip(o.scrollClip), boomNoClip(o.boomNoClip), boomXiClip(o.boomXiClip),
-      enterCpClip(o.enterCpClip), damBayGauClip(o.damBayGauClip), LinhLongClip(o.LinhLongClip),
-      LongRoiClip(o.LongRoiClip), vongBaoVe(o.vongBaoVe), AudioS(o.AudioS), audioSRieng(o.audioSRieng),
-      AudioSThungGo(o.AudioSThungGo), AudioSDM(o.AudioSDM), AudioSCP(o.AudioSCP), AudioSTrapGau(o.AudioSTrapGau) {}
 
 EffectController* EffectController::find() {
     bn::GameObject* g = bn::findWithTag("Effect");

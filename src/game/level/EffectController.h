@@ -24,7 +24,6 @@ class VongBaoVe : public bn::Behaviour {
     BN_COMPONENT(VongBaoVe, bn::Behaviour)
 public:
     VongBaoVe() = default;
-    VongBaoVe(const VongBaoVe& o) : bn::Behaviour(o), particle(o.particle), player(o.player) {}
 
     float timeBV = 0;  // game time the shield ends
     bn::Ref<bn::ParticleSystem> particle;
@@ -44,7 +43,6 @@ class EffectController : public bn::Behaviour {
     BN_COMPONENT(EffectController, bn::Behaviour)
 public:
     EffectController() = default;
-    EffectController(const EffectController& o);
 
     // ---- particle systems (scene settings) ----
     bn::Ref<bn::ParticleSystem> MauFiteu, MauXanh, DatDa, TienVang, DMparticle, TiaLua, ManhGo, ManhSu,

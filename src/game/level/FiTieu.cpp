@@ -13,9 +13,6 @@ using bn::GameObject;
 using bn::Vec2;
 using bn::Vec3;
 
-FiTieu::FiTieu(const FiTieu& o)
-    : bn::Behaviour(o), dirF(o.dirF), maxSpeed(o.maxSpeed), layer(o.layer), maxLifeTime(o.maxLifeTime),
-      golden_(o.golden_) {}
 
 void FiTieu::onEnable() {
     timeToLife = bn::Time::time() + maxLifeTime;

@@ -18,7 +18,6 @@ class FiTieu : public bn::Behaviour {
     BN_COMPONENT(FiTieu, bn::Behaviour)
 public:
     FiTieu() = default;
-    FiTieu(const FiTieu& o);
 
     // ---- scene settings ----
     DirFly dirF = DirFly::Right;
@@ -58,7 +57,6 @@ class FiTieuGolden : public FiTieu {
     BN_COMPONENT(FiTieuGolden, FiTieu)
 public:
     FiTieuGolden() { golden_ = true; }
-    FiTieuGolden(const FiTieuGolden& o) : FiTieu(o) { golden_ = true; }
 };
 
 // On the object tagged "Pool": fixed per-direction lists of inactive shuriken objects.
@@ -73,7 +71,6 @@ public:
     int r = 0;
 
     FiTieuPool() = default;
-    FiTieuPool(const FiTieuPool& o) : bn::Behaviour(o), FiL(o.FiL), FiR(o.FiR), GoldFiL(o.GoldFiL), GoldFiR(o.GoldFiR) {}
 
     // The next shuriken of each list, in rotation (the index wraps to 0 at the list's length).
     // The object is not checked for being in flight. nullptr only for an empty list.

@@ -21,10 +21,6 @@ void setActive(const bn::Ref<bn::GameObject>& r, bool on) {
 }
 }  // namespace
 
-GuideTrigger::GuideTrigger(const GuideTrigger& o)
-    : bn::Behaviour(o), G(o.G), ShowObj(o.ShowObj), HideObj(o.HideObj), pauseButton(o.pauseButton),
-      mainBtn(o.mainBtn), timeFreeze(o.timeFreeze),
-      mainAction(o.mainAction) {}
 
 bn::Button* GuideTrigger::button() const {
     bn::GameObject* b = mainBtn.get();

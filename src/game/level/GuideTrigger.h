@@ -26,7 +26,6 @@ class GuideTrigger : public bn::Behaviour {
     BN_COMPONENT(GuideTrigger, bn::Behaviour)
 public:
     GuideTrigger() = default;
-    GuideTrigger(const GuideTrigger& o);  // settings only; a copy adds its own click handler
 
     // ---- scene settings ----
     std::string G;                                // preference key of this lesson (0 not done, 1 done)

@@ -44,7 +44,6 @@ class HUDText : public bn::Behaviour {
     BN_COMPONENT(HUDText, bn::Behaviour)
 public:
     HUDText() = default;
-    HUDText(const HUDText& o) : bn::Behaviour(o), coinColor(o.coinColor), dmColor(o.dmColor), critColor(o.critColor), coinHUD(o.coinHUD) {}
 
     bn::Color coinColor{1, 0.85f, 0.2f, 1};
     bn::Color dmColor{0.4f, 0.9f, 1, 1};

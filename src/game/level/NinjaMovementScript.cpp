@@ -142,22 +142,6 @@ void NinjaPlatformRoot::fixedUpdate() { update(); }
 // ---------------------------------------------------------------------------------------------
 // Construction: runtime state is not copied from a template.
 
-NinjaMovementScript::NinjaMovementScript(const NinjaMovementScript& o)
-    : bn::Behaviour(o),
-      NinjaVisualRoot(o.NinjaVisualRoot), MySpriteOBJ(o.MySpriteOBJ), ninjaroot(o.ninjaroot),
-      Transformer(o.Transformer), trainLine(o.trainLine), camTarget(o.camTarget), dashPos(o.dashPos),
-      FiPos(o.FiPos), ragdoll1(o.ragdoll1), ragdollTotal(o.ragdollTotal), dm(o.dm),
-      NinjaPlatformRoot_PREFAB(o.NinjaPlatformRoot_PREFAB), AnimatorController(o.AnimatorController),
-      WallGripParticles(o.WallGripParticles), JumpParticles_floor(o.JumpParticles_floor),
-      JumpParticles_wall(o.JumpParticles_wall), JumpParticles_doublejump(o.JumpParticles_doublejump),
-      CheckParticle(o.CheckParticle), checkAudio(o.checkAudio), checkParticleInstance(o.checkParticleInstance),
-      AudioSource_Jump(o.AudioSource_Jump), AudioSource_Fi(o.AudioSource_Fi), AudioSource_Dash(o.AudioSource_Dash),
-      AudioSource_Wall(o.AudioSource_Wall), effectController(o.effectController),
-      MainEventsLog_script(o.MainEventsLog_script),
-      PlayerSpeed(o.PlayerSpeed), PlayerSpeedTrans(o.PlayerSpeedTrans), maxVelocity(o.maxVelocity),
-      dashSpeed(o.dashSpeed), JumpForce(o.JumpForce), FiCoolDown(o.FiCoolDown), timeForChecking(o.timeForChecking),
-      gravityScalef(o.gravityScalef), forceUp(o.forceUp), dashLayer(o.dashLayer), timeToMoveTarget(o.timeToMoveTarget),
-      MaxSkillDash(o.MaxSkillDash) {}
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers

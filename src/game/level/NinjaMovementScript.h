@@ -45,7 +45,6 @@ class NinjaMovementScript : public bn::Behaviour {
     BN_COMPONENT(NinjaMovementScript, bn::Behaviour)
 public:
     NinjaMovementScript() = default;
-    NinjaMovementScript(const NinjaMovementScript& o);
 
     // ---- attached objects (scene settings) ----
     bn::Ref<bn::GameObject> NinjaVisualRoot;

@@ -44,7 +44,6 @@ public:
     bn::UIEvent<int> onPress;
 
     TouchArea() = default;
-    TouchArea(const TouchArea& o) : bn::Behaviour(o), shape(o.shape), size(o.size), radius(o.radius), offset(o.offset) {}
     ~TouchArea() override;
 
     bool contains(bn::Vec2 world) const;
@@ -161,7 +160,6 @@ class Touch_BTN_Play : public TouchMenuButton {
     BN_COMPONENT(Touch_BTN_Play, TouchMenuButton)
 public:
     Touch_BTN_Play() { staysArmed_ = true; }
-    Touch_BTN_Play(const Touch_BTN_Play& o) : TouchMenuButton(o) { staysArmed_ = true; }
 protected:
     void act() override;
 };

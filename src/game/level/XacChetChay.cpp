@@ -11,9 +11,6 @@ namespace game {
 using bn::Vec2;
 using bn::Vec3;
 
-XacChetChay::XacChetChay(const XacChetChay& o)
-    : bn::Behaviour(o), MySpriteOBJ(o.MySpriteOBJ), MauXanh(o.MauXanh), MauDo(o.MauDo), SetGiat(o.SetGiat),
-      Lua(o.Lua), timeToMove(o.timeToMove), ForceMove(o.ForceMove), playerScript(o.playerScript) {}
 
 void XacChetChay::awake() {
     const Vec3 p = transform()->position();

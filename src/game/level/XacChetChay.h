@@ -19,7 +19,6 @@ class XacChetChay : public bn::Behaviour {
     BN_COMPONENT(XacChetChay, bn::Behaviour)
 public:
     XacChetChay() = default;
-    XacChetChay(const XacChetChay& o);
 
     // ---- scene settings ----
     bn::Ref<bn::GameObject> MySpriteOBJ;  // carries the animator

@@ -1,0 +1,166 @@
+#include "platform/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include <fmt/format.h>
+
+namespace platform {
+namespace {
+
+constexpr long kMinimumTimeoutMs = 1;  // curl reads 0 as "no timeout"
+
+
+struct UrlParts {
+    std::string scheme, host;
+    std::string error;
+};
+
+UrlParts parseUrl(std::string_view url) {
+    initHttp();
+    UrlParts parts;
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+    if (!u) {
+        parts.error = "out of memory";
+        return parts;
+    }
+    const std::string text(url);
+    if (CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0); rc != CURLUE_OK) {
+        parts.error = curl_url_strerror(rc);
+        return parts;
+    }
+    auto get = [&](CURLUPart what, std::string& out) {
+        char* v = nullptr;
+        if (curl_url_get(u.get(), what, &v, 0) == CURLUE_OK && v) out = v;
+        curl_free(v);
+    };
+    get(CURLUPART_SCHEME, parts.scheme);
+    get(CURLUPART_HOST, parts.host);
+    std::transform(parts.host.begin(), parts.host.end(), parts.host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return parts;
+}
+
+// Only literal loopback addresses and "localhost" (which curl never sends to a resolver): a name
+// such as "127.0.0.1.example.com" is somebody else's machine.
+bool isLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    in_addr v4{};
+    return inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+}
+
+long toMs(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return kMinimumTimeoutMs;
+    return std::max(kMinimumTimeoutMs, static_cast<long>(std::lround(std::min(seconds, 3600.0) * 1000.0)));
+}
+
+struct Sink {
+    std::string body;
+    bool overflow = false;
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (sink->body.size() + n > kMaxBodyBytes) {
+        sink->overflow = true;
+        return 0;  // ends the transfer with a write error
+    }
+    sink->body.append(data, n);
+    return n;
+}
+
+}  // namespace
+
+void initHttp() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback) {
+    UrlParts p = parseUrl(url);
+    if (!p.error.empty()) return fmt::format("\"{}\" is not a valid address ({})", url, p.error);
+    if (p.scheme == "https") return {};
+    if (p.scheme == "http") {
+        if (!isLoopbackHost(p.host))
+            return fmt::format("\"{}\" is plain http: only https addresses are allowed", url);
+        if (!allowPlainHttpToLoopback)
+            return fmt::format("\"{}\" is plain http: plain http to this machine is not allowed by the settings", url);
+        return {};
+    }
+    return fmt::format("\"{}\" is not an https address", url);
+}
+
+std::string encodeForm(const Form& form) {
+    initHttp();
+    auto escape = [](const std::string& s) {
+        std::string out;
+        if (char* e = curl_easy_escape(nullptr, s.data(), static_cast<int>(s.size()))) {
+            out = e;
+            curl_free(e);
+        }
+        return out;
+    };
+    std::string text;
+    for (const auto& [name, value] : form) {
+        if (!text.empty()) text += '&';
+        text += escape(name);
+        text += '=';
+        text += escape(value);
+    }
+    return text;
+}
+
+HttpResponse postForm(std::string_view url, const Form& form, const HttpPostOptions& options) {
+    HttpResponse r;
+    if (std::string why = checkPostAddress(url, options.allowPlainHttpToLoopback); !why.empty()) {
+        r.error = "refused: " + why;
+        return r;
+    }
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        r.error = "could not start a request";
+        return r;
+    }
+    const bool plainAllowed = options.allowPlainHttpToLoopback && parseUrl(url).scheme == "http";
+    const std::string address(url);
+    const std::string body = encodeForm(form);
+    Sink sink;
+    char errbuf[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (plainAllowed) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");  // this machine, never through a proxy
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);                      // worker threads: no SIGALRM
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, toMs(options.connectTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, toMs(options.totalTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    if (rc != CURLE_OK) {
+        r.error = sink.overflow ? fmt::format("the answer is longer than {} bytes", kMaxBodyBytes)
+                  : errbuf[0]  ? std::string(errbuf)
+                               : std::string(curl_easy_strerror(rc));
+        r.body.clear();
+        return r;
+    }
+    r.body = std::move(sink.body);
+    return r;
+}
+
+}  // namespace platform
