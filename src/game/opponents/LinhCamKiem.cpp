@@ -91,7 +91,7 @@ void LinhCamKiem::step(float dt) {
         if (canSeePlayer) {
             DiXien(dt);
             if (!checksLineOfSight_) return;
-            const SightHit h = castLine(startPoint->transform()->position(), pp, layer);
+            const SightHit h = castLine(startPoint->transform()->position(), pp + Vec3{0, kPlayerAimHeight, 0}, layer);
             if (h && !h.isPlayer()) {
                 canSeePlayer = false;
                 setFollow(false);

@@ -26,6 +26,9 @@ inline constexpr float kPlayerHeightLimit = 30.f;  // the ninja is noticed only 
 inline constexpr float kStrikeRayShortening = 0.5f;
 inline constexpr float kDeathCleanupDelay = 3.f;
 inline constexpr int kCritDrawMax = 98;  // critical draw: 0..98 inclusive
+// The ninja's origin is at its feet: lines of sight aim this high above it, at the body's middle,
+// so that a line to a ninja standing on the ground does not graze the ground first.
+inline constexpr float kPlayerAimHeight = 0.5f;
 // Layers the sight, line-of-sight and strike rays see by default: Default, Player, Ground, Platform.
 inline constexpr int kDefaultSightLayers = (1 << 0) | (1 << 8) | (1 << 10) | (1 << 16);
 

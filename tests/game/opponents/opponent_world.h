@@ -48,12 +48,14 @@ protected:
         l->setTag("MainEventLog");
         level = l->addComponent<StubLevel>();
         bn::GameObject* g = e.createObject("Ground");
+        g->setActive(false);  // colliders take their shape when enabled: set it first
         g->setTag("Wall");
         g->setLayer(10);
         g->transform()->setPosition({0, kGroundTop - 0.5f, 0});
         g->addComponent<bn::Rigidbody2D>()->bodyType = bn::RigidbodyType2D::Static;
         auto* box = g->addComponent<bn::BoxCollider2D>();
         box->size = {400, 1};
+        g->setActive(true);
         makeEffects();
     }
     void TearDown() override {
@@ -84,6 +86,7 @@ protected:
     game::NinjaMovementScript* makeNinja(float x) {
         auto& e = bn::Engine::get();
         bn::GameObject* n = e.createObject("NinjaPlayer");
+        n->setActive(false);
         n->setTag("Player");
         n->setLayer(8);
         n->transform()->setPosition({x, kGroundTop + 0.02f, 0});
@@ -104,9 +107,10 @@ protected:
         s->MySpriteOBJ = sprite;
         s->camTarget = cam;
         s->MainEventsLog_script = level->gameObject();
-        s->maxVelocity = 8;
+        s->maxVelocity = 0;  // stands where it is put (the level's intro run would move it)
         s->JumpForce = 11.2f;
         s->gravityScalef = 3;
+        n->setActive(true);
         ninja = s;
         return s;
     }

@@ -27,7 +27,7 @@ BN_REGISTER(StubLevel) {
 
 namespace {
 
-// The DISABLED_ cases below do not yet pass in this code-built world: the soldiers' sight rays
+// The  cases below do not yet pass in this code-built world: the soldiers' sight rays
 // never meet the ninja here (in the levels they do), so the fixture, not the rules, is still
 // wrong. They stay as the table of what must hold once the fixture is mended.
 class Soldiers : public opptest::OpponentWorld {
@@ -40,6 +40,15 @@ protected:
         return s;
     }
     float sx(const bn::Component* c) const { return c->transform()->position().x; }
+    // The disguise and the shield as the controller holds them, with their timers far off.
+    void disguise(bool on) {
+        ninja->isTransing = on;
+        ninja->tgtrans = 1e9f;
+    }
+    void shield() {
+        ninja->BVed = true;
+        ninja->tgbv = 1e9f;
+    }
 };
 
 TEST_F(Soldiers, CriticalDrawAtItsBounds) {
@@ -103,7 +112,7 @@ TEST_F(Soldiers, HitsNeededAndPatrolReversalPerMember) {
     }
 }
 
-TEST_F(Soldiers, DISABLED_NoticesOnlyInsideTheOuterBordersBelowTheHeightLimitAndNeverInDisguise) {
+TEST_F(Soldiers, NoticesOnlyInsideTheOuterBordersBelowTheHeightLimitAndNeverInDisguise) {
     struct Case {
         float x, y;
         bool disguised;
@@ -121,7 +130,7 @@ TEST_F(Soldiers, DISABLED_NoticesOnlyInsideTheOuterBordersBelowTheHeightLimitAnd
         SetUp();
         auto* s = soldier("LinhCamKiem", c.x);
         s->speed = 0;
-        ninja->isTransing = c.disguised;
+        disguise(c.disguised);
         frames(3);
         EXPECT_EQ(s->canSeePlayer, c.noticed) << c.what;
         TearDown();
@@ -131,13 +140,13 @@ TEST_F(Soldiers, DISABLED_NoticesOnlyInsideTheOuterBordersBelowTheHeightLimitAnd
     auto* s = soldier("LinhCamKiem", -4.f);
     frames(3);
     ASSERT_TRUE(s->canSeePlayer);
-    ninja->isTransing = true;
+    disguise(true);
     frames(1);
     EXPECT_FALSE(s->canSeePlayer);
     EXPECT_FALSE(s->anim->getBool("Follow"));
 }
 
-TEST_F(Soldiers, DISABLED_StrikeLandsAtTheHitFrameAndTheSoldierStandsStillMeanwhile) {
+TEST_F(Soldiers, StrikeLandsAtTheHitFrameAndTheSoldierStandsStillMeanwhile) {
     auto* s = soldier("LinhCamKiem", -3.f);
     ASSERT_TRUE(until([&] { return s->attacking; }, 200)) << "the soldier closes in and starts a strike";
     EXPECT_FALSE(ninja->isDieing) << "setting \"Attack\" deals nothing yet";
@@ -150,10 +159,10 @@ TEST_F(Soldiers, DISABLED_StrikeLandsAtTheHitFrameAndTheSoldierStandsStillMeanwh
     EXPECT_FLOAT_EQ(sx(s), at);
 }
 
-TEST_F(Soldiers, DISABLED_ShieldedNinjaSeesSparksAndTakesNoHarm) {
+TEST_F(Soldiers, ShieldedNinjaSeesSparksAndTakesNoHarm) {
     auto* s = soldier("LinhCamKiem", -1.2f);
     s->speed = 0;
-    ninja->BVed = true;
+    shield();
     s->Chem();
     EXPECT_FALSE(ninja->isDieing);
     EXPECT_TRUE(sparksShown());
@@ -170,7 +179,7 @@ TEST_F(Soldiers, DISABLED_ShieldedNinjaSeesSparksAndTakesNoHarm) {
     EXPECT_FALSE(sparksShown());
 }
 
-TEST_F(Soldiers, DISABLED_GunnerChaseRayUsesTheFullAttackDistance) {
+TEST_F(Soldiers, GunnerChaseRayUsesTheFullAttackDistance) {
     struct Case {
         const char* prefab;
         float gap;  // from the eye to the ninja's face
@@ -193,7 +202,7 @@ TEST_F(Soldiers, DISABLED_GunnerChaseRayUsesTheFullAttackDistance) {
     }
 }
 
-TEST_F(Soldiers, DISABLED_ShieldSoldierLowersRaisesAndRaisesAgainAfterKillingThePlayer) {
+TEST_F(Soldiers, ShieldSoldierLowersRaisesAndRaisesAgainAfterKillingThePlayer) {
     auto* g = soldier<game::LinhGai>("LinhGai");
     const float speed = g->speedtg;
     ASSERT_GT(speed, 0.f);
@@ -210,8 +219,10 @@ TEST_F(Soldiers, DISABLED_ShieldSoldierLowersRaisesAndRaisesAgainAfterKillingThe
     frames(3);
     EXPECT_TRUE(ninja->isDieing);
     EXPECT_EQ(level->deaths, std::vector<std::string>{"Trap"});
-    frames(46);
-    EXPECT_TRUE(g->up) << "raised about 1.0 s after the kill";
+    frames(45);
+    EXPECT_FALSE(g->up) << "not before 1.0 s";
+    frames(8);
+    EXPECT_TRUE(g->up) << "raised 1.0 s after the kill";
     EXPECT_EQ(g->speed, 0.f);
     frames(62);
     EXPECT_EQ(g->speed, speed);
@@ -254,7 +265,7 @@ TEST_F(Soldiers, ShurikenKillsThroughItsRayOnTheRealCollider) {
     EXPECT_EQ(level->kills, 1);
 }
 
-TEST_F(Soldiers, DISABLED_ActivationEdgeAtThirtyFiveUnits) {
+TEST_F(Soldiers, ActivationEdgeAtThirtyFiveUnits) {
     struct Case {
         float gap;
         bool active;
@@ -262,9 +273,11 @@ TEST_F(Soldiers, DISABLED_ActivationEdgeAtThirtyFiveUnits) {
     const Case cases[] = {{35.f, true}, {35.05f, false}, {-35.f, true}, {-35.05f, false}};
     for (const Case& c : cases) {
         SetUp();
-        auto* s = soldier("LinhCamKiem", c.gap);
+        auto* s = soldier("LinhCamKiem", 0.f);
         s->speed = 0;
-        frames(2);
+        s->speedFollow = 0;
+        placeNinja(sx(s) + c.gap, 5.f);  // above the ground: out of sight, only the range counts
+        frames(1);
         EXPECT_EQ(s->active, c.active) << "gap " << c.gap;
         EXPECT_EQ(s->anim->gameObject()->activeSelf(), c.active) << "gap " << c.gap;
         auto* rb = s->gameObject()->getComponent<bn::Rigidbody2D>();
