@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Animator.h"
 #include "engine/physics/TrajectoryPredictor.h"
 #include "game/opponents/Flyers.h"
 #include "game/opponents/LinhCamKiem.h"
@@ -25,6 +26,10 @@ class Others : public opptest::OpponentWorld {
 protected:
     // The ninja died at least once (a death is followed by a revive a little later).
     bool died() const { return !level->deaths.empty(); }
+    void shield() {
+        ninja->BVed = true;
+        ninja->tgbv = 1e9f;
+    }
     // Soldiers that stand and look at nothing: only the blast matters.
     static void idle(game::LinhCamKiem* s) {
         s->speed = 0;
@@ -85,7 +90,7 @@ TEST_F(Others, ForceSearchStopsAtTheFirstArcReachingTheNinja) {
     EXPECT_GT(t->startPoint->transform()->right().y, 0.f);
 }
 
-TEST_F(Others, DISABLED_GrenadeBlastKillsSoldiersAndBurnsOnlyAnUnshieldedNinja) {
+TEST_F(Others, GrenadeBlastKillsSoldiersAndBurnsOnlyAnUnshieldedNinja) {
     struct Case {
         bool shielded;
         bool burns;
@@ -93,13 +98,10 @@ TEST_F(Others, DISABLED_GrenadeBlastKillsSoldiersAndBurnsOnlyAnUnshieldedNinja) 
     for (const Case& c : {Case{false, true}, Case{true, false}}) {
         SetUp();
         makeNinja(2.f);
-        if (c.shielded) {
-            ninja->BVed = true;
-            ninja->tgbv = 1e9f;
-        }
         auto* near = spawnAs<game::LinhCamKiem>("LinhCamKiem", -2.f);
         auto* far = spawnAs<game::LinhCamKiem>("LinhCamKiem", -4.5f);
-        frames(1);
+        frames(1);  // the ninja's start clears the shield: raise it after
+        if (c.shielded) shield();
         idle(near);
         idle(far);
         const bn::Prefab* pf = bn::Assets::load<bn::Prefab>("prefabs/LuuDanTrai.json");
@@ -108,7 +110,7 @@ TEST_F(Others, DISABLED_GrenadeBlastKillsSoldiersAndBurnsOnlyAnUnshieldedNinja) 
         ASSERT_TRUE(until([&] { return !g->activeSelf(); }, 200)) << "explodes on landing";
         EXPECT_TRUE(near->EnemyDead) << "2 units away";
         EXPECT_FALSE(far->EnemyDead) << "4.5 units away (radius 3)";
-        EXPECT_EQ(died(), c.burns) << (level->deaths.empty() ? "" : level->deaths[0]);
+        EXPECT_EQ(died(), c.burns) << "cause: " << (level->deaths.empty() ? std::string("none") : level->deaths[0]);
         if (c.burns) {
             EXPECT_EQ(level->deaths, std::vector<std::string>{"Chay"});
         }
@@ -120,7 +122,7 @@ TEST_F(Others, DISABLED_GrenadeBlastKillsSoldiersAndBurnsOnlyAnUnshieldedNinja) 
     }
 }
 
-TEST_F(Others, DISABLED_ArrowKillsThroughTheShieldSniperShotDoesNot) {
+TEST_F(Others, ArrowKillsThroughTheShieldSniperShotDoesNot) {
     struct Case {
         const char* prefab;
         bool shielded;
@@ -131,10 +133,8 @@ TEST_F(Others, DISABLED_ArrowKillsThroughTheShieldSniperShotDoesNot) {
     for (const Case& c : cases) {
         SetUp();
         makeNinja(-5.f);
-        if (c.shielded) {
-            ninja->BVed = true;
-            ninja->tgbv = 1e9f;
-        }
+        frames(1);
+        if (c.shielded) shield();
         auto* s = spawnAs<game::BanTen>(c.prefab, 0.f);
         frames(2);
         EXPECT_FALSE(s->waiting) << c.prefab << ": saw the ninja and started firing";
@@ -144,7 +144,7 @@ TEST_F(Others, DISABLED_ArrowKillsThroughTheShieldSniperShotDoesNot) {
     }
 }
 
-TEST_F(Others, DISABLED_FlyerStompedFromAboveStingsFromTheSide) {
+TEST_F(Others, FlyerStompedFromAboveStingsFromTheSide) {
     struct Normal {
         Vec2 n;
         bool stomp;
@@ -163,20 +163,22 @@ TEST_F(Others, DISABLED_FlyerStompedFromAboveStingsFromTheSide) {
         const char* what;
     };
     const Case cases[] = {
-        {{0, 3.2f, 0}, {0, -6}, true, false, "falls onto it"},
-        {{-2.5f, 1.0f, 0}, {8, 0}, false, true, "runs into it"},
+        {{0, 2.0f, 0}, {0, -6}, true, false, "falls onto it"},
+        {{-2.5f, 0.02f, 0}, {8, 0}, false, true, "runs into it"},
     };
     for (const Case& c : cases) {
         SetUp();
         makeNinja(-30.f);
-        auto* f = spawnAs<game::Enemy_FlyA>("Enemy_FlyA", 0.f, 1.5f);
+        auto* f = spawnAs<game::Enemy_FlyA>("Enemy_FlyA", 0.f, 0.6f);
         frames(1);
         f->speed = 0;
         placeNinja(c.ninjaAt.x, c.ninjaAt.y);
         ninjaObj()->getComponent<bn::Rigidbody2D>()->setVelocity(c.push);
         until([&] { return f->EnemyDead || died(); }, 60);
         EXPECT_EQ(f->EnemyDead, c.flyerDies) << c.what;
-        EXPECT_EQ(died(), c.ninjaDies) << c.what;
+        EXPECT_EQ(died(), c.ninjaDies) << c.what << " flyer at " << f->transform()->position().x << ", "
+                                       << f->transform()->position().y << " ninja at " << ninjaObj()->transform()->position().x
+                                       << ", " << ninjaObj()->transform()->position().y;
         frames(10);
         EXPECT_EQ(level->kills, c.flyerDies ? 1 : 0) << c.what;
         TearDown();
