@@ -21,6 +21,7 @@ import gen_fx_ui              # noqa: E402
 import gen_backgrounds        # noqa: E402
 import gen_enemies            # noqa: E402
 import gen_enemy_prefabs      # noqa: E402
+import gen_menus              # noqa: E402
 import gen_audio              # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -82,6 +83,7 @@ def main():
         gen_backgrounds.build(SPRITES)
         gen_enemies.build(SPRITES)
         gen_enemy_prefabs.build(ROOT)
+        gen_menus.build(SPRITES)
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))
         print('contact sheet done in %.1f s' % (time.time() - t0))

@@ -10,13 +10,15 @@
 #include "engine/core/Paths.h"
 
 int main(int argc, char** argv) {
-    // The save tools and the backend client take their own words; only --data-dir is shared.
+    // The save tools and the backend client take their own words; only --data-dir and --content are shared.
     if (argc >= 2 && (std::string(argv[1]) == "prefs" || std::string(argv[1]) == "backend")) {
         std::vector<std::string> words;
         for (int i = 2; i < argc; ++i) {
             std::string a = argv[i];
             if (a == "--data-dir" && i + 1 < argc) bn::Paths::setDataDir(argv[++i]);
             else if (a.rfind("--data-dir=", 0) == 0) bn::Paths::setDataDir(a.substr(11));
+            else if (a == "--content" && i + 1 < argc) bn::Paths::setContentRoot(argv[++i]);
+            else if (a.rfind("--content=", 0) == 0) bn::Paths::setContentRoot(a.substr(10));
             else words.push_back(a);
         }
         std::string out, err;
@@ -36,6 +38,9 @@ int main(int argc, char** argv) {
     cli.add_option("--seconds", o.seconds, "length of a headless run in game seconds")->check(CLI::NonNegativeNumber);
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the random draws");
     cli.add_option("--data-dir", o.dataDir, "data folder (saves, device id)");
+    cli.add_option("--content", o.contentDir,
+                   "content folder (scenes, maps, sprites, settings); default: $BN_CONTENT_DIR, else the content/ "
+                   "folder next to the executable");
     cli.add_option("--profile", o.profile, "device profile (JSON) for the platform stand-ins");
     cli.add_option("--screenshot", o.screenshot, "render offscreen and write a PNG");
     cli.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::PositiveNumber);
@@ -45,6 +50,10 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     if (*seedOpt) o.seed = seed;
+    if (auto err = app::checkRunOptions(o); !err.empty()) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 2;
+    }
 
     if (o.automation) return app::runAutomation(o);
     if (!o.screenshot.empty()) {

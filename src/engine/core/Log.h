@@ -17,7 +17,8 @@ public:
     static void write(LogLevel level, std::string_view text);
     // Replaces the output (nullptr restores standard error). Returns the previous sink.
     static Sink setSink(Sink sink);
-    // Application services' "log output" switch; errors are always written.
+    // Application services' "log output" switch: it silences development texts (info) only;
+    // warnings and errors are always written.
     static void setEnabled(bool on);
     static bool enabled();
 
@@ -25,7 +26,7 @@ public:
         if (enabled()) write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A> static void warn(fmt::format_string<A...> f, A&&... a) {
-        if (enabled()) write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+        write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A> static void error(fmt::format_string<A...> f, A&&... a) {
         write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
