@@ -153,12 +153,17 @@ TEST_F(Reliability, ARecordedTruc1RunReplaysToTheSameWorld) {
               0)
         << err;
 
-    // The same file without one jump mid-route: the world goes astray and the replay says where.
+    // The same file without the jumps of its first half: the world goes astray and the replay says where.
     std::string text = readAll(replay);
-    auto at = text.find(R"("action":"jump","event":"press")", text.size() / 2);
-    ASSERT_NE(at, std::string::npos);
-    const auto lineStart = text.rfind('\n', at) + 1;
-    text.erase(lineStart, text.find('\n', at) + 1 - lineStart);
+    const std::size_t half = text.size() / 2;
+    int removed = 0;
+    for (auto at = text.find(R"("action":"jump","event":"press")"); at != std::string::npos && at < half;
+         at = text.find(R"("action":"jump","event":"press")")) {
+        const auto lineStart = text.rfind('\n', at) + 1;
+        text.erase(lineStart, text.find('\n', at) + 1 - lineStart);
+        ++removed;
+    }
+    ASSERT_GT(removed, 0);
     std::ofstream(dir / "late.replay") << text;
     EXPECT_EQ(run(std::string(exe) + " --headless --replay " + (dir / "late.replay").string() + " --verify --data-dir " +
                       (dir / "d3").string(),
