@@ -130,8 +130,9 @@ def animators():
 # ---- prefabs ----
 
 def container(cls, art, tag, loai="Tien"):
+    # A trigger: the ninja runs past in front of it; shurikens and the dash still find it.
     return {"format": 1, "name": cls, "tag": tag, "layer": DEFAULT_LAYER,
-            "components": [sprite(art), static_body(), box((0.7, 0.85), (0, 0.45)),
+            "components": [sprite(art), static_body(), box((0.7, 0.85), (0, 0.45), True),
                            {"class": cls, "loai": loai, "tienTo": False, "tuiTien": "prefabs/TuiTien.json",
                             "tuiTienTo": "prefabs/TuiTienTo.json", "enemy": ["prefabs/LinhCamKiem.json"],
                             "bonus": ["prefabs/heart.json", "prefabs/shield_pickup.json", "prefabs/gem.json"],
