@@ -60,6 +60,15 @@ Bindings Bindings::defaults() {
     key(SDL_SCANCODE_H, "check");
     key(SDL_SCANCODE_B, "check");
     key(SDL_SCANCODE_ESCAPE, "pause");
+    // Menu navigation (engine/ui/Focus.h).
+    key(SDL_SCANCODE_UP, "ui_up");
+    key(SDL_SCANCODE_DOWN, "ui_down");
+    key(SDL_SCANCODE_LEFT, "ui_left");
+    key(SDL_SCANCODE_RIGHT, "ui_right");
+    key(SDL_SCANCODE_TAB, "ui_next");
+    key(SDL_SCANCODE_RETURN, "ui_submit");
+    key(SDL_SCANCODE_KP_ENTER, "ui_submit");
+    key(SDL_SCANCODE_ESCAPE, "ui_cancel");
     btn(SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left");
     btn(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right");
     btn(SDL_CONTROLLER_BUTTON_A, "jump");
@@ -68,8 +77,18 @@ Bindings Bindings::defaults() {
     btn(SDL_CONTROLLER_BUTTON_Y, "transform");
     btn(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "check");
     btn(SDL_CONTROLLER_BUTTON_START, "pause");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_UP, "ui_up");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_DOWN, "ui_down");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_LEFT, "ui_left");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "ui_right");
+    btn(SDL_CONTROLLER_BUTTON_A, "ui_submit");
+    btn(SDL_CONTROLLER_BUTTON_B, "ui_cancel");
     b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, -1, "left"});
     b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, 1, "right"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, -1, "ui_left"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, 1, "ui_right"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTY, -1, "ui_up"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTY, 1, "ui_down"});
     return b;
 }
 
