@@ -111,7 +111,7 @@ def animators():
                            "Action": one("gai_action", [(0, "PlaySoundTrap1")], loop=False)},
                 "anyState": [{"to": "Action", "conditions": [{"param": "Action"}]}]},
         "ong_lua": {"parameters": {}, "defaultState": "Pulse",
-                    "states": {"Pulse": {"clip": "traps/vent_glow", "fps": 1.5, "events": [{"frame": 0, "function": "Trap6PlaySound"}]}}},
+                    "states": {"Pulse": {"clip": "traps/ong_lua_pulse", "fps": 0.7, "events": [{"frame": 0, "function": "Trap6PlaySound"}]}}},
         "vent": {"parameters": {}, "defaultState": "Glow",
                  "states": {"Glow": {"clip": "traps/vent_glow", "fps": 2, "events": [{"frame": 2, "function": "Trap7PlaySound"}]}}},
         "cuc_mau": {"parameters": {}, "defaultState": "Swing", "states": {"Swing": one("cuc_mau_swing")}},

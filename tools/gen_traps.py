@@ -102,7 +102,7 @@ def emitter(lit=0):
     return R.outline(cv, 1.3, OUT)
 
 
-def arc(k, h=384):
+def arc(k, h=248):
     cv = R.Canvas(64, h)
     rnd = random.Random(11 + k)
     for strand, width, col in ((0, 5.0, (120, 200, 255, 0.35)), (1, 2.2, R.hexc('#bfe9ff')), (2, 1.0, (255, 255, 255))):
@@ -152,10 +152,10 @@ POISON = [(0, R.hexc('#c8ff7a', 0.95)), (0.6, R.hexc('#5fbf2a', 0.9)), (1, R.hex
 
 
 def stream(k, h=160):
-    cv = R.Canvas(40, h)
+    cv = R.Canvas(48, h)
     for i in range(0, h, 6):
-        x = 20 + 4 * math.sin((i + k * 9) * 0.12)
-        R.circle(cv, x, i + 3, 7 - 3 * (i / h), R.Radial(x - 2, i, 9, POISON))
+        x = 24 + 5 * math.sin((i + k * 9) * 0.12)
+        R.circle(cv, x, i + 3, 10 - 4 * (i / h), R.Radial(x - 2, i, 12, POISON))
     return cv
 
 
@@ -332,7 +332,7 @@ def build(out_dir):
     sh.clip('gai_action', [sh.add('gai_%d' % k, spikes(r), BOTTOM) for k, r in enumerate((0.5, 1.0, 1.0, 0.6))], fps=10, loop=False)
     sh.add('go_roi', log(), CENTRE)
     sh.clip('saw_spin', [sh.add('saw_%d' % k, saw(k), CENTRE) for k in range(2)], fps=20)
-    sh.add('ong_lua', pipe(), CENTRE)
+    sh.clip('ong_lua_pulse', [sh.add('ong_lua', pipe(), CENTRE)], fps=1)
     sh.add('tia_lua', spark(), CENTRE)
     sh.clip('vent_glow', [sh.add('vent_%d' % k, vent(k), BOTTOM) for k in range(3)], fps=6)
     sh.clip('cuc_mau_swing', [sh.add('cuc_mau_%d' % k, blob(k), TOP) for k in range(3)], fps=6)
