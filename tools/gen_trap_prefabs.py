@@ -136,7 +136,7 @@ def container(cls, art, tag, loai="Tien"):
                            {"class": cls, "loai": loai, "tienTo": False, "tuiTien": "prefabs/TuiTien.json",
                             "tuiTienTo": "prefabs/TuiTienTo.json", "enemy": ["prefabs/LinhCamKiem.json"],
                             "bonus": ["prefabs/heart.json", "prefabs/shield_pickup.json", "prefabs/gem.json"],
-                            "phiTieu": "prefabs/TuiTien.json", "spec": "prefabs/scroll.json", "force": 260}]}
+                            "phiTieu": "prefabs/TuiTien.json", "spec": "prefabs/scroll.json", "force": 260.0}]}
 
 
 def coin_bag(name, art, tag, radius):
@@ -249,7 +249,7 @@ def falling_logs():
 def saw():
     return {"format": 1, "name": "Trap3", "layer": TRAP_LAYER, "tag": "Trap",
             "components": [sprite("saw_0", 6), animator("saw"), {"class": "CircleCollider2D", "radius": 0.5},
-                           {"class": "Twist", "twist": 0}, {"class": "Trap3", "trap3AudioSource": "Trap3/Sound"}],
+                           {"class": "Twist", "twist": 0.0}, {"class": "Trap3", "trap3AudioSource": "Trap3/Sound"}],
             "children": [audio("Sound", "sfx/saw_whirr", loop=True, volume=0.6)]}
 
 
@@ -286,12 +286,12 @@ def blood_blob():
 
 
 def pinwheel():
-    return {"format": 1, "name": "Twist", "components": [sprite("chong_chong", 2), {"class": "Twist", "twist": 90}]}
+    return {"format": 1, "name": "Twist", "components": [sprite("chong_chong", 2), {"class": "Twist", "twist": 90.0}]}
 
 
 def tornado():
     return {"format": 1, "name": "RotateTornado",
-            "components": [sprite("loc_xoay", 2), {"class": "RotateTornado", "pivot": [0, 50, 0], "speed": 30}]}
+            "components": [sprite("loc_xoay", 2), {"class": "RotateTornado", "pivot": [0, 50, 0], "speed": 30.0}]}
 
 
 def weather(kind):
@@ -337,11 +337,49 @@ def prefabs():
     return p
 
 
+TRAP_CLASSES = {"CaiLo", "ThungGo", "TrapBayGau", "TrapLong", "TrapMay", "TrapSet", "CotPhunDoc", "CotPhunDocSole",
+                "DatTut", "HamMo", "Trap1", "Trap2", "Trap3", "Trap6", "Trap7", "CucMau", "Twist", "RotateTornado",
+                "CongChao", "WeatherLoop"}
+
+
+def tiled_type(v):
+    if isinstance(v, bool):
+        return "bool"
+    if isinstance(v, int):
+        return "int"
+    if isinstance(v, float):
+        return "float"
+    return "string"
+
+
+def object_types(docs):
+    """Tiled object types (Tiled's objecttypes.json, importable in its project settings): one per
+    trap prefab, its settings as "Class.field" properties with the prefab's values as defaults.
+    References inside the prefab and lists are left out; a map may still set them by hand."""
+    out = []
+    for name, doc in sorted(docs.items()):
+        for comp in doc["components"]:
+            cls = comp["class"]
+            if cls not in TRAP_CLASSES:
+                continue
+            props = []
+            for field, value in comp.items():
+                if field == "class" or isinstance(value, (list, dict)):
+                    continue
+                if isinstance(value, str) and value.startswith(name + "/"):
+                    continue  # a part of the prefab itself
+                props.append({"name": "%s.%s" % (cls, field), "type": tiled_type(value), "value": value})
+            out.append({"name": name, "color": "#ffe0a040", "properties": props})
+    return out
+
+
 def build(root=ROOT):
     for name, doc in animators().items():
         write(os.path.join(root, "content", "animators", name + ".json"), doc)
-    for name, doc in prefabs().items():
+    docs = prefabs()
+    for name, doc in docs.items():
         write(os.path.join(root, "content", "prefabs", name + ".json"), doc)
+    write(os.path.join(root, "content", "levels", "trap_objecttypes.json"), object_types(docs))
 
 
 if __name__ == "__main__":

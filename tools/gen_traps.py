@@ -51,24 +51,32 @@ def coin_bag(size):
 
 
 def bear_trap(state):
-    cv = R.Canvas(72, 36)
-    R.rrect(cv, 8, 28, 64, 34, 2, R.Linear(0, 28, 0, 34, IRON))
-    R.circle(cv, 36, 30, 5, R.hexc('#6b7280'))
-    jaws = {'open': (0.0, 0.0), 'shut': (1.25, 1.25), 'broken': (0.6, 1.5)}[state]
-    for side, a in ((-1, jaws[0]), (1, jaws[1])):
-        # a jaw: a half ring hinged at the plate's centre, swung up by angle a
-        pts = []
-        for i in range(13):
-            t = i / 12
-            x = 36 + side * (6 + 24 * t)
-            y = 30 - 4 * math.sin(t * math.pi)
-            pts.append((x, y))
-        pts = R.rotate_pts(pts, 36, 30, -side * a)
-        R.polyline(cv, pts, 2.6, R.Linear(0, 0, 72, 36, IRON))
-        for i in range(2, 13, 2):
-            x, y = pts[i]
-            nx, ny = R.rotate_pts([(0, -5)], 0, 0, -side * a)[0]
-            R.polygon(cv, [(x - 2, y), (x + 2, y), (x + nx, y + ny)], R.hexc('#e6ecf5'))
+    """Open: the two jaws lie flat, teeth up. Shut: the jaws stand up and meet over the plate,
+    teeth interlocked. Broken: the jaws hang open askew and the spring has sprung loose."""
+    cv = R.Canvas(72, 40)
+    R.rrect(cv, 8, 32, 64, 38, 2, R.Linear(0, 32, 0, 38, IRON))
+    R.circle(cv, 36, 34, 5, R.hexc('#6b7280'))
+    iron = R.Linear(0, 0, 72, 40, IRON)
+    if state == 'open':
+        for side in (-1, 1):
+            pts = [(36 + side * (6 + 24 * i / 12), 34 - 4 * math.sin(i / 12 * math.pi)) for i in range(13)]
+            R.polyline(cv, pts, 2.6, iron)
+            for i in range(2, 13, 2):
+                x, y = pts[i]
+                R.polygon(cv, [(x - 2, y), (x + 2, y), (x, y - 5)], R.hexc('#e6ecf5'))
+    else:
+        cx, cy, r = 36, 20, 14
+        tilt = 0.0 if state == 'shut' else 0.5
+        for side in (-1, 1):
+            pts = [(cx + side * r * math.sin(t * math.pi) + (side * 6 if state == 'broken' else 0),
+                    cy + r * math.cos(t * math.pi)) for t in [i / 12 for i in range(13)]]
+            pts = R.rotate_pts(pts, cx, cy + r, side * tilt * 0.5)
+            R.polyline(cv, pts, 2.6, iron)
+            for i in range(2, 12, 2):
+                x, y = pts[i]
+                R.polygon(cv, [(x, y - 2), (x, y + 2), (x - side * 5, y)], R.hexc('#e6ecf5'))
+        if state == 'broken':
+            R.polyline(cv, [(44, 33), (52, 26), (48, 22), (56, 16)], 1.3, R.hexc('#4b5263'))
     return R.outline(cv, 1.2, OUT)
 
 
