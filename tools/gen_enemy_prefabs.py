@@ -186,11 +186,11 @@ def shooter_prefab(name, cls, sheet, extra):
           "audioS": name + "/Voice", "fireA": "sfx/arrow_fire", "readyA": "sfx/bow_draw", "dieA": "sfx/enemy_death_1",
           "anim": name, "maufun": name + "/Blood"}
     me.update(extra)
-    children = [marker("Eye", 0.5, 0.9), marker("Aim", 1.5, 0.9), audio("Voice"),
+    children = [marker("Eye", 0.5, 0.6), marker("Aim", 1.5, 0.6), audio("Voice"),
                 {"name": "Blood", "active": False, "position": [0, 0.05, 0], "scale": [3, 1, 1],
                  "components": [{"class": "SpriteRenderer", "sprite": "fx/blood_drop", "sortingOrder": 7}]}]
     if cls == "Sniper":
-        children.append(marker("GunHead", 1.0, 0.66))
+        children.append(marker("GunHead", 1.0, 0.62))
         me["GunHead"] = name + "/GunHead"
     # Facing left by default (the ninja comes from the left): the root is mirrored.
     return {"format": 1, "name": name, "tag": "Enemy", "layer": ENEMY_LAYER, "scale": [-1, 1, 1],

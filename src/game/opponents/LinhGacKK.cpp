@@ -1,5 +1,7 @@
 #include "game/opponents/LinhGacKK.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
@@ -65,13 +67,22 @@ void LinhGai::awake() {
 void LinhGai::setUp(bool on) {
     up = on;
     if (bn::Animator* a = anim.get()) a->setBool("Up", on);
-    if (GameObject* s = shield.get(); s && shieldPosKnown_)
-        s->transform()->setLocalPosition(on ? shieldUpPos_ : shieldUpPos_ - bn::Vec3{0, kShieldLoweredDrop, 0});
+    if (GameObject* s = shield.get(); s && shieldPosKnown_) {
+        const bn::Vec3 p = s->transform()->localPosition();
+        s->transform()->setLocalPosition({p.x, on ? shieldUpPos_.y : shieldUpPos_.y - kShieldLoweredDrop, p.z});
+    }
 }
 
 void LinhGai::step(float dt) {
     if (EnemyDead) return;  // a dead shield soldier does nothing at all, not even sleep
     LinhGacKK::step(dt);
+    // The shield is a sibling of the visual (a mirrored collider would be a different shape):
+    // it is carried to the side the soldier faces.
+    if (GameObject* s = shield.get(); s && shieldPosKnown_) {
+        const bn::Vec3 p = s->transform()->localPosition();
+        const float side = std::fabs(shieldUpPos_.x) * (dir.x < 0 ? -1.f : 1.f);
+        if (p.x != side) s->transform()->setLocalPosition({side, p.y, p.z});
+    }
 }
 
 void LinhGai::activeChanged(bool on) {

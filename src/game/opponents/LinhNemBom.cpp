@@ -1,5 +1,7 @@
 #include "game/opponents/LinhNemBom.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -36,6 +38,12 @@ void LinhNemBom::awake() {
     tp = p;
     if (GameObject* o = outL.get()) xMax = o->transform()->position().x;
     if (GameObject* s = startPoint.get()) s->transform()->setEulerAngles({0, 0, nhinTrai ? 180.f - gocban : gocban});
+    // The sprite is drawn facing right: a thrower facing left shows it mirrored.
+    if (bn::Animator* a = anim.get()) {
+        bn::Transform* v = a->transform();
+        const Vec3 sc = v->localScale();
+        v->setLocalScale({nhinTrai ? -std::fabs(sc.x) : std::fabs(sc.x), sc.y, sc.z});
+    }
 }
 
 void LinhNemBom::update() {

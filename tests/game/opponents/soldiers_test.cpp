@@ -215,7 +215,9 @@ TEST_F(Soldiers, ShieldSoldierLowersRaisesAndRaisesAgainAfterKillingThePlayer) {
     EXPECT_EQ(g->speed, speed);
     // Touching the spiked shield kills the ninja; the shield tells the soldier, which raises its
     // shield 1.0 s later and stands for 1.2 s.
-    placeNinja(g->shield->transform()->position().x + 0.1f);
+    g->watchDistance = 0;  // only the shield touches it
+    const float side = g->dir.x < 0 ? -1.f : 1.f;  // the shield is carried on the facing side
+    placeNinja(g->shield->transform()->position().x + side * 0.25f);
     frames(3);
     EXPECT_TRUE(ninja->isDieing);
     EXPECT_EQ(level->deaths, std::vector<std::string>{"Trap"});
