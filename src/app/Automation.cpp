@@ -132,7 +132,10 @@ void collect(bn::GameObject* g, json& out) {
 
 AutomationDriver::AutomationDriver(double frameDelta) : frameDelta_(frameDelta) {
     bn::Log::setSink([this](bn::LogLevel level, std::string_view text) {
-        const char* prefix = level == bn::LogLevel::Error ? "error: " : level == bn::LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == bn::LogLevel::Error     ? "error: "
+                             : level == bn::LogLevel::Warning ? "warning: "
+                             : level == bn::LogLevel::Debug   ? "debug: "
+                                                              : "";
         std::string line = prefix + std::string(text);
         std::cerr << line << '\n';
         log_.push_back(std::move(line));
