@@ -135,6 +135,10 @@ void LivesManager::startSequence() {
     currentLives = std::clamp(PlayerPrefs::getInt(ID_CURRENT_LIVES, 0), 0, getMaxNumberOfLives());
     regenerationTimestamp = PlayerPrefs::getString(ID_REGENERATION_TIMESTAMP, "0");
     unlimitedTimestamp = PlayerPrefs::getString(ID_UNLIMITED_TIMESTAMP, "0");
+    // A period that ended while the game was closed is cleared, so a clock set back later cannot
+    // bring it back.
+    if (parseTime(unlimitedTimestamp) != 0.0 && !unlimitedActive())
+        storeTimestamp(ID_UNLIMITED_TIMESTAMP, unlimitedTimestamp, "0");
     refreshTexts();
     if (currentLives < getMaxNumberOfLives()) startRegenerationCheck();
     if (unlimitedActive()) startUnlimitedCheck();
