@@ -203,11 +203,13 @@ def node_bought():
 
 def node_lock():
     cv = R.Canvas(96, 96)
-    R.circle(cv, 48, 48, 41, (20, 16, 24, 0.55))
-    R.ring(cv, 48, 40, 10, 4, R.hexc('#b8bcc4'))
-    R.rrect(cv, 34, 40, 62, 64, 4, R.Linear(34, 0, 62, 0, [(0, R.hexc('#e0b040')), (1, R.hexc('#a07010'))]))
-    R.circle(cv, 48, 50, 3, OUT)
-    return R.outline(cv, 1.0, OUT)
+    R.circle(cv, 48, 48, 41, (20, 16, 24, 0.45))
+    lock = R.Canvas(96, 96)
+    R.ring(lock, 66, 62, 8, 3.5, R.hexc('#b8bcc4'))
+    R.rrect(lock, 54, 62, 78, 82, 4, R.Linear(54, 0, 78, 0, [(0, R.hexc('#e0b040')), (1, R.hexc('#a07010'))]))
+    R.circle(lock, 66, 71, 2.5, OUT)
+    cv.blit(R.outline(lock, 1.0, OUT), 0, 0)
+    return cv
 
 
 def shield_badge():
