@@ -402,7 +402,7 @@ def tree_page(page, cls, icon, coins, gems):
             image("Lock", "disguises/node_lock", r=rt((0, 0), (110, 110)), raycast=False, active=False),
         ]))
     info = image("Info", "ui/panel_paper", r=rt((0, -215), (1000, 200)), children=[
-        label("InfoText", "", 30, r=rt((-170, 30), (600, 70)), color=INK),
+        label("InfoText", "", 25, r=rt((-160, 30), (640, 70)), color=INK),
         image("CoinIcon", "ui/hud_coin", r=rt((-400, -45), (44, 44)), raycast=False),
         label("CoinPrice", "0", 30, r=rt((-310, -45), (130, 44)), color=INK, align="MiddleLeft"),
         image("GemIcon", "ui/hud_gem", r=rt((-180, -45), (44, 44)), raycast=False),
