@@ -8,7 +8,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
-#include "game/level/MainEventsLog.h"
+#include "game/level/SkillTables.h"
 #include "game/menus/Shop.h"
 #include "game/menus/SkillTrees.h"
 #include "menu_fixture.h"
@@ -367,6 +367,35 @@ TEST_F(Dojo, TheDisguiseInUseIsTheSpriteTheNinjaShowsInTheNextLevel) {
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->sprite.path, c.sprite);
         EXPECT_NE(r->getSprite(), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every node says what the level controller's tables make of it (SkillTables.h).
+TEST(SkillTreeTexts, EachNodeDescribesTheChangeInTheRunNumbers) {
+    using T = game::SkillTables;
+    game::StarTreeFi fi;
+    game::StarTreeHP hp;
+    game::StarTreeTrans trans;
+    game::StarTreeDash dash;
+    auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+    for (int i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fi.nodeText(i), "Critical chance +" + n(T::crit[i] - T::crit[i - 1]) + "%");
+        if (T::life[i] != T::life[i - 1]) {
+            EXPECT_EQ(hp.nodeText(i), "Maximum life +" + n(T::life[i] - T::life[i - 1]));
+        } else {
+            EXPECT_EQ(hp.nodeText(i), "Shield duration +" + n(T::timeBV[i] - T::timeBV[i - 1]) + "s");
+        }
+        if (T::transCoolDown[i] != T::transCoolDown[i - 1]) {
+            EXPECT_EQ(trans.nodeText(i), "Cooldown -" + n(T::transCoolDown[i - 1] - T::transCoolDown[i]) + "s");
+        } else {
+            EXPECT_EQ(trans.nodeText(i), "Disguise duration +" + n(T::transTime[i] - T::transTime[i - 1]) + "s");
+        }
+        EXPECT_TRUE(dash.nodeText(i).starts_with("Cooldown -" + n(T::dashCoolDown[i - 1] - T::dashCoolDown[i]) + "s"));
     }
 }
 
