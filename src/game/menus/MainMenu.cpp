@@ -149,6 +149,9 @@ void mainlv::OpenPanel(const std::string& path) {
 
 void mainlv::ClosePanel(const std::string& path) {
     if (bn::GameObject* p = below(*gameObject(), path)) p->setActive(false);
+    // A closed dialog (the dojo, the lives panel) may have spent coins or gems.
+    setText(coinText, std::to_string(PlayerPrefs::getInt("Coin", 0)));
+    setText(dmText, std::to_string(PlayerPrefs::getInt("DM", 0)));
 }
 
 void mainlv::PlayContinue() {
