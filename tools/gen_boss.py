@@ -358,7 +358,7 @@ def orochi():
                 {"class": "SpriteRenderer", "sprite": "boss/orochi_idle_0", "sortingOrder": 8},
                 {"class": "Animator", "controller": "animators/orochi.json"},
                 {"class": "OrochiAnimation", "mainScript": me}]},
-            marker("Eye", 0.3, 1.1), marker("JumpDir", 0, 1.0),
+            marker("Eye", 0.3, 0.55), marker("JumpDir", 0, 1.0),
             audio("Strike", "sfx/enemy_slash_1"), audio("Leap", "sfx/jump_whoosh"),
             audio("Land", "sfx/explosion", 0.8), audio("Blink", "sfx/portal_thunder", 0.7)]}
 

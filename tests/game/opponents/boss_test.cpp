@@ -60,7 +60,7 @@ protected:
         col->offset = {0, 1.4f};
         GameObject* visual = e.createObject("Visual", b);
         GameObject* eye = e.createObject("Eye", b);
-        eye->transform()->setLocalPosition({0.3f, 1.1f, 0});
+        eye->transform()->setLocalPosition({0.3f, 0.55f, 0});
         auto* boss = b->addComponent<OrochiBoss>();
         boss->boderOutL = point("OutL", kOutL);
         boss->boderInL = point("InL", kInL);
@@ -83,7 +83,7 @@ protected:
         GameObject* skill = e.createObject("Golem");
         golemFigure = e.createObject("Figure", skill);
         auto* ga = golemFigure->addComponent<bn::Animator>();
-        ga->controller = bn::AssetRef<bn::AnimatorController>("animators/golem.json");
+        ga->setController(bn::Assets::load<bn::AnimatorController>("animators/golem.json"));
         boss->golemAnimator = ga;
         for (auto [name, slot] : {std::pair{"Body", &boss->golemCol}, std::pair{"Rocks", &boss->rockCol},
                                   std::pair{"Dust", &boss->golemEffectsCol}})
@@ -133,6 +133,8 @@ TEST_F(Boss, StylesOverSeveralRecoveriesInAFight) {
     makeNinja(17.5f);  // in reach of every style, in front of the boss
     OrochiBoss* b = makeBoss(15.f);
     fight(b);
+    b->canSeePlayer = true;
+    b->timeWait = 1e6f;  // no forced teleport: the table alone picks the styles
     std::vector<std::pair<int, float>> started;  // style, time
     bool was = false;
     for (int i = 0; i < 60 * 50 && started.size() < 14; ++i) {
@@ -140,7 +142,8 @@ TEST_F(Boss, StylesOverSeveralRecoveriesInAFight) {
         was = b->attacking;
         frames(1);
         // Keep the ninja where the boss can reach it, whatever the last style did.
-        placeNinja(b->transform()->position().x + 2.5f);
+        const float bx = b->transform()->position().x;
+        placeNinja(bx < 20.f ? bx + 2.5f : bx - 2.5f);
         if (b->transform()->position().y < -5 || b->transform()->position().y > 40) continue;
     }
     ASSERT_GE(started.size(), 8u);
@@ -148,7 +151,9 @@ TEST_F(Boss, StylesOverSeveralRecoveriesInAFight) {
     float lastGolem = -100;
     for (size_t i = 1; i < started.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "attack " << i);
-        if (started[i - 1].first != 0) EXPECT_EQ(started[i].first, 0) << "a strike follows every other style";
+        if (started[i - 1].first != 0) {
+            EXPECT_EQ(started[i].first, 0) << "a strike follows every other style";
+        }
         if (started[i].first == 3) {
             EXPECT_GE(started[i].second - lastGolem, OrochiBoss::kGolemPause);
             lastGolem = started[i].second;
@@ -178,6 +183,7 @@ TEST_F(Boss, DashHurtsOncePerSecondAndLeavesItAliveAtZero) {
         OrochiBoss* b = makeBoss();
         b->hp = b->maxHP = b->hpcu = c.hp;
         fight(b);
+        frames(5);
         const float t0 = now();
         for (float d : c.dashes) {
             runTo(t0, d);
@@ -247,16 +253,14 @@ TEST_F(Boss, LandingShockBurnsAnUnshieldedNinjaOnly) {
         makeNinja(15.f + c.distance);
         OrochiBoss* b = makeBoss(15.f);
         b->ExplorRadius = 3.f;
-        if (c.shielded) {
-            ninja->BVed = true;
-            ninja->tgbv = 1e9f;
-        }
         fight(b);
-        frames(2);
+        frames(2);  // the controller's start resets the shield timer
+        if (c.shielded) ninja->tgbv = 1e9f;
+        frames(1);
         const int hp = b->hp;
         b->RoiXuong();
         frames(1);
-        EXPECT_EQ(ninja->isDieing, c.dies);
+        EXPECT_EQ(ninja->isDieing, c.dies) << (level->deaths.empty() ? "" : level->deaths[0]);
         EXPECT_EQ(b->hp, hp) << "its own shock does not hurt it";
         TearDown();
     }
@@ -277,8 +281,9 @@ TEST_F(Boss, OnlyShurikensAndTheDashReduceTheBar) {
         b->gameObject()->sendMessage(c.message, bn::Vec2{15, 1});
         frames(5);  // 0.1 s into the bar's 0.3 s animation
         EXPECT_EQ(b->hp, c.hpAfter);
-        if (c.hpAfter != b->maxHP && std::string(c.message) != "Hit2" && std::string(c.message) != "Exp")
+        if (c.hpAfter != b->maxHP && std::string(c.message) != "Hit2" && std::string(c.message) != "Exp") {
             EXPECT_GT(fill->fillAmount, float(c.hpAfter) / float(b->maxHP) + 1e-4f) << "the bar is still moving";
+        }
         frames(12);
         EXPECT_NEAR(fill->fillAmount, float(c.hpAfter) / float(b->maxHP), 1e-5f) << "the bar matches hp";
         EXPECT_EQ(b->hpcu, b->hp);
@@ -322,14 +327,16 @@ TEST_F(Boss, GolemRoutineTimingsInGameTime) {
         EXPECT_EQ(shown(b->golemCol), s.body);
         EXPECT_EQ(shown(b->rockCol), s.rocks);
         EXPECT_EQ(shown(b->golemEffectsCol), s.rocks);
-        if (s.state) EXPECT_EQ(ga->currentStateName(), s.state);
+        if (s.state) {
+            EXPECT_EQ(ga->currentStateName(), s.state);
+        }
     }
     // Back 1 unit above the golem spot when the recovery ends, the golem paused for 10 s.
     runTo(t0, 8.95f);
     EXPECT_TRUE(b->attacking);
     runTo(t0, 9.05f);
     EXPECT_FALSE(b->attacking);
-    EXPECT_NEAR(b->transform()->position().x, 18.f, 0.05f);
+    EXPECT_NEAR(b->transform()->position().x, 18.f, 0.1f);  // one chase step at most
     EXPECT_NEAR(b->timeSkill3, t0 + 9.f + OrochiBoss::kGolemPause, 0.05f);
     EXPECT_EQ(b->attackStyle, 0);
 }
@@ -382,7 +389,7 @@ TEST_F(Boss, IntroKeyDecidesStoryOrDirectFight) {
         OrochiBoss* b = makeBoss(15.f);
         GameObject* panel = bn::Engine::get().createObject("Intro");
         auto* pa = panel->addComponent<bn::Animator>();
-        pa->controller = bn::AssetRef<bn::AnimatorController>("animators/boss_intro.json");
+        pa->setController(bn::Assets::load<bn::AnimatorController>("animators/boss_intro.json"));
         b->storyAnimationUI = pa;
         frames(1);
         b->Active();
@@ -407,7 +414,7 @@ TEST_F(Boss, IntroKeyDecidesStoryOrDirectFight) {
 }
 
 TEST_F(Boss, SpiritRespawnsAfterItsTimeWhileTheBossLives) {
-    makeNinja(10.f);
+    makeNinja(45.f);  // outside the arena: the boss does not attack meanwhile
     OrochiBoss* b = makeBoss(15.f);
     GameObject* so = bn::Engine::get().createObject("Soul");
     so->setActive(false);
