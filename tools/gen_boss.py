@@ -327,7 +327,7 @@ def marker(name, x, y=0.0):
 
 ARENA = "BossArena"
 BOSS_X = 26.0
-CANVAS = "BossCanvas"
+CANVAS = ARENA + "/BossCanvas"
 HP_PARTS = [CANVAS + "/HP/Frame", CANVAS + "/HP/Fill", CANVAS + "/HP/Name"]
 
 
@@ -419,7 +419,7 @@ def arena_prefab():
     lob = {"name": "Lob", "children": [particles("Trail", "fx/smoke", (0.1, 0.02, 0.15, 0.9), (0.3, 0.1, 0.4, 0), rate=50,
                                                  loop=True, speed=(0.2, 0.8), size=(0.5, 1.0), life=(0.4, 0.7))]}
     return {"format": 1, "name": ARENA, "components": [], "children": [
-        trigger, gate, orochi(), soul_obj, marker("SummonPoint", BOSS_X - 4, 4.0), golem_skill(), lob, fx]}
+        trigger, gate, orochi(), soul_obj, marker("SummonPoint", BOSS_X - 4, 4.0), golem_skill(), lob, fx, boss_canvas()]}
 
 
 def fly_prefab(name, cls, scale, awake, extra):
@@ -479,7 +479,7 @@ APPROACH = [
         "####################################",
         "####################################",
     ], [L.start(3), L.checkpoint(28),
-        L.enemy(14, "LinhCamKiem", patrol=(2, 2), watch=(5, 5), props={"LinhCamKiem.hp": ("int", 1)})]),
+        L.enemy(20, "LinhCamKiem", patrol=(2, 2), watch=(3, 3), props={"LinhCamKiem.hp": ("int", 1)})]),
 ]
 ARENA_W = 40
 ARENA_GRID = ["." * (ARENA_W - 2) + "SS"] * 10 + [
@@ -551,7 +551,9 @@ INTRO_LINES = [("boss_intro_1", "The fortress of Orochi, lord of the stolen scro
                ("boss_intro_3", "\"Give back the scroll, Orochi. Draw your blade!\"")]
 
 
-def scene():
+def boss_canvas():
+    """The health bar and the intro panel: part of the arena, so that the boss's references to them
+    resolve inside the prefab."""
     hp = {"name": "HP", "components": [rect((0.5, 1), (0, -60), (520, 40))], "children": [
         {"name": "Frame", "active": False, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                                                           {"class": "Image", "sprite": "ui/bar_border", "raycastTarget": False}]},
@@ -575,16 +577,16 @@ def scene():
         rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), {"class": "CanvasGroup", "alpha": 0, "interactable": False,
                                                           "blocksRaycasts": False},
         {"class": "Animator", "controller": "animators/boss_intro.json"},
-        {"class": "ChatStory", "orochi": "Map/Enemies/%s/Orochi" % ARENA}],
+        {"class": "ChatStory", "orochi": ARENA + "/Orochi"}],
         "children": [{"name": "Dim", "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                                                     {"class": "Image", "color": [0.05, 0.03, 0.08, 0.85], "raycastTarget": False}]},
                      {"name": "Heading", "components": [rect((0.5, 0.5), (0, 280), (1000, 60))] +
                       text("The Orochi Fortress", 34, "boss_intro_heading", (1, 0.85, 0.5, 1))}] + panels}
-    canvas = {"name": CANVAS, "components": [
+    canvas = {"name": "BossCanvas", "components": [
         {"class": "Canvas", "sortingOrder": 8},
         {"class": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
          "matchWidthOrHeight": 0.5}], "children": [hp, intro]}
-    return {"format": 1, "include": ["scenes/level_template.json"], "map": "levels/boss1.tmj", "objects": [canvas]}
+    return canvas
 
 
 def main():
@@ -604,7 +606,8 @@ def main():
     for name, doc in prefabs.items():
         write_json(os.path.join(CONTENT, "prefabs", name + ".json"), doc)
     info = build_map()
-    write_json(os.path.join(CONTENT, "scenes", "Boss1.json"), scene())
+    write_json(os.path.join(CONTENT, "scenes", "Boss1.json"),
+               {"format": 1, "include": ["scenes/level_template.json"], "map": "levels/boss1.tmj"})
     print("boss1:", info)
 
 

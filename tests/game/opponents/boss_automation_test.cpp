@@ -57,7 +57,8 @@ protected:
         // Through the gate to the arena trigger.
         p.teleport(kArenaX - 3.f, 2.02f);
         p.press("right");
-        p.until([&] { return p.x() > kArenaX + 5.5f; }, 600, "walk into the arena");
+        // The first visit's intro takes the controls away as the ninja crosses the trigger.
+        p.until([&] { return p.boss("story").get<bool>() || p.x() > kArenaX + 5.5f; }, 600, "walk into the arena");
         p.release("right");
         p.step(2);
         r.introShown = p.boss("story").get<bool>();
