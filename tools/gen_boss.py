@@ -546,9 +546,9 @@ def text(t, size, key=None, color=(1, 1, 1, 1)):
     return out
 
 
-INTRO_LINES = [("boss_intro_1", "The fortress of Orochi, lord of the stolen scroll."),
-               ("boss_intro_2", "\"At last, little ninja. You walked all this way to die?\""),
-               ("boss_intro_3", "\"Give back the scroll, Orochi. Draw your blade!\"")]
+INTRO_LINES = [("boss_intro_1", "Orochi's fortress: the stolen scroll is here."),
+               ("boss_intro_2", "\"Give back the scroll, Orochi. Draw!\""),
+               ("boss_intro_3", "\"You came all this way to die, little ninja?\"")]
 
 
 def boss_canvas():
@@ -572,7 +572,7 @@ def boss_canvas():
                 {"name": "Caption", "components": [rect((0, 0), (0, -70), (0, 70), (0.5, 0), (1, 0)),
                                                    {"class": "Image", "color": [1, 0.97, 0.86, 0.95], "raycastTarget": False}]},
                 {"name": "Text", "components": [rect((0, 0), (0, -70), (-16, 70), (0.5, 0), (1, 0))] +
-                 text(line, 18, key, (0.16, 0.1, 0.05, 1))}]})
+                 text(line, 15, key, (0.16, 0.1, 0.05, 1))}]})
     intro = {"name": "Intro", "components": [
         rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), {"class": "CanvasGroup", "alpha": 0, "interactable": False,
                                                           "blocksRaycasts": False},

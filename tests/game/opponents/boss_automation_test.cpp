@@ -81,9 +81,17 @@ protected:
             } else if (nextShot < 4 && !p.boss("attacking").get<bool>()) {
                 // Pictures: let the boss show each style once, standing in its reach.
                 p.setBoss("attackStyle", nextShot);
-                p.teleport(bx + (nextShot == 0 ? 2.2f : 4.5f), kFloorY);
+                const float side = bx > kArenaX + 20.f ? -1.f : 1.f;  // toward the arena's middle
+                p.teleport(bx + side * (nextShot == 0 ? 2.2f : 4.5f), kFloorY);
                 for (int k = 0; k < 120 && !p.boss("attacking").get<bool>(); ++k) p.step();
-                p.step(nextShot == 3 ? 190 : nextShot == 1 ? 30 : nextShot == 2 ? 12 : 8);
+                if (nextShot == 3) {
+                    // Out of the golem's way before it strikes, to see it rise beside the ninja.
+                    p.step(20);
+                    p.teleport(p.x() + side * 4.f, kFloorY);
+                    p.step(170);
+                } else {
+                    p.step(nextShot == 1 ? 30 : nextShot == 2 ? 30 : 8);
+                }
                 p.screenshot(names[nextShot]);
                 ++nextShot;
                 p.step(nextShot == 4 ? 400 : 80);
