@@ -20,6 +20,7 @@ import gen_tiles              # noqa: E402
 import gen_fx_ui              # noqa: E402
 import gen_backgrounds        # noqa: E402
 import gen_menus              # noqa: E402
+import gen_rate_art           # noqa: E402
 import gen_audio              # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -80,6 +81,7 @@ def main():
         gen_fx_ui.build_ui(SPRITES)
         gen_backgrounds.build(SPRITES)
         gen_menus.build(SPRITES)
+        gen_rate_art.build(SPRITES)
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))
         print('contact sheet done in %.1f s' % (time.time() - t0))
