@@ -56,7 +56,7 @@ void finishDialog(bool submitted) {
         bn::Log::info("store review stand-in: review sheet closed without a review");
     }
     // The real flow never says what the player did: the launch just ends without an error.
-    if (auto op = std::move(st().pending)) op->waitsForDialog_ = false;
+    if (auto op = std::move(st().pending)) op->endDialogWait();
 }
 
 bool interactive() { return !bn::Application::headless() || profile().get<bool>("store.reviewInteractive", false); }
@@ -163,7 +163,7 @@ bool ReviewManager::close() {
 }
 
 void ReviewManager::reset() {
-    if (st().pending) st().pending->waitsForDialog_ = false;
+    if (st().pending) st().pending->endDialogWait();
     st() = ReviewState{};
 }
 

@@ -30,6 +30,8 @@ public:
     bool isDone() const;
     ReviewErrorCode error() const { return isDone() ? error_ : ReviewErrorCode::NoError; }
     const PlayReviewInfo& result() const { return info_; }
+    // The stand-in's review sheet ends the wait of its launch (submitted or closed).
+    void endDialogWait() { waitsForDialog_ = false; }
 
 private:
     friend class ReviewManager;
