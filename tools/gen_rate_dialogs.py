@@ -65,11 +65,11 @@ def close_x():
     return button("Close", "CLOSERATE", "X", "rate_close_x", rt((280, 180), (64, 64)), "ui/button_red", 30)
 
 
-def screen(name, title, title_key, body, body_key, kids, body_y=60):
+def screen(name, title, title_key, body, body_key, kids, body_y=60, active=True):
     return obj(name, [full()], [
         label("Title", title, 36, title_key, rt((0, 160), (540, 56))),
         label("Body", body, 24, body_key, rt((0, body_y), (560, 90))),
-    ] + kids)
+    ] + kids, active=active)
 
 
 def dialog(name, board_kids, extra):
@@ -96,7 +96,7 @@ def rate_dialog():
                "Is the ninja's journey fun so far?", "rate_enjoy_body",
                answers("Yes!", "rate_yes", "Not really", "rate_not_really", "RATEOK", "RATEKO")),
         screen("RateScreen", "Rate Bamboo Ninja", "rate_title", "A rating helps other ninjas find the game.",
-               "rate_body", [button("Rate", "RATE", "Rate now", "rate_now", rt((0, -120), (300, 72)))]),
+               "rate_body", [button("Rate", "RATE", "Rate now", "rate_now", rt((0, -120), (300, 72)))], active=False),
         screen("OpenerScreen", "Thank you!", "rate_thanks_title",
                "Would you rate us on the store?\nIt takes a few seconds.", "rate_thanks_body",
                answers("Rate now", "rate_now", "Later", "later", "RATE", "CLOSERATE")),
@@ -124,7 +124,8 @@ def star_row(prefix):
 
 def bonus_dialog():
     P = "BonusRateDialog/Board/"
-    gift = image("Gift", "menus/icon_gift", r=rt((220, 150), (84, 84)), raycast=False)
+    gift = image("Gift", "menus/icon_gift", r=rt((0, -128), (80, 80)), raycast=False)
+    gift_up = image("Gift", "menus/icon_gift", r=rt((0, -30), (84, 84)), raycast=False)
     kids = [
         screen("StarScreen", "Rate us, get a gift!", "bonus_title", "Tap the stars: +150 coins and +5 gems", "bonus_body",
                [star_row(P + "StarScreen/"), gift], body_y=80),
@@ -132,10 +133,10 @@ def bonus_dialog():
                "bonus_okko_body", answers("Yes!", "rate_yes", "Not really", "rate_not_really", "RATEOK", "RATEKO")),
         screen("OpenerScreen", "Your gift is ready!", "bonus_gift_title",
                "Thank you! Would you share\nyour rating on the store?", "bonus_gift_body",
-               answers("Rate now", "rate_now", "Later", "later", "RATE", "CLOSERATE") + [gift]),
+               answers("Rate now", "rate_now", "Later", "later", "RATE", "CLOSERATE") + [gift_up]),
         screen("FeedbackScreen", "Your gift is ready!", "bonus_gift_title",
                "Thank you! Tell us how we\ncan make the game better.", "bonus_feedback_body",
-               answers("Send feedback", "rate_send_feedback", "No, thanks", "no_thanks", "FEEDBACKRATE", "DISLIKERATE") + [gift]),
+               answers("Send feedback", "rate_send_feedback", "No, thanks", "no_thanks", "FEEDBACKRATE", "DISLIKERATE") + [gift_up]),
         screen("AlreadyReceivedScreen", "Gift already received", "bonus_received_title",
                "You have your gift. Would you\nrate us on the store?", "bonus_received_body",
                answers("Rate now", "rate_now", "Later", "later", "RATE", "CLOSERATE")),

@@ -69,7 +69,7 @@ void BonusRateManager::ButtonRateAction(RateCallback callback) {
 
 bool BonusRateManager::IsOpened() {
     BonusRateManager* m = Instance();
-    return m && m->enabled() && m->isOpened;
+    return m && m->enabled() && m->dialogOpen();
 }
 
 void BonusRateManager::ObserveBonus(const void* owner, std::function<void()> action) {

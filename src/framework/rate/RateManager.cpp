@@ -53,7 +53,7 @@ void RateManager::ButtonRateAction(RateCallback callback) {
 
 bool RateManager::IsOpened() {
     RateManager* m = Instance();
-    return m && m->enabled() && m->isOpened;
+    return m && m->enabled() && m->dialogOpen();
 }
 
 void RateManager::wireButton(bn::GameObject& b) {

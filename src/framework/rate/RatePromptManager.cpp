@@ -182,7 +182,7 @@ bool RatePromptManager::makeDecision(int currentLevel) {
 void RatePromptManager::recordPlayedTime(float playedTime) { PrefsFile::SetFloat(key("showPlayedTime"), playedTime); }
 
 bool RatePromptManager::launchForm() {
-    if (isOpened) return false;
+    if (dialogOpen()) return false;
     const RateSettings& s = rateSettings();
     std::string err;
     const bn::Prefab* pf = s.rateDialog.empty() ? nullptr : bn::Assets::load<bn::Prefab>(s.rateDialog, err);
@@ -220,12 +220,15 @@ bool RatePromptManager::launchForm() {
     return true;
 }
 
-void RatePromptManager::update() {
+bool RatePromptManager::dialogOpen() {
     if (isOpened && !dialog.get()) {
         bn::Log::info("Kesto:> {} dialog gone without closing; the prompt counts as closed", keyPrefix());
         isOpened = false;
     }
+    return isOpened;
 }
+
+void RatePromptManager::update() { dialogOpen(); }
 
 void RatePromptManager::onPress(bn::GameObject& button, std::function<void(RatePromptManager&)> action) {
     bn::Ref<RatePromptManager> self(this);

@@ -68,7 +68,9 @@ public:
     // The address of the feedback e-mail.
     std::string feedbackMailURL() const;
 
-    // A dialog taken away by anything but its buttons (a scene load) no longer counts as open.
+    // Whether the dialog is open. One taken away by anything but its buttons (a scene load) no
+    // longer counts as open.
+    bool dialogOpen();
     void update() override;
     void onApplicationPause(bool) override { flushLater(); }
     void onApplicationFocus(bool) override { flushLater(); }

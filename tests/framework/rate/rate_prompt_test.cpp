@@ -298,10 +298,10 @@ TEST_F(RatePromptTest, ASwitchedOffOrMissingManagerAnswersFalse) {
 TEST_F(RatePromptTest, ADialogTakenAwayByASceneChangeNoLongerBlocksAds) {
     RateManager* m = rate();
     ASSERT_TRUE(RateManager::TryToShowRate(0));
-    bn::destroy(m->dialog.get());
-    frame();
-    frame();
+    bn::Engine::get().destroyImmediate(m->dialog.get());
     EXPECT_FALSE(RateManager::IsOpened());
+    EXPECT_TRUE(RateManager::TryToShowRate(0)) << "the menu opened again at once asks again";
+    EXPECT_EQ(PrefsFile::GetInt("RateManager::showTimes"), 2);
 }
 
 TEST_F(RatePromptTest, ButtonRateActionRatesAndAnswersTrue) {
