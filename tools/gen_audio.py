@@ -375,6 +375,11 @@ def build_sfx(d):
     put('gun_reload', fade(mix(metal_hit(61, 2200), add(zeros(0.3), metal_hit(62, 1700), 0.12))), 'gunner reloads (two clicks)')
     put('gun_shot', fade(mix(lowpass(noise(0.5, 63, 0.001, 0.09), 2500), mul(tone(0.3, 160, 50, 'sine', 0.001, 0.06), 1.0))), 'gun shot')
     put('arrow_fire', whoosh(0.3, 1500, 4000, 64, 2.5), 'archer looses an arrow')
+    buzz = zeros(0.45)
+    for k in range(9):
+        add(buzz, tone(0.05, 220 + 30 * (k % 3), None, 'square', 0.002, 0.03), k * 0.045, 0.35)
+    put('bee_sting', fade(mix(bandpass(buzz, 600, 2.0), mul(whoosh(0.12, 3000, 6000, 67, 3.0), 0.6))), 'buzz and sharp sting of a bee or flyer')
+    put('bow_draw', fade(mix(bandpass(noise(0.35, 68, 0.05, 0.25), 900, 4.0), mul(tone(0.35, 180, 240, 'tri', 0.05, 0.2), 0.3))), 'archer draws the bowstring')
     put('logo_sting', reverb(mix(arpeggio([mnote(s, 523.25) for s in (0, 7, 12, 16)], 0.08, 1.0, 'sine', 0.5), mul(metal_hit(65, 600), 0.3)), 0.4), 'publisher logo sting')
     put('transform_puff', fade(mix(lowpass(noise(0.5, 66, 0.01, 0.15), 2500), mul(tone(0.4, 300, 900, 'sine', 0.01, 0.15), 0.3))), 'puff of smoke of the disguise')
     return S
@@ -584,6 +589,9 @@ GROUPS = {
     'napdan': ['sfx/gun_reload'],
     'bandan': ['sfx/gun_shot'],
     'fireA': ['sfx/arrow_fire'],
+    'readyA': ['sfx/bow_draw'],
+    'dieA': ['sfx/enemy_death_1'],
+    'EnemyDiesAudio': ['sfx/bee_sting'],
 }
 
 

@@ -87,8 +87,17 @@ def start(col):
     return {"kind": "marker", "col": col, "name": "NinjaStartPosition"}
 
 
-def enemy(col, name):
-    return {"kind": "enemy", "col": col, "name": name}
+# Soldiers patrol between inner borders and notice the ninja only between outer borders; both are
+# point objects of their own beside the soldier, so a designer drags them in Tiled.
+SOLDIERS = {"LinhCamKiem", "LinhDash", "LinhGacKG", "LinhGacKK", "LinhGacSung", "LinhGai"}
+
+
+def enemy(col, kind, patrol=(2, 2), watch=(6, 6), props=None, height=0):
+    """An opponent standing on the ground (or `height` tiles above it) at `col`. Soldiers get
+    their inner borders `patrol` tiles left / right and outer borders `watch` tiles left / right;
+    `props` are extra "Class.field" settings (name -> (type, value))."""
+    return {"kind": "enemy", "col": col, "class": kind, "patrol": patrol, "watch": watch,
+            "props": props or {}, "height": height}
 
 
 # ---- truc1: the first bamboo-forest level, one lesson per control ----
@@ -163,7 +172,7 @@ TRUC1 = [
         "..r..bu..ooooo.bu..f....",
         "########################",
         "########################",
-    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(13, "LinhCamKiem")]),
+    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)})]),
     ("dash over the gap", [
         "........................................",
         "........................................",
@@ -206,7 +215,9 @@ TRUC1 = [
         "##############################",
         "##############################",
     ], [lesson(3, "GuideTransform", "btn_transform", "Tap to hide in disguise"),
-        enemy(12, "LinhCamKiem"), enemy(16, "LinhGacKK")]),
+        # The guards watch the way back only: the ninja walks through them in disguise.
+        enemy(5, "LinhCamKiem", patrol=(0, 1), watch=(2, 2), props={"LinhCamKiem.hp": ("int", 1)}),
+        enemy(6, "LinhGacKK", patrol=(1, 0), watch=(2, 1), props={"LinhGacKK.hp": ("int", 1)})]),
     ("the gate", [
         "............................SS",
         "............................SS",
@@ -223,7 +234,33 @@ TRUC1 = [
     ], [finish(16)]),
 ]
 
-LEVELS = {"truc1": TRUC1}
+# ---- gallery: one of each opponent on a flat floor, a checkpoint before each ----
+
+def gallery_section(title, kind, **kw):
+    grid = ["." * 18] * 8 + ["..p..........." + "...."] + ["......u..........f"] + ["#" * 18] * 2
+    grid[9] = "..........f....u.."
+    return (title, grid, [checkpoint(2), enemy(11, kind, **kw)])
+
+
+GALLERY = [
+    ("start", ["." * 10] * 9 + [".........."] + ["#" * 10] * 2, [start(3)]),
+    gallery_section("sword soldier", "LinhCamKiem"),
+    gallery_section("dash soldier", "LinhDash"),
+    gallery_section("spear guard", "LinhGacKG"),
+    gallery_section("gunner", "LinhGacSung", watch=(8, 8)),
+    gallery_section("charging spearman", "LinhGacKK"),
+    gallery_section("shield soldier", "LinhGai"),
+    gallery_section("grenadier", "LinhNemBom", watch=(9, 9)),
+    gallery_section("archer", "BanTen"),
+    gallery_section("sniper", "Sniper"),
+    gallery_section("bee", "OngDan", height=2),
+    gallery_section("flyer", "Enemy_FlyA", height=2),
+    gallery_section("stomp-only flyer", "Enemy_FlyingA", height=2),
+    gallery_section("ground mover", "EnemyOnGround", patrol=(0, 4)),
+    ("the gate", ["." * 20] * 10 + ["#" * 20] * 2, [finish(12)]),
+]
+
+LEVELS = {"truc1": TRUC1, "gallery": GALLERY}
 
 
 # ---- building ----
@@ -353,7 +390,27 @@ def build(level, sections):
                                       {"name": "MovingPlatform.MovePosition", "type": "object", "value": end["id"]}]))
             objects.append(end)
         elif kind == "enemy":
-            enemies.append(obj(s["name"], "", c * TILE + TILE // 2, ground_y, point=True))
+            cls = s["class"]
+            x, y = c * TILE + TILE // 2, ground_y - s["height"] * TILE
+            name = f"{cls}_{c}"
+            props = [prop(k, t, v) for k, (t, v) in sorted(s["props"].items())]
+            marks = []
+            if cls in SOLDIERS:
+                (il, ir), (ol, orr) = s["patrol"], s["watch"]
+                for field, dx in (("boderInL", -il), ("boderInR", ir), ("boderOutL", -ol), ("boderOutR", orr)):
+                    m = obj(f"{name}_{field[5:]}", "", x + dx * TILE, y, point=True)
+                    marks.append(m)
+                    props.append({"name": f"{cls}.{field}", "type": "object", "value": m["id"]})
+            elif cls == "LinhNemBom":
+                m = obj(f"{name}_Limit", "", x - s["watch"][0] * TILE, y, point=True)
+                marks.append(m)
+                props.append({"name": "LinhNemBom.outL", "type": "object", "value": m["id"]})
+            elif cls == "EnemyOnGround":
+                m = obj(f"{name}_End", "", x + s["patrol"][1] * TILE, y, point=True)
+                marks.append(m)
+                props.append({"name": "EnemyOnGround.MovePosition", "type": "object", "value": m["id"]})
+            enemies.append(obj(name, cls, x, y, point=True, props=props))
+            enemies.extend(marks)
         else:
             raise SystemExit(f"unknown special object kind {kind}")
 
@@ -378,8 +435,8 @@ def build(level, sections):
             tile_layer(2, "Decor", decor),
             object_layer(3, "Pickups", pickups),
             object_layer(4, "Objects", objects),
-            # Where the enemies will stand; plain markers until the soldiers exist.
-            object_layer(5, "EnemySpawns", enemies),
+            # The opponents (prefabs named by their type) and their border markers.
+            object_layer(5, "Enemies", enemies),
         ],
     }
     return doc, {"width": width, "lessons": lessons, **counts}

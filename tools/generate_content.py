@@ -19,6 +19,8 @@ import gen_items              # noqa: E402
 import gen_tiles              # noqa: E402
 import gen_fx_ui              # noqa: E402
 import gen_backgrounds        # noqa: E402
+import gen_enemies            # noqa: E402
+import gen_enemy_prefabs      # noqa: E402
 import gen_menus              # noqa: E402
 import gen_rate_art           # noqa: E402
 import gen_audio              # noqa: E402
@@ -31,7 +33,7 @@ FONT_DIR = '/usr/share/fonts/truetype/dejavu'
 
 def contact_sheet(path):
     font = ttf.Font(os.path.join(FONT_DIR, 'DejaVuSans-Bold.ttf'))
-    sheets = ['ninja', 'items', 'tiles', 'fx', 'ui', 'backgrounds']
+    sheets = ['ninja', 'enemies', 'items', 'tiles', 'fx', 'ui', 'backgrounds']
     imgs = []
     for s in sheets:
         img = R.load_png(os.path.join(SPRITES, s + '.png'))
@@ -80,6 +82,8 @@ def main():
         gen_fx_ui.build_fx(SPRITES)
         gen_fx_ui.build_ui(SPRITES)
         gen_backgrounds.build(SPRITES)
+        gen_enemies.build(SPRITES)
+        gen_enemy_prefabs.build(ROOT)
         gen_menus.build(SPRITES)
         gen_rate_art.build(SPRITES)
         print('sprites done in %.1f s' % (time.time() - t0))
