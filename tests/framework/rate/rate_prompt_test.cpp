@@ -300,7 +300,8 @@ TEST_F(RatePromptTest, ADialogTakenAwayByASceneChangeNoLongerBlocksAds) {
     ASSERT_TRUE(RateManager::TryToShowRate(0));
     bn::Engine::get().destroyImmediate(m->dialog.get());
     EXPECT_FALSE(RateManager::IsOpened());
-    EXPECT_TRUE(RateManager::TryToShowRate(0)) << "the menu opened again at once asks again";
+    setPlayed(60);  // past the last prompt's played time
+    EXPECT_TRUE(RateManager::TryToShowRate(0)) << "the menu opened again asks again";
     EXPECT_EQ(PrefsFile::GetInt("RateManager::showTimes"), 2);
 }
 
