@@ -237,11 +237,23 @@ def main_canvas():
                   [button("Ok", "OK", close("AddCoin"), rt((0, -120), (260, 70)), "ok")],
                   "CanvasMain/AddCoin/Board/Ok", close("AddCoin"))
     Q = "CanvasMain/MainPanel/Quit.QuitBoardAnswer"
+    B = "CanvasMain/QuitBoard/Board/"
+
+    def quit_rate(name, cls, answer):
+        # The answer is recorded, then the board's sprite button (RateOk / RateLater / RateNo) runs.
+        calls = ["%s(%d)" % (Q, answer), B + name + ".OnPress_IE", B + name + ".OnRelease_IE"]
+        extra = [{"class": cls, "ButtonEnabledSprite": B + name + ":Image", "click": "Audio/ClickNomal"}]
+        return calls, extra
+    rate_calls, rate_extra = quit_rate("Rate", "RateOk", 1)
+    later_calls, later_extra = quit_rate("Later", "RateLater", 2)
+    no_calls, no_extra = quit_rate("No", "RateNo", 3)
     board = dialog("QuitBoard", "Enjoying Bamboo Ninja?", "quit_board_title", "Tell us with a rating before you go.",
                    "quit_board_body", [
-                       button("Rate", "Rate now", ["%s(1)" % Q], rt((0, -40), (300, 70)), "rate_now"),
-                       button("Later", "Later", ["%s(2)" % Q], rt((-160, -130), (260, 64)), "later", sprite="ui/button_normal", size=26),
-                       button("No", "No, thanks", ["%s(3)" % Q], rt((160, -130), (260, 64)), "no_thanks", sprite="ui/button_red", size=26),
+                       button("Rate", "Rate now", rate_calls, rt((0, -40), (300, 70)), "rate_now", click=None, extra=rate_extra),
+                       button("Later", "Later", later_calls, rt((-160, -130), (260, 64)), "later", sprite="ui/button_normal",
+                              size=26, click=None, extra=later_extra),
+                       button("No", "No, thanks", no_calls, rt((160, -130), (260, 64)), "no_thanks", sprite="ui/button_red",
+                              size=26, click=None, extra=no_extra),
                    ], "CanvasMain/QuitBoard/Board/Rate", ["%s(2)" % Q], active=True, pos=(0, -2000))
     board["components"][0] = rt((0, -2000), (1280, 720))
     return canvas("CanvasMain", 0, [image("Background", "menus/menu_bg")] + counters("CanvasMain", 0, 0) +
