@@ -220,6 +220,10 @@ def main_canvas():
         button("Music", "Music : On", ["CanvasMain.MusicOnOff"], rt((0, -20), (360, 80)), None),
         button("Privacy", "Privacy policy", ["CanvasMain.Policy"], rt((0, -110), (360, 70)), "privacy_policy",
                sprite="ui/button_normal", size=26),
+        # Shown by ConsentBannerButton only where the consent front says a privacy-options entry is required.
+        obj("PrivacyOptions", [rt((0, -180), (360, 56)),
+                               {"class": "ConsentBannerButton", "button": "CanvasMain/SettingsPanel/Board/PrivacyOptions/Button"}],
+            [button("Button", "Privacy options", [], full(), "privacy_options", sprite="ui/button_normal", size=24)]),
         button("Close", "Close", close("SettingsPanel"), rt((230, 160), (120, 56)), "close", sprite="ui/button_red", size=22),
     ], "CanvasMain/SettingsPanel/Board/Music", close("SettingsPanel"))
     rate = dialog("RatePanel", "Rate us", "rate", "Do you like the game? Rate us!", "rate_us", [
