@@ -1,12 +1,14 @@
 #include "framework/analytics/AnalyticsControllers.h"
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/analytics/AnalyticsManager.h"
+#include "framework/backend/BackEndManager.h"
 #include "framework/consent/CMPManager.h"
 #include "framework/core/Dispatcher.h"
 #include "framework/core/MessageIds.h"
@@ -294,15 +296,28 @@ BaseAnalyticsController* addControllerFor(bn::GameObject& go, AnalyticsProviders
 
 bn::Ref<FacebookManager> FacebookManager::instance_;
 
+namespace {
+// The backend client's view of the Facebook front: its login state and its user.
+class FacebookSocialLogin : public SocialLogin {
+public:
+    bool IsLoggedIn() const override { return FacebookManager::IsLoggedIn(); }
+    std::string userID() const override { return FacebookManager::userID; }
+    std::string userName() const override { return FacebookManager::userName; }
+};
+}  // namespace
+
 void FacebookManager::awake() {
     if (FacebookManager* cur = instance_.get(); cur && cur != this) {
         bn::destroy(gameObject());
         return;
     }
     instance_ = this;
+    BackEndManager::setSocialLogin(std::make_shared<FacebookSocialLogin>());
 }
 void FacebookManager::onDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_.get() != this) return;
+    instance_.reset();
+    BackEndManager::setSocialLogin(nullptr);
 }
 
 BN_REGISTER(BaseAnalyticsController) {}

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "LocalFormServer.h"
+#include "framework/analytics/AnalyticsControllers.h"
 #include "framework/backend/BackEndManager.h"
 #include "framework/boot_support.h"
 #include "framework/core/Dispatcher.h"
@@ -328,6 +329,30 @@ TEST_F(BackEndClientTest, SocialLoginMessagesRegisterThePlayerAndScoresNeedALogi
 
     bn::Engine::get().destroyImmediate(m->gameObject());
     EXPECT_EQ(centre.observerCount(BackEndManager::AddScoreMessageID), 0u) << "a destroyed client stops listening";
+}
+
+TEST_F(BackEndClientTest, TheFacebookPlaceholderIsTheSocialLoginTheHandlersRead) {
+    BackEndManager* m = makeClient(server_.url());
+    m->AddObservers();
+    auto& centre = kesto::MessageManager::main();
+    kesto::FacebookManager::userID = "fb-42";
+    kesto::FacebookManager::userName = "Kaze";
+    auto* fb = bn::GameObject::create("Facebook")->addComponent<kesto::FacebookManager>();
+    ASSERT_EQ(kesto::FacebookManager::Instance(), fb);
+
+    centre.PostNotification(kesto::MessageIds::FacebookManagerLoginMessage);
+    waitIdle(m);
+    centre.PostNotification(BackEndManager::AddScoreMessageID, {}, kesto::MessageData{{"level", 2}, {"score", 10}});
+    waitIdle(m);
+    auto got = server_.received();
+    ASSERT_EQ(got.size(), 1u) << "the placeholder is never logged in: no score goes out";
+    EXPECT_EQ(got[0].path, "/game/add_player");
+    EXPECT_EQ(backendtest::value(got[0].fields, "facebookID"), "fb-42");
+
+    bn::Engine::get().destroyImmediate(fb->gameObject());
+    EXPECT_EQ(BackEndManager::socialLogin().userID(), "") << "a destroyed front leaves the default";
+    kesto::FacebookManager::userID.clear();
+    kesto::FacebookManager::userName.clear();
 }
 
 TEST(BackEndGuid, NewIdsAreHyphenatedVersion4AndDistinct) {
