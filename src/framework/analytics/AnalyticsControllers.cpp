@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
@@ -28,19 +27,6 @@ nlohmann::json anyToJson(const std::any& v) {
     if (const auto* d = std::any_cast<double>(&v)) return *d;
     if (!v.has_value()) return nullptr;
     return std::string("<") + v.type().name() + ">";
-}
-
-// A new GUID in its 36-character hyphenated form (version 4).
-std::string newGuid() {
-    std::random_device rd;
-    std::mt19937_64 gen((std::uint64_t(rd()) << 32) ^ rd());
-    std::uint64_t a = gen(), b = gen();
-    a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x4000ull;
-    b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", unsigned(a >> 32), unsigned((a >> 16) & 0xFFFF),
-                  unsigned(a & 0xFFFF), unsigned(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
-    return buf;
 }
 
 bool waitsForCmp(const KestoSettings* s) { return s && s->providersMustWaitForCMP; }
