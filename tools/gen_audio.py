@@ -546,6 +546,7 @@ def build_music(d):
         ('bamboo_theme_2', 12, 104, 12, 329.63, 1, 0.9, True, 'bamboo theme 2: brisk E pentatonic, taiko-driven'),
         ('bamboo_theme_3', 13, 84, 10, 261.63, 2, 0.8, True, 'bamboo theme 3: gentle C pentatonic, sparse plucks'),
         ('menu_theme', 14, 80, 4, 392.0, 0, 0.7, False, 'short calm menu loop, no drums'),
+        ('boss_theme', 15, 132, 12, 220.0, 1, 1.0, True, 'boss theme: driving low A pentatonic over heavy taiko'),
     ]
     for name, seed, bpm, bars, root, style, dens, drums, desc in themes:
         x = music(seed, bpm, bars, root, style, dens, drums)
@@ -576,7 +577,8 @@ GROUPS = {
     'AudioClip_Set': ['sfx/electric_zap'],
     'AudioFuego_Set': ['sfx/fire_whoosh'],
     'tingting': ['sfx/tingting'],
-    'themeMusicClip': ['music/bamboo_theme_1', 'music/bamboo_theme_2', 'music/bamboo_theme_3'],
+    # One slot per chapter theme index the level controller draws: Truc 0-2, Nui 3-5, Rung 6-8, Boss 9-11.
+    'themeMusicClip': ['music/bamboo_theme_1', 'music/bamboo_theme_2', 'music/bamboo_theme_3'] * 3 + ['music/boss_theme'] * 3,
     'menuMusic': ['music/menu_theme'],
     'MauFiteuClips': ['sfx/shuriken_hit_flesh_1', 'sfx/shuriken_hit_flesh_2'],
     'MauXanhClips': ['sfx/shuriken_hit_flesh_2'],
