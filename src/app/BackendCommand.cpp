@@ -41,6 +41,8 @@ void setField(platform::Form& form, const std::string& name, const std::string& 
 
 }  // namespace
 
+const char* backendUsage() { return kUsage; }
+
 int runBackendCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
     std::string verb, server;
     platform::Form fields;

@@ -46,6 +46,8 @@ bool takeFlag(std::vector<std::string>& words, const char* flag) {
 
 }  // namespace
 
+const char* prefsUsage() { return kUsage; }
+
 int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, std::string& err) {
     std::vector<std::string> args = argsIn;
     const bool framework = takeFlag(args, "--framework");

@@ -5,6 +5,9 @@
 
 namespace app {
 
+// The usage lines (also the subcommand's help footer).
+const char* prefsUsage();
+
 // args: the words after "prefs" (options already removed). Output goes to out/err; returns the
 // process exit code.
 int runPrefsCommand(const std::vector<std::string>& args, std::string& out, std::string& err);

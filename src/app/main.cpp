@@ -4,31 +4,50 @@
 #include <iostream>
 
 #include "app/BackendCommand.h"
+#include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
-int main(int argc, char** argv) {
-    // The save tools and the backend client take their own words; only --data-dir is shared.
-    if (argc >= 2 && (std::string(argv[1]) == "prefs" || std::string(argv[1]) == "backend")) {
-        std::vector<std::string> words;
-        for (int i = 2; i < argc; ++i) {
-            std::string a = argv[i];
-            if (a == "--data-dir" && i + 1 < argc) bn::Paths::setDataDir(argv[++i]);
-            else if (a.rfind("--data-dir=", 0) == 0) bn::Paths::setDataDir(a.substr(11));
-            else words.push_back(a);
-        }
-        std::string out, err;
-        int code = std::string(argv[1]) == "prefs" ? app::runPrefsCommand(words, out, err)
-                                                   : app::runBackendCommand(words, out, err);
-        std::fputs(out.c_str(), stdout);
-        std::fputs(err.c_str(), stderr);
-        return code;
-    }
+namespace {
 
-    CLI::App cli{"Bamboo Ninja"};
+// A tool subcommand: its own --help, the shared --data-dir and log switches, and its words passed
+// on to the tool (which reports its own usage errors).
+struct ToolCommand {
+    CLI::App* app = nullptr;
+    std::string dataDir;
+    std::vector<std::string> words;
+};
+
+void addToolCommand(CLI::App& cli, ToolCommand& t, const char* name, const char* description, const char* usage,
+                    app::LogOptions& log) {
+    t.app = cli.add_subcommand(name, description);
+    t.app->allow_extras();
+    t.app->prefix_command(false);
+    t.app->add_option("--data-dir", t.dataDir, "data folder (saves, device id)");
+    app::addLogOptions(*t.app, log);
+    t.app->footer(std::string(usage) + "Folders and environment variables: bamboo-ninja --help");
+}
+
+int runTool(ToolCommand& t, bool prefs) {
+    if (!t.dataDir.empty()) bn::Paths::setDataDir(t.dataDir);
+    std::string out, err;
+    const auto words = t.app->remaining();
+    int code = prefs ? app::runPrefsCommand(words, out, err) : app::runBackendCommand(words, out, err);
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Bamboo Ninja: a ninja platformer. Without options it opens the game window.", "bamboo-ninja"};
+    cli.set_version_flag("--version", app::versionLine());
+    cli.footer([] { return app::helpFooter(); });
     app::RunOptions o;
+    app::LogOptions log;
     std::uint64_t seed = 0;
     cli.add_flag("--headless", o.headless, "run without a window or sound");
     cli.add_flag("--automation", o.automation, "read JSON-lines commands on standard input");
@@ -39,11 +58,24 @@ int main(int argc, char** argv) {
     cli.add_option("--profile", o.profile, "device profile (JSON) for the platform stand-ins");
     cli.add_option("--screenshot", o.screenshot, "render offscreen and write a PNG");
     cli.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::PositiveNumber);
+    app::addLogOptions(cli, log);
+
+    ToolCommand prefs, backend;
+    addToolCommand(cli, prefs, "prefs", "inspect or change the saves (engine store and framework file)",
+                   app::prefsUsage(), log);
+    addToolCommand(cli, backend, "backend", "send one request of the backend client and print the answer",
+                   app::backendUsage(), log);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (auto err = app::applyLogOptions(log); !err.empty()) {
+        bn::Log::error("{}", err);
+        return 2;
+    }
+    if (*prefs.app) return runTool(prefs, true);
+    if (*backend.app) return runTool(backend, false);
     if (*seedOpt) o.seed = seed;
 
     if (o.automation) return app::runAutomation(o);

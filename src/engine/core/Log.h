@@ -1,14 +1,18 @@
-// Engine log: one line per message on standard error, with a capture hook for tests.
+// Engine log: one line per message on standard error (and an optional log file), with a level
+// threshold and a capture hook for tests.
 #pragma once
 #include <fmt/format.h>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bn {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are for developers: written only when the threshold is Debug.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
@@ -17,15 +21,31 @@ public:
     static void write(LogLevel level, std::string_view text);
     // Replaces the output (nullptr restores standard error). Returns the previous sink.
     static Sink setSink(Sink sink);
-    // Application services' "log output" switch; errors are always written.
+    // Application services' "log output" switch: it silences development texts (info) only;
+    // warnings and errors are always written.
     static void setEnabled(bool on);
     static bool enabled();
+
+    // Lines below the threshold are dropped (default: Info).
+    static void setLevel(LogLevel level);
+    static LogLevel level();
+    // "error", "warn", "info", "debug" (the --log-level words); nothing for other words.
+    static std::optional<LogLevel> parseLevel(std::string_view word);
+    static const char* prefix(LogLevel level);  // "error: ", "warning: ", "debug: " or ""
+    // Appends every written line to this file too (empty path: no file). Returns an error text or
+    // empty; the folder is created.
+    static std::string openFile(const std::filesystem::path& path);
+    static void closeFile();
+
+    template <typename... A> static void debug(fmt::format_string<A...> f, A&&... a) {
+        if (enabled() && level() <= LogLevel::Debug) write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    }
 
     template <typename... A> static void info(fmt::format_string<A...> f, A&&... a) {
         if (enabled()) write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A> static void warn(fmt::format_string<A...> f, A&&... a) {
-        if (enabled()) write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+        write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A> static void error(fmt::format_string<A...> f, A&&... a) {
         write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
