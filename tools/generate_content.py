@@ -2,7 +2,7 @@
 """Regenerate every generated asset under content/ and the asset contact sheet.
 
 Usage: python3 tools/generate_content.py [--no-audio] [--no-sprites]
-Standard library only; deterministic (fixed seeds)."""
+Python with Pillow (python3-pil, for PNG files and font rendering); deterministic (fixed seeds)."""
 import json
 import os
 import shutil
@@ -20,6 +20,7 @@ import gen_tiles              # noqa: E402
 import gen_fx_ui              # noqa: E402
 import gen_backgrounds        # noqa: E402
 import gen_audio              # noqa: E402
+import gen_icons              # noqa: E402
 
 ROOT = os.path.dirname(HERE)
 CONTENT = os.path.join(ROOT, 'content')
@@ -78,6 +79,7 @@ def main():
         gen_fx_ui.build_fx(SPRITES)
         gen_fx_ui.build_ui(SPRITES)
         gen_backgrounds.build(SPRITES)
+        gen_icons.build()
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))
         print('contact sheet done in %.1f s' % (time.time() - t0))
