@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -14,8 +14,8 @@ constexpr const char* kLogFileName = "bamboo-ninja.log";
 void addLogOptions(CLI::App& cli, LogOptions& o) {
     cli.add_option("--log-level", o.level, "lowest level of the lines written: error, warn, info (default) or debug")
         ->check(CLI::IsMember({"error", "warn", "info", "debug"}));
-    cli.add_flag("--log-file", o.toFile, fmt::format("also append the log to $XDG_STATE_HOME/{}/{}",
-                                                      bn::Paths::kAppFolder, kLogFileName));
+    cli.add_flag("--log-file", o.toFile,
+                 fmt::format("also append the log to $XDG_STATE_HOME/{}/{}", bn::Paths::kAppFolder, kLogFileName));
 }
 
 std::string logFilePath() { return (bn::Paths::stateDir() / kLogFileName).string(); }

@@ -86,9 +86,10 @@ int runWindow(const RunOptions& o) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     RememberedWindow remembered = loadRememberedWindow();
-    SDL_Window* window = SDL_CreateWindow(
-        "Bamboo Ninja", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, remembered.prefs.width, remembered.prefs.height,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (remembered.prefs.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    SDL_Window* window = SDL_CreateWindow("Bamboo Ninja", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          remembered.prefs.width, remembered.prefs.height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                              (remembered.prefs.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         bn::Log::error("cannot open the window: {}", SDL_GetError());
         bn::Engine::reset();

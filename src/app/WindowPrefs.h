@@ -12,7 +12,7 @@ constexpr int kMaxWindowSide = 16384;
 
 struct WindowPrefs {
     bool fullscreen = false;
-    int width = 1280;   // windowed size, pixels
+    int width = 1280;  // windowed size, pixels
     int height = 720;
 };
 

@@ -72,10 +72,12 @@ TEST_F(CommandLine, BadSwitchesAreRefusedWithWhatWasWrong) {
 }
 
 TEST_F(CommandLine, ErrorLevelKeepsAHeadlessRunQuietAndDebugShowsTheContentFolder) {
-    ExeRun quiet = run("--headless --seconds 0.1 --log-level error --data-dir '" + ::testing::TempDir() + "bn-cli-data'");
+    ExeRun quiet =
+        run("--headless --seconds 0.1 --log-level error --data-dir '" + ::testing::TempDir() + "bn-cli-data'");
     EXPECT_EQ(quiet.code, 0) << quiet.out;
     EXPECT_EQ(quiet.out, "");
-    ExeRun chatty = run("--headless --seconds 0.1 --log-level debug --data-dir '" + ::testing::TempDir() + "bn-cli-data'");
+    ExeRun chatty =
+        run("--headless --seconds 0.1 --log-level debug --data-dir '" + ::testing::TempDir() + "bn-cli-data'");
     EXPECT_EQ(chatty.code, 0) << chatty.out;
     EXPECT_NE(chatty.out.find("debug: content folder: "), std::string::npos) << chatty.out;
 }

@@ -144,8 +144,8 @@ TEST_F(PlayerBindings, ABrokenConfigFileIsReportedLikeTheShippedOneAndChangesNot
 TEST_F(PlayerBindings, ControllerMappingsOfTheConfigFolderAreAdded) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
     const char* guid = "03000000aaaa0000bbbb000000000000";
-    write("gamecontrollerdb.txt", std::string("# player's pad\n") + guid +
-                                      ",Bamboo Test Pad,a:b0,b:b1,x:b2,y:b3,start:b7,platform:Linux,\n");
+    write("gamecontrollerdb.txt",
+          std::string("# player's pad\n") + guid + ",Bamboo Test Pad,a:b0,b:b1,x:b2,y:b3,start:b7,platform:Linux,\n");
     EXPECT_EQ(bn::InputDevices::addControllerMappings(dir() / "gamecontrollerdb.txt"), 1);
     char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
     ASSERT_NE(mapping, nullptr);

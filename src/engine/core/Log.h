@@ -37,7 +37,8 @@ public:
     static std::string openFile(const std::filesystem::path& path);
     static void closeFile();
 
-    template <typename... A> static void debug(fmt::format_string<A...> f, A&&... a) {
+    template <typename... A>
+    static void debug(fmt::format_string<A...> f, A&&... a) {
         if (enabled() && level() <= LogLevel::Debug) write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
     }
 
