@@ -19,6 +19,7 @@ import gen_items              # noqa: E402
 import gen_tiles              # noqa: E402
 import gen_fx_ui              # noqa: E402
 import gen_backgrounds        # noqa: E402
+import gen_menus              # noqa: E402
 import gen_audio              # noqa: E402
 import gen_icons              # noqa: E402
 
@@ -79,6 +80,7 @@ def main():
         gen_fx_ui.build_fx(SPRITES)
         gen_fx_ui.build_ui(SPRITES)
         gen_backgrounds.build(SPRITES)
+        gen_menus.build(SPRITES)
         gen_icons.build()
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))

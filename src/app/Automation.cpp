@@ -1,10 +1,13 @@
 #include "app/Automation.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <iostream>
+#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
@@ -16,6 +19,9 @@ using nlohmann::json;
 
 namespace {
 constexpr std::size_t kLogKeep = 500;
+// Longest single step: one hour of frames at 60 per second.
+constexpr long kMaxStepFrames = 60L * 60 * 60;
+constexpr double kMaxScreenCoordinate = 1e6;  // pixels
 
 struct CommandError {
     std::string message;
@@ -32,6 +38,24 @@ std::string needString(const json& cmd, const char* key) {
     const json& v = need(cmd, key);
     if (!v.is_string()) fail(std::string("\"") + key + "\" must be a string");
     return v.get<std::string>();
+}
+
+// A finite number within [lo, hi].
+double needNumber(const json& cmd, const char* key, double lo, double hi) {
+    const json& v = need(cmd, key);
+    if (!v.is_number()) fail(std::string("\"") + key + "\" must be a number");
+    const double d = v.get<double>();
+    if (auto err = bn::checkRange(d, lo, hi); !err.empty()) fail(std::string("\"") + key + "\" " + err);
+    return d;
+}
+
+// A whole number within [lo, hi] (lo and hi inside 32 bits).
+int needInt(const json& cmd, const char* key, long lo, long hi) {
+    const json& v = need(cmd, key);
+    std::int32_t i = 0;
+    if (!bn::jsonToInt32(v, i) || i < lo || i > hi)
+        fail(fmt::format("\"{}\" must be a whole number from {} to {}", key, lo, hi));
+    return i;
 }
 
 bn::GameObject* needObject(const json& cmd) {
@@ -59,14 +83,22 @@ const bn::FieldInfo& needField(bn::Component* c, const json& cmd) {
 
 bn::Arg toArg(const json& v) {
     if (v.is_null()) return std::monostate{};
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number()) return v.get<float>();
+    if (v.is_number_integer()) {
+        std::int32_t i = 0;
+        if (!bn::jsonToInt32(v, i)) fail("\"arg\" integers must fit 32 bits");
+        return i;
+    }
+    float f[3] = {0, 0, 0};
+    if (v.is_number()) {
+        if (!bn::jsonToFloat(v, f[0])) fail("\"arg\" must be a finite number within the float range");
+        return f[0];
+    }
     if (v.is_string()) return v.get<std::string>();
     if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
-        for (auto& x : v)
-            if (!x.is_number()) fail("\"arg\" arrays must hold numbers");
-        if (v.size() == 2) return bn::Vec2{v[0].get<float>(), v[1].get<float>()};
-        return bn::Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!bn::jsonToFloat(v[i], f[i])) fail("\"arg\" arrays must hold finite numbers");
+        if (v.size() == 2) return bn::Vec2{f[0], f[1]};
+        return bn::Vec3{f[0], f[1], f[2]};
     }
     if (v.is_object() && v.contains("object") && v["object"].is_string()) {
         bn::GameObject* g = bn::Engine::get().findByPath(v["object"].get<std::string>());
@@ -105,13 +137,12 @@ std::string AutomationDriver::handleLine(const std::string& line) {
     json answer;
     json id;
     try {
-        json cmd = json::parse(line);
+        json cmd;
+        if (auto e = bn::parseJson(line, cmd)) fail("malformed JSON: " + e.text());
         if (!cmd.is_object()) fail("a command must be a JSON object");
         if (cmd.contains("id")) id = cmd["id"];
         answer = dispatch(cmd);
         answer["ok"] = true;
-    } catch (const json::parse_error& e) {
-        answer = {{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}};
     } catch (const CommandError& e) {
         answer = {{"ok", false}, {"error", e.message}};
     } catch (const json::exception& e) {
@@ -133,11 +164,9 @@ json AutomationDriver::dispatch(const json& cmd) {
     if (name == "step") {
         long frames = 1;
         if (cmd.contains("frames")) {
-            if (!cmd["frames"].is_number_integer() || cmd["frames"].get<long>() < 0) fail("\"frames\" must be a whole number >= 0");
-            frames = cmd["frames"].get<long>();
+            frames = needInt(cmd, "frames", 0, kMaxStepFrames);
         } else if (cmd.contains("seconds")) {
-            if (!cmd["seconds"].is_number() || cmd["seconds"].get<double>() < 0) fail("\"seconds\" must be a number >= 0");
-            frames = std::lround(cmd["seconds"].get<double>() / frameDelta_);
+            frames = std::lround(needNumber(cmd, "seconds", 0, static_cast<double>(kMaxStepFrames) * frameDelta_) / frameDelta_);
         }
         for (long i = 0; i < frames && !bn::Application::quitRequested(); ++i) engine.tick(frameDelta_);
         if (bn::Application::quitRequested()) {
@@ -147,9 +176,7 @@ json AutomationDriver::dispatch(const json& cmd) {
         return {{"time", bn::Time::state().time}, {"frame", bn::Time::frameCount()}};
     }
     if (name == "timescale") {
-        const json& v = need(cmd, "value");
-        if (!v.is_number() || v.get<double>() < 0) fail("\"value\" must be a number >= 0");
-        bn::Time::setTimeScale(v.get<float>());
+        bn::Time::setTimeScale(static_cast<float>(needNumber(cmd, "value", 0, bn::Time::kMaxTimeScale)));
         return {{"value", bn::Time::timeScale()}};
     }
     if (name == "objects") {
@@ -202,13 +229,10 @@ json AutomationDriver::dispatch(const json& cmd) {
         for (auto& [n, v] : phases)
             if (phase == n) p = &v;
         if (!p) fail("unknown touch phase \"" + phase + "\" (began, moved, stationary, ended, canceled)");
-        const json& idx = need(cmd, "index");
-        if (!idx.is_number_integer()) fail("\"index\" must be an integer");
-        const json& x = need(cmd, "x");
-        const json& y = need(cmd, "y");
-        if (!x.is_number() || !y.is_number()) fail("\"x\" and \"y\" must be numbers");
-        if (!bn::Input::touchEvent(idx.get<int>(), *p, {x.get<float>(), y.get<float>()}))
-            fail("touch index " + std::to_string(idx.get<int>()) + " is outside 0..19");
+        const int idx = needInt(cmd, "index", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        const auto x = static_cast<float>(needNumber(cmd, "x", -kMaxScreenCoordinate, kMaxScreenCoordinate));
+        const auto y = static_cast<float>(needNumber(cmd, "y", -kMaxScreenCoordinate, kMaxScreenCoordinate));
+        if (!bn::Input::touchEvent(idx, *p, {x, y})) fail("touch index " + std::to_string(idx) + " is outside 0..19");
         return json::object();
     }
     if (name == "prefs.get") {
@@ -220,10 +244,19 @@ json AutomationDriver::dispatch(const json& cmd) {
     if (name == "prefs.set") {
         std::string key = needString(cmd, "key");
         const json& v = need(cmd, "value");
-        if (v.is_number_integer()) bn::PlayerPrefs::setInt(key, v.get<int>());
-        else if (v.is_number()) bn::PlayerPrefs::setFloat(key, v.get<float>());
-        else if (v.is_string()) bn::PlayerPrefs::setString(key, v.get<std::string>());
-        else fail("\"value\" must be an integer, a number or a string");
+        std::int32_t i = 0;
+        float f = 0;
+        if (v.is_number_integer()) {
+            if (!bn::jsonToInt32(v, i)) fail("\"value\" " + v.dump() + " does not fit a 32-bit int");
+            bn::PlayerPrefs::setInt(key, i);
+        } else if (v.is_number()) {
+            if (!bn::jsonToFloat(v, f)) fail("\"value\" " + bn::numberText(v.get<double>()) + " is not a finite float");
+            bn::PlayerPrefs::setFloat(key, f);
+        } else if (v.is_string()) {
+            bn::PlayerPrefs::setString(key, v.get<std::string>());
+        } else {
+            fail("\"value\" must be an integer, a number or a string");
+        }
         return json::object();
     }
     if (name == "prefs.save") {
@@ -232,10 +265,7 @@ json AutomationDriver::dispatch(const json& cmd) {
     }
     if (name == "log") {
         std::size_t n = 50;
-        if (cmd.contains("lines")) {
-            if (!cmd["lines"].is_number_integer() || cmd["lines"].get<long>() < 0) fail("\"lines\" must be a whole number");
-            n = cmd["lines"].get<std::size_t>();
-        }
+        if (cmd.contains("lines")) n = static_cast<std::size_t>(needInt(cmd, "lines", 0, std::numeric_limits<std::int32_t>::max()));
         json lines = json::array();
         std::size_t start = log_.size() > n ? log_.size() - n : 0;
         for (std::size_t i = start; i < log_.size(); ++i) lines.push_back(log_[i]);
@@ -250,10 +280,7 @@ json AutomationDriver::dispatch(const json& cmd) {
     }
     if (name == "quit") {
         int code = 0;
-        if (cmd.contains("code")) {
-            if (!cmd["code"].is_number_integer()) fail("\"code\" must be an integer");
-            code = cmd["code"].get<int>();
-        }
+        if (cmd.contains("code")) code = needInt(cmd, "code", 0, 255);
         quit_ = true;
         code_ = code;
         return {{"code", code}};

@@ -1,6 +1,9 @@
 #include "app/PrefsCommand.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <fmt/format.h>
 
 #include "engine/core/Paths.h"
@@ -55,19 +58,33 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
         err = kUsage;
         return 2;
     }
-    auto& store = bn::PlayerPrefs::instance();
     const std::string& verb = args[0];
+    // Inspection reads the engine store without loading it as the game does: a damaged file stays
+    // where it is and the fault is reported.
+    const auto storeFile = bn::Paths::dataDir() / "prefs.json";
+    std::map<std::string, bn::PlayerPrefs::Value, std::less<>> entries;
     if (verb == "dump") {
-        out += fmt::format("# engine store {}\n", store.file().string());
-        for (auto& [k, v] : store.entries()) out += fmt::format("{}\t{}\t{}\n", k, typeName(v), valueText(v));
+        int code = 0;
+        const std::string fault = bn::PlayerPrefs::inspect(storeFile, entries);
+        out += fmt::format("# engine store {}\n", storeFile.string());
+        for (auto& [k, v] : entries) out += fmt::format("{}\t{}\t{}\n", k, typeName(v), valueText(v));
+        if (!fault.empty()) {
+            err += fmt::format("engine store {} is damaged: {}\n", storeFile.string(), fault);
+            code = 1;
+        }
         auto fw = kesto::prefs_tool::list(frameworkOptions());
-        if (fw.ok()) {
+        if (!fw.file.empty()) {
             out += fmt::format("# framework file {} ({})\n", fw.file.string(), fw.encrypted ? "encrypted" : "plain");
             for (auto& e : fw.entries) out += fmt::format("{}\t{}\t{}\n", e.key, e.typeName, e.valueText);
-        } else {
-            out += fmt::format("# framework file: {}\n", fw.error);
         }
-        return 0;
+        if (!fw.ok()) {
+            if (fw.file.empty()) out += fmt::format("# framework file: {}\n", fw.error);
+            else {
+                err += fmt::format("framework file: {}\n", fw.error);
+                code = 1;
+            }
+        }
+        return code;
     }
     if (framework && verb == "get") {
         if (args.size() != 2) {
@@ -105,13 +122,15 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
             err = kUsage;
             return 2;
         }
-        const auto* v = store.find(args[1]);
-        if (!v) {
-            err = fmt::format("no key \"{}\" in {}\n", args[1], store.file().string());
+        const std::string fault = bn::PlayerPrefs::inspect(storeFile, entries);
+        if (!fault.empty()) err += fmt::format("engine store {} is damaged: {}\n", storeFile.string(), fault);
+        auto it = entries.find(args[1]);
+        if (it == entries.end()) {
+            err += fmt::format("no key \"{}\" in {}\n", args[1], storeFile.string());
             return 1;
         }
-        out += fmt::format("{}\t{}\n", typeName(*v), valueText(*v));
-        return 0;
+        out += fmt::format("{}\t{}\n", typeName(it->second), valueText(it->second));
+        return fault.empty() ? 0 : 1;
     }
     if (verb == "set") {
         std::string type;
@@ -124,6 +143,7 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
             err = kUsage;
             return 2;
         }
+        auto& store = bn::PlayerPrefs::instance();
         const std::string& key = words[0];
         const std::string& text = words[1];
         if (type.empty()) {
@@ -143,7 +163,8 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
             int iv = 0;
             auto r = std::from_chars(text.data(), text.data() + text.size(), iv);
             if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-                err = fmt::format("\"{}\" is not an int\n", text);
+                err = fmt::format("\"{}\" is not an int (whole numbers from {} to {})\n", text,
+                                  std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
                 return 2;
             }
             store.set(key, iv);
@@ -152,6 +173,10 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
             auto r = std::from_chars(text.data(), text.data() + text.size(), fv);
             if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
                 err = fmt::format("\"{}\" is not a float\n", text);
+                return 2;
+            }
+            if (!std::isfinite(fv)) {
+                err = fmt::format("\"{}\" is not a finite float; the store cannot hold it\n", text);
                 return 2;
             }
             store.set(key, fv);

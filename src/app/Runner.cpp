@@ -1,11 +1,15 @@
 #include "app/Runner.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/DeviceProfile.h"
 
 namespace app {
@@ -15,7 +19,23 @@ Frontend& frontend() {
     return f;
 }
 
+std::string checkRunOptions(const RunOptions& o) {
+    if (auto err = bn::checkRange(o.seconds, 0, kMaxRunSeconds); !err.empty()) return "--seconds " + err;
+    if (o.frames < 1 || o.frames > kMaxScreenshotFrames)
+        return fmt::format("--frames must be a whole number from 1 to {}, got {}", kMaxScreenshotFrames, o.frames);
+    if (auto err = bn::checkRange(o.frameDelta, 1e-4, 1); !err.empty()) return "frame length " + err;
+    return {};
+}
+
 std::string prepareEngine(const RunOptions& o) {
+    if (auto err = checkRunOptions(o); !err.empty()) return err;
+    if (!o.contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(o.contentDir) / "build.json", ec))
+            return "--content " + o.contentDir + " is not a content folder (no build.json in it)";
+        bn::Paths::setContentRoot(o.contentDir);
+    }
+    if (auto err = bn::PhysicsWorld::defaultSettingsError(true); !err.empty()) return err;
     if (!o.dataDir.empty()) {
         bn::Paths::setDataDir(o.dataDir);
         bn::PlayerPrefs::reset();

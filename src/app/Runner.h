@@ -15,11 +15,18 @@ struct RunOptions {
     double seconds = 10;         // headless run length (without automation)
     std::optional<std::uint64_t> seed;
     std::string dataDir;
+    std::string contentDir;      // empty: BN_CONTENT_DIR, else the content/ folder found near the executable
     std::string profile;
     std::string screenshot;      // write a PNG after `frames` offscreen frames
     int frames = 1;
     double frameDelta = 1.0 / 60.0;
 };
+
+// Longest headless run and longest offscreen render accepted from the command line.
+inline constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;
+inline constexpr int kMaxScreenshotFrames = 60 * 60 * 10;
+// Why the options cannot be run (a number that is not finite or out of range), or empty.
+std::string checkRunOptions(const RunOptions& o);
 
 // Prepares the engine: data folder, profile, seed, build list. Returns an error text or empty.
 std::string prepareEngine(const RunOptions& o);

@@ -17,7 +17,7 @@ namespace {
 struct ToolCommand {
     CLI::App* app = nullptr;
     std::string dataDir;
-    std::vector<std::string> words;
+    std::string contentDir;
 };
 
 void addToolCommand(CLI::App& cli, ToolCommand& t, const char* name, const char* description, const char* usage,
@@ -26,12 +26,14 @@ void addToolCommand(CLI::App& cli, ToolCommand& t, const char* name, const char*
     t.app->allow_extras();
     t.app->prefix_command(false);
     t.app->add_option("--data-dir", t.dataDir, "data folder (saves, device id)");
+    t.app->add_option("--content", t.contentDir, "content folder (settings asset of the framework)");
     app::addLogOptions(*t.app, log);
     t.app->footer(std::string(usage) + "Folders and environment variables: bamboo-ninja --help");
 }
 
 int runTool(ToolCommand& t, bool prefs) {
     if (!t.dataDir.empty()) bn::Paths::setDataDir(t.dataDir);
+    if (!t.contentDir.empty()) bn::Paths::setContentRoot(t.contentDir);
     std::string out, err;
     const auto words = t.app->remaining();
     int code = prefs ? app::runPrefsCommand(words, out, err) : app::runBackendCommand(words, out, err);
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
     cli.add_option("--seconds", o.seconds, "length of a headless run in game seconds")->check(CLI::NonNegativeNumber);
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the random draws");
     cli.add_option("--data-dir", o.dataDir, "data folder (saves, device id)");
+    cli.add_option("--content", o.contentDir,
+                   "content folder (scenes, maps, sprites, settings); default: $BN_CONTENT_DIR, else "
+                   "share/bamboo-ninja beside the executable's folder, else the content/ folder above it");
     cli.add_option("--profile", o.profile, "device profile (JSON) for the platform stand-ins");
     cli.add_option("--screenshot", o.screenshot, "render offscreen and write a PNG");
     cli.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::PositiveNumber);
@@ -77,6 +82,10 @@ int main(int argc, char** argv) {
     if (*prefs.app) return runTool(prefs, true);
     if (*backend.app) return runTool(backend, false);
     if (*seedOpt) o.seed = seed;
+    if (auto err = app::checkRunOptions(o); !err.empty()) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 2;
+    }
 
     if (o.automation) return app::runAutomation(o);
     if (!o.screenshot.empty()) {

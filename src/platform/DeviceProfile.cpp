@@ -1,6 +1,7 @@
 #include "platform/DeviceProfile.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -29,15 +30,12 @@ void DeviceProfile::set(const nlohmann::json& values) {
 std::string DeviceProfile::load(const std::string& file) {
     std::string text;
     if (!bn::readWholeFile(file, text)) return "cannot read device profile " + file;
-    try {
-        auto doc = nlohmann::json::parse(text);
-        if (!doc.is_object()) return "device profile " + file + " must be a JSON object";
-        auto& p = mutableCurrent();
-        p.values_ = std::move(doc);
-        p.source_ = file;
-    } catch (const nlohmann::json::parse_error& e) {
-        return "device profile " + file + ": " + e.what();
-    }
+    nlohmann::json doc;
+    if (auto e = bn::parseJson(text, doc)) return "device profile " + file + ": " + e.text();
+    if (!doc.is_object()) return "device profile " + file + " must be a JSON object";
+    auto& p = mutableCurrent();
+    p.values_ = std::move(doc);
+    p.source_ = file;
     return {};
 }
 

@@ -88,7 +88,7 @@ TEST_F(Automation, BadLinesGetErrorAnswersThatNameTheProblem) {
         {R"({"id":4})", "missing \"cmd\""},
         {R"({"cmd":"fly"})", "unknown command \"fly\""},
         {R"({"cmd":"load","scene":"Atlantis"})", "scene \"Atlantis\" is not in the build list"},
-        {R"({"cmd":"step","frames":-1})", "\"frames\" must be a whole number >= 0"},
+        {R"({"cmd":"step","frames":-1})", "\"frames\" must be a whole number from 0 to 216000"},
         {R"({"cmd":"get","object":"Ghost","component":"Transform","field":"position"})", "no object at path \"Ghost\""},
         {R"({"cmd":"get","object":"Mover","component":"Nope","field":"x"})", "unknown component class \"Nope\""},
         {R"({"cmd":"get","object":"Canvas","component":"Oscillator","field":"x"})", "object \"Canvas\" has no Oscillator"},

@@ -1,7 +1,11 @@
 // The engine preference store: values, atomic saves, and unreadable files kept aside.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
+#include <limits>
+#include <map>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,4 +141,123 @@ TEST_F(Store, AnUnreadableFileIsMovedAsideAndAFreshStoreBegins) {
     EXPECT_EQ(aside, 1);
     p.set("Coin", 1);
     EXPECT_TRUE(p.write());
+}
+
+namespace {
+std::string slurp(const fs::path& p) {
+    std::string s;
+    readWholeFile(p, s);
+    return s;
+}
+std::vector<fs::path> asideOf(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) out.push_back(e.path());
+    return out;
+}
+void writeText(const fs::path& p, const std::string& text) {
+    std::FILE* f = std::fopen(p.c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+}
+}  // namespace
+
+TEST_F(Store, ADamagedEntryCostsOnlyItselfTheFileIsKeptAsideAndTheRestWrittenBack) {
+    struct Case {
+        const char* what;
+        const char* badEntry;  // the value of key "Bad"
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"null float (old saves of NaN)", R"({"t":"float","v":null})", "entry \"Bad\" is not a finite float"},
+        {"int beyond 32 bits", R"({"t":"int","v":99999999999999})", "entry \"Bad\" is not a 32-bit int"},
+        {"unknown type", R"({"t":"double","v":1})", "entry \"Bad\" has an unknown type"},
+        {"no value", R"({"t":"int"})", "entry \"Bad\" malformed"},
+        {"string that is a number", R"({"t":"string","v":5})", "entry \"Bad\" is not a string"},
+        {"nested beyond the depth bound", nullptr, "nested deeper"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& p : asideOf(dir)) fs::remove(p);
+        const std::string bad = c.badEntry ? c.badEntry : std::string(100, '[') + std::string(100, ']');
+        const std::string text = R"({"format":1,"values":{"Bad":)" + bad + R"(,"Coin":{"t":"int","v":5000},"Name":{"t":"string","v":"kage"}}})";
+        writeText(file(), text);
+        LogCapture log;
+        PlayerPrefs p(file());
+        EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines().front());
+        const auto aside = asideOf(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(slurp(aside[0]), text) << "kept aside as it was";
+        if (c.badEntry) {
+            EXPECT_EQ(p.intValue("Coin", 0), 5000);
+            EXPECT_EQ(p.stringValue("Name", ""), "kage");
+            EXPECT_FALSE(p.has("Bad"));
+            PlayerPrefs again(file());  // the readable entries were written back at once
+            EXPECT_EQ(again.intValue("Coin", 0), 5000);
+            EXPECT_EQ(asideOf(dir).size(), 1u) << "the rewritten file reads cleanly";
+        } else {
+            EXPECT_TRUE(p.entries().empty()) << "a text that is not a store at all keeps nothing";
+        }
+    }
+}
+
+TEST_F(Store, AValueTheFileCannotHoldIsRefusedAndTheOldOneKept) {
+    PlayerPrefs p(file());
+    p.set("Coin", 5000);
+    ASSERT_TRUE(p.set("Volume", 0.5f));
+    LogCapture log;
+    for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        EXPECT_FALSE(p.set("Volume", bad));
+        EXPECT_FALSE(p.set("New", bad));
+    }
+    EXPECT_TRUE(log.contains("preference \"Volume\" not set: nan is not a finite float"));
+    EXPECT_EQ(p.floatValue("Volume", 0), 0.5f);
+    EXPECT_FALSE(p.has("New"));
+    ASSERT_TRUE(p.write());
+    EXPECT_EQ(slurp(file()).find("null"), std::string::npos);
+    LogCapture reload;
+    PlayerPrefs back(file());
+    EXPECT_EQ(back.intValue("Coin", 0), 5000);
+    EXPECT_TRUE(reload.lines().empty()) << reload.lines().front();
+}
+
+TEST_F(Store, StaleTemporariesOfOurFileAreRemovedAtStartOthersAndYoungOnesKept) {
+    struct Tmp {
+        const char* name;
+        int ageSeconds;
+        bool removed;
+    };
+    const Tmp tmps[] = {
+        {"prefs.json.tmp-a1B2c3", 3600, true},   // left by a save that was killed
+        {"prefs.json.tmp-Zz9900", 120, true},
+        {"prefs.json.tmp-q1w2e3", 0, false},     // may be a save still running
+        {"other.json.tmp-a1B2c3", 3600, false},  // not our file
+        {"prefs.json.tmp-long-name", 3600, false},
+        {"prefs.json.tmp-abc", 3600, false},
+    };
+    for (const auto& t : tmps) {
+        writeText(dir / t.name, "partial");
+        fs::last_write_time(dir / t.name, fs::file_time_type::clock::now() - std::chrono::seconds(t.ageSeconds));
+    }
+    writeText(file(), R"({"format":1,"values":{"Coin":{"t":"int","v":1}}})");
+    PlayerPrefs p(file());
+    EXPECT_EQ(p.intValue("Coin", 0), 1);
+    for (const auto& t : tmps) EXPECT_EQ(fs::exists(dir / t.name), !t.removed) << t.name;
+}
+
+TEST_F(Store, InspectionReportsAFaultAndChangesNoFile) {
+    const std::string text = R"({"format":1,"values":{"Coin":{"t":"int","v":5000},"Big":{"t":"int","v":4294967296}}})";
+    writeText(file(), text);
+    writeText(dir / "prefs.json.tmp-a1B2c3", "partial");
+    fs::last_write_time(dir / "prefs.json.tmp-a1B2c3", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    std::map<std::string, PlayerPrefs::Value, std::less<>> entries;
+    const std::string fault = PlayerPrefs::inspect(file(), entries);
+    EXPECT_NE(fault.find("entry \"Big\" is not a 32-bit int"), std::string::npos) << fault;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(std::get<int>(entries.at("Coin")), 5000);
+    EXPECT_EQ(slurp(file()), text);
+    EXPECT_TRUE(asideOf(dir).empty());
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.tmp-a1B2c3"));
+    EXPECT_EQ(PlayerPrefs::inspect(dir / "none.json", entries), "") << "a missing store is an empty one";
+    EXPECT_TRUE(entries.empty());
 }

@@ -305,7 +305,7 @@ TEST_F(InputDevicesTest, GamepadButtonsAndStickMapToActions) {
     send(padAxis(5, SDL_CONTROLLER_AXIS_LEFTX, 2000));
     frame();
     EXPECT_FALSE(Input::getAction("right"));
-    send(padAxis(5, SDL_CONTROLLER_AXIS_LEFTY, 32767));  // unbound axis
+    send(padAxis(5, SDL_CONTROLLER_AXIS_RIGHTY, 32767));  // unbound axis (the left stick's y moves menu focus)
     frame();
     for (const auto& n : Input::actionNames()) EXPECT_FALSE(Input::getAction(n)) << n;
 }

@@ -181,7 +181,8 @@ TEST_F(AnimatorTest, BadControllersAreRefusedWithTheReason) {
         {R"({"states": {"A": {"events": [{"function": "F"}]}}})", "\"frame\" or a \"time\""},
         {R"({"states": {"A": {"tracks": [{"property": "size", "keys": [[0, 1]]}]}}})", "track property"},
         {R"({"states": {"A": {}}, "defaultState": "B"})", "defaultState"},
-        {"[1, 2", "not a JSON object"},
+        {"[1, 2", "not valid JSON: line 1, column 6"},
+        {"[1, 2]", "not a JSON object"},
     };
     for (auto& c : cases) {
         std::string err;

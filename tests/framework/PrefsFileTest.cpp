@@ -339,7 +339,7 @@ TEST_F(PrefsFileTest, EncryptedFileIsStandardDesCbcWithPkcs7AndBase64) {
     }
 }
 
-TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideAndAnEmptyTableUsed) {
+TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideWithItsReadableEntriesInTheTable) {
     // A file of the right kind encrypted with another key.
     const std::string otherKey = prefs::encrypt(prefs::buildKey("ZZZZ", "9999"), "a : 1 : System.Int32 ; b : 2 : System.Int32");
     struct Case {
@@ -347,13 +347,16 @@ TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideAndAnEmptyTableUsed) {
         bool encryptedFile;
         std::string bytes;
         const char* logged;
+        int a;  // what survives of entry "a"
     };
     const std::vector<Case> cases = {
-        {"not Base64", true, "@@not base64@@", "Files corrupted. The game will be reinitiated. Reason = "},
-        {"not whole blocks", true, "QUJD", "Files corrupted. The game will be reinitiated. Reason = "},
-        {"wrong key", true, otherKey, "moved aside"},
-        {"entry without a type", false, "a : 1 : System.Int32 ; broken", "moved aside"},
-        {"value not of its type", false, "a : one : System.Int32", "moved aside"},
+        {"not Base64", true, "@@not base64@@", "Files corrupted. The game will be reinitiated. Reason = ", 0},
+        {"not whole blocks", true, "QUJD", "Files corrupted. The game will be reinitiated. Reason = ", 0},
+        {"wrong key", true, otherKey, "moved aside", 0},
+        {"entry without a type", false, "a : 1 : System.Int32 ; broken", "entry 2 has 1 fields", 1},
+        {"value not of its type", false, "a : one : System.Int32", "entry \"a\" has a value that is not a System.Int32", 0},
+        {"one bad entry among good ones", false, "a : 7 : System.Int32 ; Coin : x : System.Int32 ; b : hi : System.String",
+         "entry \"Coin\"", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,7 +369,7 @@ TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideAndAnEmptyTableUsed) {
         const auto file = c.encryptedFile ? encrypted() : plain();
         writeFile(file, c.bytes);
         bn::LogCapture log;
-        EXPECT_EQ(PrefsFile::GetInt("a", 0), 0);
+        EXPECT_EQ(PrefsFile::GetInt("a", 0), c.a);
         EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines().front());
         auto aside = asideFiles(dir_, file.filename().string());
         ASSERT_EQ(aside.size(), 1u);
@@ -374,6 +377,11 @@ TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideAndAnEmptyTableUsed) {
         PrefsFile::SetInt("fresh", 1);
         ASSERT_TRUE(PrefsFile::Flush());
         EXPECT_EQ(readFile(aside[0]), c.bytes);  // the flush did not touch what was kept
+        if (c.a == 7) {
+            const std::string fresh = readFile(file);
+            EXPECT_NE(fresh.find("b : hi : System.String"), std::string::npos) << fresh;
+            EXPECT_EQ(fresh.find("Coin"), std::string::npos) << fresh;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "boot_support.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "framework/core/BootComponents.h"
 #include "framework/core/InvariantDate.h"
@@ -97,6 +98,42 @@ TEST_F(BootTest, LaunchCountAndBuildVersionsAcrossRunsInOneDataFolder) {
         }
         EXPECT_EQ(*date, installDate) << "the install date is kept from the first run";
         quitAndRestart();
+    }
+}
+
+TEST_F(BootTest, PlayTimeAndLaunchCountAreTakenOverFromTheEngineStore) {
+    struct Case {
+        const char* what;
+        bool inEngineStore, inTable;
+        float gameTime;
+        int launches;  // after this start
+    };
+    const Case cases[] = {
+        {"kept by an older version in the engine store", true, false, 55.5f, 8},
+        {"the framework file wins over the engine store", true, true, 12.f, 3},
+        {"neither has them", false, false, 0.f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.inEngineStore) {
+            bn::PlayerPrefs::setFloat(KestoManager::kGameTime, 55.5f);
+            bn::PlayerPrefs::setInt(KestoManager::kNumAppLaunch, 7);
+        }
+        if (c.inTable) {
+            PrefsFile::SetFloat(KestoManager::kGameTime, 12.f);
+            PrefsFile::SetInt(KestoManager::kNumAppLaunch, 2);
+        }
+        runManagerOnce(1);
+        EXPECT_FLOAT_EQ(KestoManager::gameTime, c.gameTime);
+        EXPECT_EQ(KestoManager::GetNumAppLaunch(), c.launches);
+        EXPECT_EQ(PrefsFile::GetInt(KestoManager::kNumAppLaunch), c.launches);
+        bn::Engine::reset();
+        bn::PlayerPrefs::deleteAll();
+        bn::PlayerPrefs::save();
+        PrefsFile::DeleteAll();
+        PrefsFile::Flush();
+        restart();
+        KestoManager::resetProcessState();
     }
 }
 

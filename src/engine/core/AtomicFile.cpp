@@ -1,6 +1,7 @@
 #include "engine/core/AtomicFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -50,6 +51,26 @@ std::string writeFileAtomically(const std::filesystem::path& target, std::string
         ::close(dfd);
     }
     return {};
+}
+
+int removeStaleTemporaries(const std::filesystem::path& target, double minAgeSeconds) {
+    namespace fs = std::filesystem;
+    const auto dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = target.filename().string() + ".tmp-";
+    constexpr std::size_t kSuffix = 6;  // mkstemp's XXXXXX
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code fe;
+        if (!it->is_regular_file(fe)) continue;
+        const auto written = it->last_write_time(fe);
+        if (fe || std::chrono::duration<double>(now - written).count() < minAgeSeconds) continue;
+        if (fs::remove(it->path(), fe)) ++removed;
+    }
+    return removed;
 }
 
 bool readWholeFile(const std::filesystem::path& file, std::string& out) {

@@ -16,6 +16,11 @@ void setAtomicWriteHook(WriteFn fn);  // nullptr restores ::write
 // on failure and the temporary is removed.
 std::string writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Removes what a save cut short left behind: "<name>.tmp-XXXXXX" files beside target whose last
+// write is older than minAgeSeconds (a younger one may belong to a save still running). Returns
+// how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& target, double minAgeSeconds = 60);
+
 // Reads a whole file; false when it cannot be opened.
 bool readWholeFile(const std::filesystem::path& file, std::string& out);
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
@@ -70,7 +71,7 @@ void Engine::removeSystem(EngineSystem* s) { systems_.erase(std::remove(systems_
 
 void Engine::tick(double realDelta) {
     TimeState& t = time_;
-    if (realDelta < 0) realDelta = 0;
+    if (!(realDelta > 0) || !std::isfinite(realDelta)) realDelta = 0;  // negative, NaN or infinite frame lengths
     t.unscaledDeltaTime = static_cast<float>(realDelta);
     t.realtime += realDelta;
     double clamped = std::min(realDelta, static_cast<double>(t.maximumDeltaTime));

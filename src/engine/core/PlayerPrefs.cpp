@@ -1,9 +1,12 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include <cmath>
+#include <fmt/format.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -21,29 +24,72 @@ void PlayerPrefs::reset() { gPrefs.reset(); }
 
 PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
+namespace {
+// Why one stored entry cannot be read, or empty.
+std::string readEntry(const nlohmann::json& v, PlayerPrefs::Value& out) {
+    if (!v.is_object() || !v.contains("t") || !v.contains("v") || !v["t"].is_string()) return "malformed";
+    const std::string& t = v["t"].get_ref<const std::string&>();
+    const nlohmann::json& x = v["v"];
+    if (t == "int") {
+        std::int32_t i = 0;
+        if (!jsonToInt32(x, i)) return "is not a 32-bit int";
+        out = i;
+    } else if (t == "float") {
+        float f = 0;
+        if (!jsonToFloat(x, f)) return "is not a finite float";
+        out = f;
+    } else if (t == "string") {
+        if (!x.is_string()) return "is not a string";
+        out = x.get<std::string>();
+    } else {
+        return "has an unknown type";
+    }
+    return {};
+}
+}  // namespace
+
+std::string PlayerPrefs::parse(std::string_view text, std::map<std::string, Value, std::less<>>& out) {
+    out.clear();
+    nlohmann::json doc;
+    if (auto e = parseJson(text, doc)) return "not valid JSON: " + e.text();
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) return "missing \"values\" object";
+    std::string fault;
+    for (auto& [k, v] : doc["values"].items()) {
+        Value value;
+        if (auto why = readEntry(v, value); !why.empty()) {
+            fault += (fault.empty() ? "" : "; ") + fmt::format("entry \"{}\" {}", k, why);
+            continue;
+        }
+        out.emplace(k, std::move(value));
+    }
+    return fault;
+}
+
+std::string PlayerPrefs::inspect(const std::filesystem::path& file, std::map<std::string, Value, std::less<>>& out) {
+    out.clear();
+    std::string text;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    if (!readWholeFile(file, text)) return "cannot read " + file.string();
+    return parse(text, out);
+}
+
 void PlayerPrefs::load() {
+    removeStaleTemporaries(file_);
     std::string text;
     if (!readWholeFile(file_, text)) return;  // no file yet: a fresh store
-    try {
-        auto doc = nlohmann::json::parse(text);
-        if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object())
-            throw std::runtime_error("missing \"values\" object");
-        std::map<std::string, Value, std::less<>> loaded;
-        for (auto& [k, v] : doc["values"].items()) {
-            if (!v.is_object() || !v.contains("t") || !v.contains("v")) throw std::runtime_error("entry \"" + k + "\" malformed");
-            const std::string t = v["t"].get<std::string>();
-            if (t == "int") loaded[k] = v["v"].get<int>();
-            else if (t == "float") loaded[k] = v["v"].get<float>();
-            else if (t == "string") loaded[k] = v["v"].get<std::string>();
-            else throw std::runtime_error("entry \"" + k + "\" has unknown type \"" + t + "\"");
-        }
-        values_ = std::move(loaded);
-    } catch (const std::exception& e) {
-        auto aside = moveAside(file_);
-        Log::error("preference store {} is unreadable ({}); moved aside to {}, starting fresh", file_.string(), e.what(),
+    const std::string fault = parse(text, values_);
+    if (fault.empty()) return;
+    // The file is kept aside as it was; the readable entries are written back at once so that they
+    // survive even if nothing saves before the next start.
+    auto aside = moveAside(file_);
+    if (values_.empty())
+        Log::error("preference store {} is unreadable ({}); moved aside to {}, starting fresh", file_.string(), fault,
                    aside.string());
-        values_.clear();
-    }
+    else
+        Log::error("preference store {} has unreadable entries ({}); moved aside to {}, keeping the {} readable ones",
+                   file_.string(), fault, aside.string(), values_.size());
+    if (!values_.empty()) write();
 }
 
 const PlayerPrefs::Value* PlayerPrefs::find(std::string_view key) const {
@@ -64,10 +110,16 @@ std::string PlayerPrefs::stringValue(std::string_view key, std::string_view def)
     return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(def);
 }
 
-void PlayerPrefs::set(std::string_view key, Value v) {
+bool PlayerPrefs::set(std::string_view key, Value v) {
+    if (auto* f = std::get_if<float>(&v); f && !std::isfinite(*f)) {
+        Log::error("preference \"{}\" not set: {} is not a finite float (the store could not read it back)", key,
+                   numberText(*f));
+        return false;
+    }
     auto it = values_.find(key);
     if (it == values_.end()) values_.emplace(std::string(key), std::move(v));
     else it->second = std::move(v);
+    return true;
 }
 
 void PlayerPrefs::erase(std::string_view key) {

@@ -27,7 +27,7 @@ public:
         return instance().stringValue(key, def);
     }
     static void setInt(std::string_view key, int v) { instance().set(key, Value(v)); }
-    static void setFloat(std::string_view key, float v) { instance().set(key, Value(v)); }
+    static bool setFloat(std::string_view key, float v) { return instance().set(key, Value(v)); }
     static void setString(std::string_view key, std::string_view v) { instance().set(key, Value(std::string(v))); }
     static bool hasKey(std::string_view key) { return instance().has(key); }
     static void deleteKey(std::string_view key) { instance().erase(key); }
@@ -38,7 +38,8 @@ public:
     float floatValue(std::string_view key, float def) const;
     std::string stringValue(std::string_view key, std::string_view def) const;
     const Value* find(std::string_view key) const;
-    void set(std::string_view key, Value v);
+    // Refuses (false, and a log line) a float that is not finite: the file could not hold it.
+    bool set(std::string_view key, Value v);
     bool has(std::string_view key) const { return find(key) != nullptr; }
     void erase(std::string_view key);
     void clear();
@@ -48,6 +49,12 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // Serialised text of the current values (what write() puts in the file).
     std::string serialize() const;
+
+    // Reads a store's text into out: every readable entry, and why the others (or the whole text)
+    // cannot be read; empty when all is well. Touches no file.
+    static std::string parse(std::string_view text, std::map<std::string, Value, std::less<>>& out);
+    // parse() of a file, for inspection: a missing file is an empty store. Never changes the file.
+    static std::string inspect(const std::filesystem::path& file, std::map<std::string, Value, std::less<>>& out);
 
 private:
     void load();

@@ -7,6 +7,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Serialize.h"
@@ -33,10 +34,8 @@ bool readJsonFile(const std::string& rel, json& out, std::string& err) {
         err = "cannot read " + full.string();
         return false;
     }
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        err = std::string("not valid JSON: ") + e.what();
+    if (auto e = parseJson(text, out)) {
+        err = "not valid JSON: " + e.text();
         return false;
     }
     return true;
@@ -44,9 +43,10 @@ bool readJsonFile(const std::string& rel, json& out, std::string& err) {
 
 bool readVec3(const json& v, Vec3& out) {
     if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
-    for (auto& x : v)
-        if (!x.is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.f};
+    float f[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (!jsonToFloat(v[i], f[i])) return false;
+    out = {f[0], f[1], f[2]};
     return true;
 }
 
@@ -118,9 +118,11 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
     }
     static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                   "components", "children", "prefab", "overrides", "format"};
-    for (auto& [k, v] : desc.items())
+    for (auto& item : desc.items()) {
+        const std::string& k = item.key();  // a named reference: clang 14 cannot capture structured bindings
         if (std::none_of(std::begin(known), std::end(known), [&](const char* n) { return k == n; }))
             error(where + ": unknown key \"" + k + "\"");
+    }
 
     GameObject* g = nullptr;
     if (desc.contains("prefab")) {
@@ -141,8 +143,8 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
         else error(path + ": \"tag\" must be a string");
     }
     if (desc.contains("layer")) {
-        if (desc["layer"].is_number_integer() && desc["layer"].get<int>() >= 0 && desc["layer"].get<int>() < 32)
-            g->setLayer(desc["layer"].get<int>());
+        std::int32_t layer = -1;
+        if (jsonToInt32(desc["layer"], layer) && layer >= 0 && layer < 32) g->setLayer(layer);
         else error(path + ": \"layer\" must be an integer in 0..31");
     }
     if (desc.contains("active")) {
@@ -157,7 +159,8 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
     }
     if (desc.contains("rotation")) {
         Vec3 r;
-        if (desc["rotation"].is_number()) t->setLocalEulerAngles({0, 0, desc["rotation"].get<float>()});
+        float z = 0;
+        if (jsonToFloat(desc["rotation"], z)) t->setLocalEulerAngles({0, 0, z});
         else if (readVec3(desc["rotation"], r)) t->setLocalEulerAngles(r);
         else error(path + ": \"rotation\" must be degrees or [x, y, z]");
     }

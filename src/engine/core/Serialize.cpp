@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputCheck.h"
 
 namespace bn {
 using nlohmann::json;
@@ -11,8 +12,7 @@ namespace {
 bool readFloats(const json& v, float* out, int n, int minN) {
     if (!v.is_array() || static_cast<int>(v.size()) < minN || static_cast<int>(v.size()) > n) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        if (!jsonToFloat(v[i], out[i])) return false;
     }
     return true;
 }
@@ -66,12 +66,11 @@ std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json&
             *static_cast<bool*>(addr) = v.get<bool>();
             return {};
         case FieldKind::Int:
-            if (!v.is_number_integer()) return bad();
-            *static_cast<int*>(addr) = v.get<int>();
+            if (!jsonToInt32(v, *static_cast<int*>(addr))) return v.is_number_integer() ? bad() + " (beyond 32 bits)" : bad();
             return {};
         case FieldKind::Float:
-            if (!v.is_number()) return bad();
-            *static_cast<float*>(addr) = v.get<float>();
+            if (!jsonToFloat(v, *static_cast<float*>(addr)))
+                return v.is_number() ? bad() + " (not a finite float)" : bad();
             return {};
         case FieldKind::String:
             if (!v.is_string()) return bad();
@@ -94,7 +93,7 @@ std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json&
             return {};
         case FieldKind::Enum:
             if (v.is_number_integer()) {
-                *static_cast<int*>(addr) = v.get<int>();
+                if (!jsonToInt32(v, *static_cast<int*>(addr))) return bad();
                 return {};
             }
             if (v.is_string()) {

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace bn {
@@ -12,7 +14,10 @@ float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
 float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(state().realtime); }
 float Time::timeScale() { return state().timeScale; }
-void Time::setTimeScale(float s) { state().timeScale = s < 0 ? 0 : s; }
+void Time::setTimeScale(float s) {
+    // NaN and negative scales stop time; huge ones are capped so game time stays a usable number.
+    state().timeScale = !(s > 0) ? 0 : std::min(s, kMaxTimeScale);
+}
 std::int64_t Time::frameCount() { return state().frameCount; }
 
 namespace {

@@ -20,6 +20,7 @@ struct TimeState {
 
 class Time {
 public:
+    static constexpr float kMaxTimeScale = 100;  // game seconds per real second
     static float time();
     static float fixedTime();
     static float deltaTime();  // the fixed delta inside fixed steps

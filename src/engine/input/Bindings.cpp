@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -60,6 +61,15 @@ Bindings Bindings::defaults() {
     key(SDL_SCANCODE_H, "check");
     key(SDL_SCANCODE_B, "check");
     key(SDL_SCANCODE_ESCAPE, "pause");
+    // Menu navigation (engine/ui/Focus.h).
+    key(SDL_SCANCODE_UP, "ui_up");
+    key(SDL_SCANCODE_DOWN, "ui_down");
+    key(SDL_SCANCODE_LEFT, "ui_left");
+    key(SDL_SCANCODE_RIGHT, "ui_right");
+    key(SDL_SCANCODE_TAB, "ui_next");
+    key(SDL_SCANCODE_RETURN, "ui_submit");
+    key(SDL_SCANCODE_KP_ENTER, "ui_submit");
+    key(SDL_SCANCODE_ESCAPE, "ui_cancel");
     btn(SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left");
     btn(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right");
     btn(SDL_CONTROLLER_BUTTON_A, "jump");
@@ -68,14 +78,28 @@ Bindings Bindings::defaults() {
     btn(SDL_CONTROLLER_BUTTON_Y, "transform");
     btn(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "check");
     btn(SDL_CONTROLLER_BUTTON_START, "pause");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_UP, "ui_up");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_DOWN, "ui_down");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_LEFT, "ui_left");
+    btn(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "ui_right");
+    btn(SDL_CONTROLLER_BUTTON_A, "ui_submit");
+    btn(SDL_CONTROLLER_BUTTON_B, "ui_cancel");
     b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, -1, "left"});
     b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, 1, "right"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, -1, "ui_left"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTX, 1, "ui_right"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTY, -1, "ui_up"});
+    b.axes.push_back({SDL_CONTROLLER_AXIS_LEFTY, 1, "ui_down"});
     return b;
 }
 
 std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view file, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (auto e = parseJson(text, doc)) {
+        error = std::string(file) + ": not valid JSON: " + e.text();
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
         error = std::string(file) + ": not a JSON object";
         return std::nullopt;
     }

@@ -37,7 +37,8 @@ struct State {
     Vec2 mouse;
     State() {
         actions.reserve(32);
-        for (const char* n : {"left", "right", "jump", "shuriken", "dash", "transform", "check", "pause"}) {
+        for (const char* n : {"left", "right", "jump", "shuriken", "dash", "transform", "check", "pause", "ui_up", "ui_down",
+                              "ui_left", "ui_right", "ui_next", "ui_submit", "ui_cancel"}) {
             actions.push_back({n});
             names.emplace_back(n);
         }

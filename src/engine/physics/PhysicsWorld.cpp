@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/physics/Collider2D.h"
@@ -20,6 +22,7 @@ namespace {
 PhysicsWorld* gWorld = nullptr;
 PhysicsSettings gDefaults;  // what a new world starts from (loaded once from the settings file)
 bool gDefaultsLoaded = false;
+std::string gDefaultsError;  // why the settings file could not be used (empty: fine or absent)
 
 inline Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
 inline Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
@@ -31,11 +34,10 @@ bool parseSettings(const nlohmann::json& j, PhysicsSettings& s, std::string& err
     }
     PhysicsSettings out;
     if (auto g = j.find("gravity"); g != j.end()) {
-        if (!g->is_array() || g->size() != 2 || !(*g)[0].is_number() || !(*g)[1].is_number()) {
-            err = "gravity must be [x, y]";
+        if (!g->is_array() || g->size() != 2 || !jsonToFloat((*g)[0], out.gravity.x) || !jsonToFloat((*g)[1], out.gravity.y)) {
+            err = "gravity must be [x, y] of finite numbers";
             return false;
         }
-        out.gravity = {(*g)[0].get<float>(), (*g)[1].get<float>()};
     }
     if (auto l = j.find("layers"); l != j.end()) {
         if (!l->is_array() || l->size() > 32) {
@@ -85,18 +87,21 @@ bool parseSettings(const nlohmann::json& j, PhysicsSettings& s, std::string& err
     return true;
 }
 
-bool loadSettingsFile(const std::string& path, PhysicsSettings& s) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::error("physics: cannot read settings {}", path);
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+// Empty on success, else what is wrong with the file.
+std::string readSettingsFile(const std::string& path, PhysicsSettings& s) {
+    std::string text;
+    if (!readWholeFile(path, text)) return "physics: cannot read settings " + path;
+    nlohmann::json j;
+    if (auto e = parseJson(text, j)) return "physics: bad settings " + path + ": not valid JSON: " + e.text();
     std::string err;
-    if (j.is_discarded()) err = "not valid JSON";
-    else if (parseSettings(j, s, err)) return true;
-    Log::error("physics: bad settings {}: {}", path, err);
-    return false;
+    if (!parseSettings(j, s, err)) return "physics: bad settings " + path + ": " + err;
+    return {};
+}
+
+bool loadSettingsFile(const std::string& path, PhysicsSettings& s) {
+    auto err = readSettingsFile(path, s);
+    if (!err.empty()) Log::error("{}", err);
+    return err.empty();
 }
 
 void ensureDefaults() {
@@ -104,7 +109,9 @@ void ensureDefaults() {
     gDefaultsLoaded = true;
     auto p = Paths::content("settings/physics.json");
     std::error_code ec;
-    if (std::filesystem::exists(p, ec)) loadSettingsFile(p.string(), gDefaults);
+    if (!std::filesystem::exists(p, ec)) return;
+    gDefaultsError = readSettingsFile(p.string(), gDefaults);
+    if (!gDefaultsError.empty()) Log::error("{}", gDefaultsError);
 }
 }  // namespace
 
@@ -179,6 +186,16 @@ void PhysicsWorld::refilterAll() {
     for (auto* c : colliders_)
         if (c)
             for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+std::string PhysicsWorld::defaultSettingsError(bool reload) {
+    if (reload) {
+        gDefaultsLoaded = false;
+        gDefaults = PhysicsSettings();
+        gDefaultsError.clear();
+    }
+    ensureDefaults();
+    return gDefaultsError;
 }
 
 bool PhysicsWorld::loadSettings(const std::string& path) {

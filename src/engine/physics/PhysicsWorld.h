@@ -53,6 +53,9 @@ public:
     PhysicsSettings& settings() { return settings_; }
     void setGravity(Vec2 g);
     bool loadSettings(const std::string& path);  // see Physics2D::loadSettings
+    // Why content/settings/physics.json cannot be used (empty when it is fine or absent). A run
+    // stops on it rather than play without its collision matrix. `reload` reads the file again.
+    static std::string defaultSettingsError(bool reload = false);
     // Recomputes every collider's filter after a matrix change.
     void refilterAll();
 

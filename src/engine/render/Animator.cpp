@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/RenderSystem.h"
@@ -75,12 +76,13 @@ bool jsonArg(const json& v, Arg& out) {
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string& text, const std::string& path,
                                                               std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+    json doc;
     auto fail = [&](const std::string& what) {
         error = path + ": " + what;
         return std::shared_ptr<AnimatorController>();
     };
-    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    if (auto e = parseJson(text, doc)) return fail("not valid JSON: " + e.text());
+    if (!doc.is_object()) return fail("not a JSON object");
     auto c = std::make_shared<AnimatorController>();
     c->path = path;
     if (doc.contains("parameters")) {
@@ -219,6 +221,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
             if (!s["length"].is_number() || s["length"].get<float>() < 0) return fail("state \"" + name + "\": bad \"length\"");
             st.length = s["length"].get<float>();
         }
+        bool finite = std::isfinite(st.fps) && std::isfinite(st.speed) && std::isfinite(st.length);
+        for (auto& tr : st.tracks)
+            for (auto& k : tr.keys) finite = finite && std::isfinite(k.x) && std::isfinite(k.y);
+        if (!finite) return fail("state \"" + name + "\": numbers must be finite and within the float range");
         if (s.contains("events")) {
             for (auto& e : s["events"]) {
                 Event ev;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -33,8 +34,7 @@ void initImage() {
 bool readFloats(const nlohmann::json& v, float* out, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        if (!jsonToFloat(v[i], out[i])) return false;
     }
     return true;
 }
@@ -99,8 +99,12 @@ std::shared_ptr<SpriteSheet> SpriteSheet::loadFile(const std::string& jsonPath, 
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (auto e = parseJson(ss.str(), doc)) {
+        error = jsonPath + ": not valid JSON: " + e.text();
+        return nullptr;
+    }
+    if (!doc.is_object()) {
         error = jsonPath + ": not a JSON object";
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
 
@@ -57,6 +58,7 @@ void UISystem::beginFrame() {
     for (auto& c : captures_)
         if (c.endedThisFrame) c = Capture{};
     const int n = Input::touchCount();
+    bool began = false;
     // Touches that vanished without an end (input reset) release their widget.
     for (auto& c : captures_) {
         if (!c.active) continue;
@@ -73,6 +75,7 @@ void UISystem::beginFrame() {
         for (auto& c : captures_)
             if (c.active && c.fingerId == t.fingerId) cap = &c;
         if (t.phase == TouchPhase::Began) {
+            began = true;
             if (cap) *cap = Capture{};
             GameObject* hit = UI::raycast(t.position);
             if (!hit) continue;
@@ -108,6 +111,7 @@ void UISystem::beginFrame() {
             }
         }
     }
+    FocusNavigator::step(began);
 }
 
 }  // namespace bn

@@ -44,6 +44,8 @@ BN_REGISTER(Selectable) {
     c.field("normalColor", &Selectable::normalColor);
     c.field("pressedColor", &Selectable::pressedColor);
     c.field("disabledColor", &Selectable::disabledColor);
+    c.field("focusedColor", &Selectable::focusedColor);
+    c.field("focusScale", &Selectable::focusScale);
 }
 
 BN_REGISTER(Button) {
@@ -118,7 +120,6 @@ bool PersistentCall::invoke(const Arg& dynamicArg) const {
     return true;
 }
 
-namespace {
 void runCalls(const std::vector<std::string>& calls, const Arg& dynamicArg, const GameObject* owner) {
     for (const auto& text : calls) {
         PersistentCall pc;
@@ -130,6 +131,8 @@ void runCalls(const std::vector<std::string>& calls, const Arg& dynamicArg, cons
         pc.invoke(dynamicArg);
     }
 }
+
+namespace {
 
 Color mul(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
 }  // namespace
@@ -267,7 +270,7 @@ bool Selectable::isInteractable() const {
 }
 
 void Selectable::updateTint() {
-    if (Graphic* g = graphic()) g->stateTint = !isInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+    if (Graphic* g = graphic()) g->stateTint = !isInteractable() ? disabledColor : pressed_ ? pressedColor : focused_ ? focusedColor : normalColor;
 }
 
 void Selectable::pointerDown(int, Vec2) {
@@ -280,8 +283,22 @@ void Selectable::pointerUp(int, Vec2, bool) {
     updateTint();
 }
 
+void Selectable::setFocused(bool on) {
+    if (on == focused_) return;
+    focused_ = on;
+    Transform* t = gameObject()->transform();
+    if (on) {
+        unfocusedScale_ = t->localScale();
+        t->setLocalScale(unfocusedScale_ * focusScale);
+    } else {
+        t->setLocalScale(unfocusedScale_);
+    }
+    updateTint();
+}
+
 void Selectable::onDisable() {
     pressed_ = false;
+    if (focused_) setFocused(false);
     if (Graphic* g = graphic()) g->stateTint = normalColor;
 }
 

@@ -36,6 +36,8 @@ struct PersistentCall {
     // Runs it; `dynamicArg` is used when no argument was given. False when the target is missing.
     bool invoke(const Arg& dynamicArg = {}) const;
 };
+// Runs a list of scene-bound calls; parse errors are logged with the owner's path.
+void runCalls(const std::vector<std::string>& calls, const Arg& dynamicArg, const GameObject* owner);
 
 // Handlers added and removed at run time. Removing (or adding) inside a handler is safe: the
 // change applies after the current invoke.
@@ -155,10 +157,15 @@ public:
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color focusedColor{1.0f, 0.86f, 0.42f, 1};  // keyboard / gamepad focus (see Focus.h)
+    float focusScale = 1.08f;
 
     // Interactable, enabled, active, and no canvas group above forbids it.
     bool isInteractable() const;
     bool isPressed() const { return pressed_; }
+    bool isFocused() const { return focused_; }
+    // Focus tints the widget and scales it up by focusScale about its pivot (restored on leave).
+    void setFocused(bool on);
     Graphic* graphic() const;
 
     // Pointer events from the UI system (positions in screen pixels, bottom-left origin).
@@ -171,6 +178,8 @@ public:
 
 protected:
     bool pressed_ = false;
+    bool focused_ = false;
+    Vec3 unfocusedScale_{1, 1, 1};
 };
 
 class Button : public Selectable {

@@ -89,8 +89,9 @@ void KestoManager::start() {
     bn::dontDestroyOnLoad(gameObject());
     if (!PrefsFile::HasKey(kInstallDate)) PrefsFile::SetString(kInstallDate, toInvariantText(utcNow()));
     invokeRepeating("SaveGameTime", 20.f, 10.f);
-    gameTime = PrefsFile::HasKey(kGameTime) ? PrefsFile::GetFloat(kGameTime) : 0.f;
-    numAppLaunch = (PrefsFile::HasKey(kNumAppLaunch) ? PrefsFile::GetInt(kNumAppLaunch) : 0) + 1;
+    // The getters take a value over from the engine store when the table lacks it (0 when neither has it).
+    gameTime = PrefsFile::GetFloat(kGameTime);
+    numAppLaunch = PrefsFile::GetInt(kNumAppLaunch) + 1;
     PrefsFile::SetInt(kNumAppLaunch, numAppLaunch);
 
     if (auto text = PrefsFile::GetString(kGameBuildVersions); text && !text->empty()) {

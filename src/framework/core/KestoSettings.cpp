@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -312,7 +314,7 @@ private:
     }
     void read(const json& j, float& out, const std::string& path) {
         if (!j.is_number()) fail(path, "expected a number, got " + typeOf(j));
-        out = j.get<float>();
+        if (!bn::jsonToFloat(j, out)) fail(path, "number out of range: " + bn::numberText(j.get<double>()));
     }
     void read(const json& j, double& out, const std::string& path) {
         if (!j.is_number()) fail(path, "expected a number, got " + typeOf(j));
@@ -354,14 +356,10 @@ private:
             // A separate asset: content/resources/<name>.json holding just this record.
             const std::string res = j.get<std::string>();
             const auto file = bn::Paths::content("resources/" + res + ".json");
-            std::ifstream in(file);
-            if (!in) fail(path, "record asset \"" + res + "\" not found at " + file.string());
+            std::string text;
+            if (!bn::readWholeFile(file, text)) fail(path, "record asset \"" + res + "\" not found at " + file.string());
             json doc;
-            try {
-                doc = json::parse(in);
-            } catch (const json::exception& e) {
-                throw ParseError{file.string() + ": not valid JSON: " + e.what()};
-            }
+            if (auto e = bn::parseJson(text, doc)) throw ParseError{file.string() + ": not valid JSON: " + e.text()};
             readRecord(doc, record, file.string(), "");
         } else {
             read(j, record, path);
@@ -427,10 +425,8 @@ SettingsLoadResult parseKestoSettings(std::string_view jsonText, std::string_vie
     SettingsLoadResult result;
     const std::string file(fileName);
     json doc;
-    try {
-        doc = json::parse(jsonText);
-    } catch (const json::exception& e) {
-        result.error = file + ": not valid JSON: " + e.what();
+    if (auto e = bn::parseJson(jsonText, doc)) {
+        result.error = file + ": not valid JSON: " + e.text();
         return result;
     }
     auto settings = std::make_shared<KestoSettings>();

@@ -4,6 +4,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Registry.h"
@@ -27,8 +28,9 @@ void LocalizationManager::onDestroy() {
 
 std::string LocalizationManager::parse(std::string_view jsonText, const std::string& language,
                                        std::map<std::string, std::string, std::less<>>& out) {
-    nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return "not a JSON object";
+    nlohmann::json doc;
+    if (auto e = bn::parseJson(jsonText, doc)) return "not valid JSON: " + e.text();
+    if (!doc.is_object()) return "not a JSON object";
     auto items = doc.find("items");
     if (items == doc.end() || !items->is_array()) return "\"items\" is missing or not an array";
     for (std::size_t i = 0; i < items->size(); ++i) {

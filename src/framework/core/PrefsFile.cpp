@@ -58,6 +58,8 @@ void loadFromDisk(State& s) {
     const auto encPath = PrefsFile::encryptedFilePath();
     const auto plainPath = PrefsFile::plainFilePath();
     std::error_code ec;
+    bn::removeStaleTemporaries(encPath);
+    bn::removeStaleTemporaries(plainPath);
     const bool encExists = std::filesystem::exists(encPath, ec);
     const bool plainExists = std::filesystem::exists(plainPath, ec);
     if (!encExists && !plainExists) return;
@@ -94,11 +96,13 @@ void loadFromDisk(State& s) {
     PrefsTable loaded;
     std::string error = prefs::deserialize(s.serializedInput, loaded);
     if (!error.empty()) {
+        // The damaged file is kept aside as it was; the readable entries stay in the table and are
+        // written to a fresh file by the next flush.
         auto aside = bn::moveAside(path);
-        bn::Log::error("Kesto: preference file {} is not readable ({}); moved aside to {}, starting with an empty table",
-                       path.string(), error, aside.string());
+        bn::Log::error("Kesto: preference file {} is damaged ({}); moved aside to {}, keeping its {} readable entries",
+                       path.string(), error, aside.string(), loaded.size());
         s.serializedInput.clear();
-        return;
+        s.hashTableChanged = true;
     }
     s.table = std::move(loaded);
 }

@@ -271,24 +271,29 @@ std::string serialize(const PrefsTable& table) {
 std::string deserialize(std::string_view text, PrefsTable& table) {
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    PrefsTable loaded;
+    std::string fault;
+    auto addFault = [&](std::string what) { fault += (fault.empty() ? "" : "; ") + what; };
     std::size_t index = 0;
     for (std::string_view piece : split(text, kEntrySeparator, false)) {
         ++index;
         auto fields = split(piece, kFieldSeparator, true);
-        if (fields.size() < 3)
-            return "entry " + std::to_string(index) + " has " + std::to_string(fields.size()) + " fields instead of 3";
+        if (fields.size() < 3) {
+            addFault("entry " + std::to_string(index) + " has " + std::to_string(fields.size()) + " fields instead of 3");
+            continue;
+        }
         if (fields.size() >= 4)
             bn::Log::warn("PlayerPrefs::Deserialize() parameterContent has {} elements", fields.size());
         std::string key = unescape(fields[0]);
         bool unsupported = false;
         auto value = parseValue(fields[2], unescape(fields[1]), &unsupported);
         if (unsupported) bn::Log::warn("Unsupported type: {}", fields[2]);
-        if (!value) return "entry \"" + key + "\" has a value that is not a " + std::string(fields[2]);
-        loaded.insert_or_assign(std::move(key), std::move(*value));
+        if (!value) {
+            addFault("entry \"" + key + "\" has a value that is not a " + std::string(fields[2]));
+            continue;
+        }
+        table.insert_or_assign(std::move(key), std::move(*value));
     }
-    for (auto& [k, v] : loaded) table.insert_or_assign(k, std::move(v));
-    return {};
+    return fault;
 }
 
 DesKey buildKey(std::string_view prefix, std::string_view stamp) {

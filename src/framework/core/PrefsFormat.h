@@ -59,8 +59,9 @@ std::string valueText(const PrefsValue& v);
 std::optional<PrefsValue> parseValue(std::string_view typeName, std::string_view text, bool* unsupported = nullptr);
 
 std::string serialize(const PrefsTable& table);
-// Fills table from text (after the trailing "\n" then "\r" are dropped). Returns an empty string on
-// success, else why the text is not a preference file (nothing is stored then).
+// Fills table from text (after the trailing "\n" then "\r" are dropped) with every readable entry.
+// Returns an empty string when all entries were read, else which ones could not be (by key where
+// the entry has one).
 std::string deserialize(std::string_view text, PrefsTable& table);
 
 // key = 4-character prefix + first four characters of the stamp, as ASCII ('?' for other characters).

@@ -44,8 +44,10 @@ Loaded load(const Options& o, bool mustExist) {
         if (o.stamp) {
             stamp = *o.stamp;
         } else {
-            bn::PlayerPrefs engine(o.folder / "prefs.json");
-            stamp = engine.stringValue("stamp", "");
+            std::map<std::string, bn::PlayerPrefs::Value, std::less<>> engine;
+            bn::PlayerPrefs::inspect(o.folder / "prefs.json", engine);  // read only: a tool changes no other file
+            if (auto it = engine.find("stamp"); it != engine.end())
+                if (auto* s = std::get_if<std::string>(&it->second)) stamp = *s;
             if (stamp.empty()) {
                 r.error = "no \"stamp\" in " + (o.folder / "prefs.json").string() + "; the key cannot be built";
                 return l;
@@ -82,7 +84,7 @@ bool isEncryptedName(const std::string& fileName) {
 
 Result list(const Options& options) {
     Loaded l = load(options, true);
-    if (l.result.ok()) fill(l.result, l.table);
+    fill(l.result, l.table);  // the readable entries, also beside an error
     return l.result;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ads/AdCreator.h"
+#include "game/menus/MenuCommon.h"
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "game/level/CameraFollowTarget.h"
@@ -613,10 +614,26 @@ void MainEventsLog::restartScene(bool adFirst) {
 
 void MainEventsLog::Restart() { restartScene(true); }
 void MainEventsLog::RestartNoAd2() { restartScene(false); }
-void MainEventsLog::BackToMain() { leaveTo("Select", false); }
-void MainEventsLog::BackToMainNoAds() { leaveTo("Select", true); }
-void MainEventsLog::BackToMainNoAds2() { leaveTo("Select", false); }
-void MainEventsLog::NextLevel() { leaveTo(nextLevelScene(nextLevel), false); }
+// Leaving for the menu opens its map on the page of the level just played.
+void MainEventsLog::BackToMain() { backToMap(false); }
+void MainEventsLog::BackToMainNoAds() { backToMap(true); }
+void MainEventsLog::BackToMainNoAds2() { backToMap(false); }
+
+void MainEventsLog::backToMap(bool adFirst) {
+    menus::requestMapFor(currentLevel);
+    leaveTo(menus::kMenuScene, adFirst);
+}
+
+// The next level, or the map on its page (now unlocked) when it ends a chapter or is not built yet.
+void MainEventsLog::NextLevel() {
+    const std::string scene = nextLevelScene(nextLevel);
+    if (scene == menus::kMenuScene || !menus::sceneExists(scene)) {
+        menus::requestMapFor(nextLevel.empty() ? currentLevel : nextLevel);
+        leaveTo(menus::kMenuScene, false);
+        return;
+    }
+    leaveTo(scene, false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Pause, settings, music, volume

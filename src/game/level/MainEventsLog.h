@@ -228,6 +228,7 @@ private:
     void setFill(bn::Image* i, float f);
     void stopDials();
     void leaveTo(const std::string& scene, bool adFirst);
+    void backToMap(bool adFirst);
     void restartScene(bool adFirst);
     bn::GameObject* playerObject() const;
 

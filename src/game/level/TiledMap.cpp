@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
@@ -31,9 +32,8 @@ bool readJson(const std::string& rel, json& out, std::string& err) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    out = json::parse(ss.str(), nullptr, false);
-    if (out.is_discarded()) {
-        err = "is not valid JSON";
+    if (auto e = bn::parseJson(ss.str(), out)) {
+        err = "is not valid JSON: " + e.text();
         return false;
     }
     return true;
@@ -127,6 +127,21 @@ struct Builder {
     std::map<std::string, std::vector<bn::TileShape>> solidCells;
     std::map<std::string, std::vector<std::vector<bn::Vec2>>> solidPolygons;
     std::map<std::string, int> nameUse;
+    // Cells with no tile to draw are reported once per map (a broken tileset leaves hundreds):
+    // the first one in full, then how many more there were.
+    std::size_t missingTileError = 0;
+    int missingTiles = 0;
+
+    void missingTile(const std::string& where, const std::string& err) {
+        if (missingTiles++ == 0) {
+            missingTileError = out.errors.size();
+            error(where, err);
+        }
+    }
+    void finishMissingTiles() {
+        if (missingTiles > 1)
+            out.errors[missingTileError] += " (and " + std::to_string(missingTiles - 1) + " more cells with no tile)";
+    }
 
     void error(const std::string& where, const std::string& what) { out.errors.push_back(file + ": " + where + ": " + what); }
 
@@ -228,7 +243,7 @@ struct Builder {
                 const std::string where =
                     "layer \"" + lname + "\" tile (" + std::to_string(col) + ", " + std::to_string(row) + ")";
                 if (!info) {
-                    error(where, err);
+                    missingTile(where, err);
                     continue;
                 }
                 const TileOrientation o = tileOrientation(raw);
@@ -579,12 +594,26 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     b.nameObjects(doc["layers"], "Map/");
     b.layers(doc["layers"], b.out.root, "Map/");
     b.terrain();
+    b.finishMissingTiles();
     if (sizes) *sizes = b.sizeOverrides;
     return b.out;
 }
+
+// A value of the wrong JSON type deep in a map or tileset is a map error, not an exception.
+TiledMapBuild describeChecked(const std::string& relPath, std::vector<Builder::SizeOverride>* sizes) {
+    try {
+        return describe(relPath, sizes);
+    } catch (const json::exception& e) {
+        TiledMapBuild out;
+        std::string what = e.what();
+        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+        out.errors.push_back(relPath + ": a value has the wrong type (" + what + ")");
+        return out;
+    }
+}
 }  // namespace
 
-TiledMapBuild describeTiledMap(const std::string& relPath) { return describe(relPath, nullptr); }
+TiledMapBuild describeTiledMap(const std::string& relPath) { return describeChecked(relPath, nullptr); }
 
 void buildTiledMap(const json& value, bn::SceneBuildContext& ctx) {
     if (!value.is_string()) {
@@ -592,7 +621,7 @@ void buildTiledMap(const json& value, bn::SceneBuildContext& ctx) {
         return;
     }
     std::vector<Builder::SizeOverride> sizes;
-    TiledMapBuild m = describe(value.get<std::string>(), &sizes);
+    TiledMapBuild m = describeChecked(value.get<std::string>(), &sizes);
     for (auto& e : m.errors) ctx.error(e);
     if (!m.errors.empty()) return;
     bn::GameObject* root = ctx.buildObject(m.root, nullptr, "Map");

@@ -1,0 +1,42 @@
+// Checks at the door for every value that comes from outside (automation lines, the command line,
+// content files, saves): JSON of bounded nesting with line and column in its errors, finite numbers
+// within a range, integers that fit 32 bits. Each reader takes a byte buffer, so a fuzzer can call
+// it directly.
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace bn {
+
+// Deepest nesting of arrays and objects any file or line may have. Our deepest content (a scene
+// with nested children and component lists) stays far below it.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Where a parse failed and why. An empty message means the parse succeeded.
+struct JsonError {
+    std::size_t line = 0;    // 1-based
+    std::size_t column = 0;  // 1-based, in bytes
+    std::string message;     // never quotes bytes of the input
+    explicit operator bool() const { return !message.empty(); }
+    // "line L, column C: message"
+    std::string text() const;
+};
+
+// Parses one JSON document. A nesting deeper than maxDepth is refused before any value is built
+// (deep values would overflow the stack when copied, printed or freed).
+JsonError parseJson(std::string_view text, nlohmann::json& out, int maxDepth = kMaxJsonDepth);
+
+// Readable text of a number: "1e+39", "nan", "0.25".
+std::string numberText(double v);
+
+// Empty when v is finite and within [lo, hi], else why not ("must be between 0 and 100, got 1e+39").
+std::string checkRange(double v, double lo, double hi);
+
+// A JSON number as a float field can hold it: finite and within the float range.
+bool jsonToFloat(const nlohmann::json& v, float& out);
+// A JSON integer that fits 32 bits (larger ones would wrap).
+bool jsonToInt32(const nlohmann::json& v, std::int32_t& out);
+
+}  // namespace bn

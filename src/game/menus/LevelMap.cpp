@@ -1,0 +1,302 @@
+#include "game/menus/LevelMap.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widgets.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MenuCommon.h"
+
+namespace game {
+
+using bn::PlayerPrefs;
+using namespace menus;
+
+namespace {
+constexpr int kPages = 4;
+constexpr const char* kScrollsPerChapter = "/45";
+constexpr const char* kRequiredLabel = "Required     x";  // five blanks, as the label has always read
+
+void send(const bn::Ref<bn::GameObject>& r, std::string_view msg, const bn::Arg& arg = {}) {
+    if (bn::GameObject* o = r.get()) o->sendMessage(msg, arg);
+}
+}  // namespace
+
+int chapterScrolls(const std::string& prefix) {
+    if (!PlayerPrefs::hasKey(prefix + "1")) return 0;
+    int sum = 0;
+    for (int i = MainSlideLevels::kLevels; i >= 1; --i) sum += PlayerPrefs::getInt(prefix + std::to_string(i) + "Scroll", 0);
+    return sum;
+}
+
+// ---- map canvas ----
+
+void LevelChoiseCanvas::onEnable() {
+    bool created = false;
+    for (const char* k : {"Coin", "DM"})
+        if (!PlayerPrefs::hasKey(k)) {
+            PlayerPrefs::setInt(k, 0);
+            created = true;
+        }
+    if (created) PlayerPrefs::save();
+    coin = PlayerPrefs::getInt("Coin", 0);
+    dm = PlayerPrefs::getInt("DM", 0);
+    setText(coinText, std::to_string(coin));
+    setText(dmText, std::to_string(dm));
+    setActive(playButton, false);
+    setActive(ScrollX3, false);
+    // A level just left asks for its own page; otherwise the furthest chapter reached.
+    if (auto req = takeMapRequest(); req && pageOfLevel(*req)) {
+        ShowPage(static_cast<int>(*pageOfLevel(*req)));
+        return;
+    }
+    int page = 0;
+    if (PlayerPrefs::getInt("Boss1", 0) == 1) page = 3;
+    else if (PlayerPrefs::getInt("Nui1", 0) == 1) page = 2;
+    else if (PlayerPrefs::getInt("Rung1", 0) == 1) page = 1;
+    ShowPage(page);
+}
+
+void LevelChoiseCanvas::ShowPage(int page) {
+    page_ = std::clamp(page, 0, kPages - 1);
+    const bn::Ref<bn::GameObject>* pages[kPages] = {&truc, &rung, &nui, &boss};
+    // Hide first, so the shown page's buttons are enabled last (and its page shows once).
+    for (int i = 0; i < kPages; ++i)
+        if (i != page_) setActive(*pages[i], false);
+    setActive(*pages[page_], true);
+    setActive(playButton, false);
+    setActive(ScrollX3, false);
+}
+
+void LevelChoiseCanvas::NextPage() { ShowPage((page_ + 1) % kPages); }
+void LevelChoiseCanvas::PreviousPage() { ShowPage((page_ + kPages - 1) % kPages); }
+
+// ---- chapter page ----
+
+void MainSlideLevels::awake() {
+    if (!required) return;
+    allScroll = chapterScrolls(requiredKey);
+    if (allScroll < requiredValue) {
+        // The page wakes before its buttons are active, when a named message would find no
+        // receiver yet: the lock is set on the component itself.
+        if (bn::GameObject* f = firstLevel.get())
+            if (auto* b = f->getComponent<LevelButton>()) b->CheckFirstLevel();
+        setActive(requiredText, true);
+    } else {
+        setActive(requiredText, false);
+    }
+}
+
+void MainSlideLevels::start() {
+    scrollTong = chapterScrolls(bigLevelName);
+    setText(scrollTongText, std::to_string(scrollTong) + kScrollsPerChapter);
+    if (required)
+        if (bn::GameObject* r = requiredText.get()) {
+            const std::string label = kRequiredLabel + std::to_string(requiredValue);
+            if (auto* t = r->getComponent<bn::Text>()) t->setText(label);
+            else if (auto* ct = r->getComponentInChildren<bn::Text>()) ct->setText(label);
+        }
+}
+
+void MainSlideLevels::onEnable() {
+    if (!PlayerPrefs::hasKey(bigLevelName + "1")) return;
+    int i = kLevels;
+    for (; i >= 2; --i)
+        if (PlayerPrefs::getInt(bigLevelName + std::to_string(i), 0) == 1) break;
+    lvMax = std::max(i, 1);
+    SlideTo(lvMax);
+}
+
+void MainSlideLevels::SlideLevel(float x) {
+    bn::GameObject* c = content.get();
+    if (!c) return;
+    if (auto* rt = c->getComponent<bn::RectTransform>()) {
+        rt->anchoredPosition.x = x;
+    } else {
+        bn::Vec3 p = c->transform()->localPosition();
+        p.x = x;
+        c->transform()->setLocalPosition(p);
+    }
+}
+
+void MainSlideLevels::SlideTo(int n) {
+    if (target.empty()) return;
+    slideTarget_ = std::clamp(n, 1, static_cast<int>(target.size()));
+    const float to = target[static_cast<std::size_t>(slideTarget_ - 1)];
+    const float from = placement(content.get()).x;
+    tween_.cancel();
+    bn::Ref<MainSlideLevels> self(this);
+    tween_ = bn::Tween::value(this, from, to, kSlideSeconds, [self](float x) {
+                 if (MainSlideLevels* m = self.get()) m->SlideLevel(x);
+             }).setEase(bn::Ease::OutQuad);
+}
+
+void MainSlideLevels::ScrollLeft() { SlideTo(slideTarget_ - 5); }
+void MainSlideLevels::ScrollRight() { SlideTo(slideTarget_ + 5); }
+
+// ---- level button ----
+
+void LevelButton::awake() {
+    if (auto* b = getComponent<bn::Button>()) clickHandler_ = b->onClick.add([this] { Sellect(); });
+}
+
+void LevelButton::onDestroy() {
+    if (clickHandler_ != 0)
+        if (auto* b = getComponent<bn::Button>()) b->onClick.remove(clickHandler_);
+    clickHandler_ = 0;
+}
+
+void LevelButton::start() {
+    lvname = gameObject()->name();
+    s = lvname + "Scroll";
+    if (!PlayerPrefs::hasKey(lvname)) {
+        if (lvname == "Truc1") {
+            PlayerPrefs::setInt(lvname, 1);
+        } else {
+            PlayerPrefs::setInt(lvname, 0);
+            PlayerPrefs::setInt(s, 0);
+        }
+        PlayerPrefs::save();
+    }
+    lvValue = PlayerPrefs::getInt(lvname, 0);
+    lvScroll = PlayerPrefs::getInt(s, 0);
+    canPlay = !Checked && lvValue == 1;
+    setActive(iconLock, !canPlay);
+    if (auto* img = getComponent<bn::Image>()) img->color = canPlay ? bn::Color::white() : lockedColor;
+    if (bn::GameObject* m = mainScript.get()) mailS = m->getComponent<mainlv>();
+}
+
+void LevelButton::onEnable() { DeSellect(); }
+
+void LevelButton::CheckFirstLevel() { Checked = true; }
+
+void LevelButton::Sellect() {
+    mainlv* menu = mailS.get();
+    if ((menu && menu->gm) || canPlay) {
+        if (clickNum == 1) {
+            setActive(playButton, true);
+            send(playButton, "LevelSellected", gameObject());
+            setActive(quangSang, true);
+            clickNum = 2;
+            send(mainScript, "ClickLevelSellect");
+        } else {
+            send(mainScript, "ClickPlayButton");
+            send(playButton, "PlayLevelSellected");
+        }
+        return;
+    }
+    send(mainScript, "ClickLevelSellectFalse");
+    send(playButton, "LevelNotUnlock");
+    setActive(playButton, false);
+}
+
+void LevelButton::DeSellect() {
+    setActive(quangSang, false);
+    clickNum = 1;
+}
+
+void LevelButton::FocusEnter() {
+    // Keyboard focus on a button out of view: slide the strip to it.
+    for (bn::GameObject* g = gameObject()->parent(); g; g = g->parent())
+        if (auto* page = g->getComponent<MainSlideLevels>()) {
+            const std::string& n = gameObject()->name();
+            const std::string digits = n.substr(page->bigLevelName.size());
+            int idx = 1;
+            if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+                idx = std::stoi(digits);
+            page->SlideTo(idx);
+            return;
+        }
+}
+
+// ---- play button ----
+
+void PlayButton::LevelSellected(bn::GameObject* t) {
+    if (!t) return;
+    if (bn::GameObject* prev = preTrans.get(); prev && prev != t) prev->sendMessage("DeSellect");
+    lvname = t->name();
+    const int n = PlayerPrefs::getInt(lvname + "Scroll", 0);
+    setActive(ScrollX3, true);
+    if (lvname == "Boss1") setActive(ScrollX3, false);
+    else send(ScrollX3, "ShowStar", n);
+    preTrans = t;
+}
+
+void PlayButton::PlayLevelSellected() {
+    if (lvname.empty()) return;
+    if (!sceneExists(lvname)) {
+        // Not built yet: stay on the map rather than leave a loading panel over nothing.
+        bn::Log::error("PlayButton: level \"{}\" has no scene yet", lvname);
+        return;
+    }
+    showAndLoad(Loadding, lvname);
+}
+
+void PlayButton::LevelNotUnlock() {
+    if (bn::GameObject* prev = preTrans.get()) prev->sendMessage("DeSellect");
+    setActive(ScrollX3, false);
+}
+
+// ---- scroll indicator and page button ----
+
+void ScrollNumb::ShowStar(int n) {
+    bn::Image* imgs[3] = {scroll1.get(), scroll2.get(), scroll3.get()};
+    for (int i = 0; i < 3; ++i)
+        if (imgs[i]) imgs[i]->color = n > i ? colorBright : colorGray;
+}
+
+void NextPageButton::OnPress_IE() {
+    menus::play(click);
+    placeAt(bang.get(), Vec3);
+}
+
+BN_REGISTER(LevelChoiseCanvas) {
+    using C = LevelChoiseCanvas;
+    c.field("coinText", &C::coinText).field("dmText", &C::dmText).field("playButton", &C::playButton);
+    c.field("ScrollX3", &C::ScrollX3).field("truc", &C::truc).field("rung", &C::rung).field("nui", &C::nui);
+    c.field("boss", &C::boss).field("coin", &C::coin).field("dm", &C::dm);
+    c.method("ShowPage", &C::ShowPage).method("NextPage", &C::NextPage).method("PreviousPage", &C::PreviousPage);
+}
+
+BN_REGISTER(MainSlideLevels) {
+    using M = MainSlideLevels;
+    c.field("content", &M::content).field("bigLevelName", &M::bigLevelName).field("scrollTongText", &M::scrollTongText);
+    c.field("required", &M::required).field("requiredKey", &M::requiredKey).field("requiredValue", &M::requiredValue);
+    c.field("firstLevel", &M::firstLevel).field("requiredText", &M::requiredText).field("target", &M::target);
+    c.field("lvMax", &M::lvMax).field("allScroll", &M::allScroll).field("scrollTong", &M::scrollTong);
+    c.method("SlideLevel", &M::SlideLevel).method("SlideTo", &M::SlideTo);
+    c.method("ScrollLeft", &M::ScrollLeft).method("ScrollRight", &M::ScrollRight);
+}
+
+BN_REGISTER(LevelButton) {
+    using L = LevelButton;
+    c.field("playButton", &L::playButton).field("quangSang", &L::quangSang).field("iconLock", &L::iconLock);
+    c.field("mainScript", &L::mainScript).field("lvname", &L::lvname).field("s", &L::s).field("canPlay", &L::canPlay);
+    c.field("lvValue", &L::lvValue).field("lvScroll", &L::lvScroll).field("clickNum", &L::clickNum);
+    c.field("Checked", &L::Checked).field("mailS", &L::mailS).field("lockedColor", &L::lockedColor);
+    c.method("CheckFirstLevel", &L::CheckFirstLevel).method("Sellect", &L::Sellect).method("DeSellect", &L::DeSellect);
+    c.method("FocusEnter", &L::FocusEnter);
+}
+
+BN_REGISTER(PlayButton) {
+    c.field("ScrollX3", &PlayButton::ScrollX3).field("Loadding", &PlayButton::Loadding);
+    c.field("preTrans", &PlayButton::preTrans).field("lvname", &PlayButton::lvname);
+    c.method("LevelSellected", &PlayButton::LevelSellected).method("PlayLevelSellected", &PlayButton::PlayLevelSellected);
+    c.method("LevelNotUnlock", &PlayButton::LevelNotUnlock);
+}
+
+BN_REGISTER(ScrollNumb) {
+    c.field("scroll1", &ScrollNumb::scroll1).field("scroll2", &ScrollNumb::scroll2).field("scroll3", &ScrollNumb::scroll3);
+    c.field("colorBright", &ScrollNumb::colorBright).field("colorGray", &ScrollNumb::colorGray);
+    c.method("ShowStar", &ScrollNumb::ShowStar);
+}
+
+BN_REGISTER(NextPageButton) {
+    c.field("bang", &NextPageButton::bang).field("Vec3", &NextPageButton::Vec3).field("click", &NextPageButton::click);
+    c.method("OnPress_IE", &NextPageButton::OnPress_IE).method("OnRelease_IE", &NextPageButton::OnRelease_IE);
+}
+
+}  // namespace game

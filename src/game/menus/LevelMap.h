@@ -1,0 +1,140 @@
+// The level map of the menu scene: the map canvas (`LevelChoiseCanvas`), one scrolling page per
+// chapter (`MainSlideLevels`), the level buttons (`LevelButton`), the shared play button
+// (`PlayButton`), the three-scroll indicator (`ScrollNumb`) and the world-space page button
+// (`NextPageButton`).
+//
+// Keys: a level's name (1 unlocked, 0 locked) and its name + "Scroll" (best scrolls, 0..3). A
+// chapter's first level may also need a number of scrolls from the previous chapter.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Registry.h"
+#include "engine/tween/Tween.h"
+
+namespace bn {
+class AudioSource;
+class Image;
+class Text;
+}  // namespace bn
+
+namespace game {
+
+class mainlv;
+
+// Sum of the scroll records of `prefix`1..15 (0 when `prefix`1 has never been stored).
+int chapterScrolls(const std::string& prefix);
+
+class LevelChoiseCanvas : public bn::Behaviour {
+    BN_COMPONENT(LevelChoiseCanvas, bn::Behaviour)
+public:
+    bn::Ref<bn::Text> coinText, dmText;
+    bn::Ref<bn::GameObject> playButton, ScrollX3;
+    bn::Ref<bn::GameObject> truc, rung, nui, boss;
+    int coin = 0, dm = 0;
+
+    void onEnable() override;
+    // Shows one page (0 bamboo, 1 forest, 2 mountain, 3 boss) and hides the others.
+    void ShowPage(int page);
+    void NextPage();
+    void PreviousPage();
+    int shownPage() const { return page_; }
+
+private:
+    int page_ = 0;
+};
+
+class MainSlideLevels : public bn::Behaviour {
+    BN_COMPONENT(MainSlideLevels, bn::Behaviour)
+public:
+    static constexpr float kSlideSeconds = 1.0f;
+    static constexpr int kLevels = 15;
+
+    bn::Ref<bn::GameObject> content;
+    std::string bigLevelName;
+    bn::Ref<bn::Text> scrollTongText;
+    bool required = false;
+    std::string requiredKey;
+    int requiredValue = 0;
+    bn::Ref<bn::GameObject> firstLevel;
+    bn::Ref<bn::GameObject> requiredText;
+    std::vector<float> target;  // strip x per level
+    int lvMax = 1;
+    int allScroll = 0;
+    int scrollTong = 0;
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void SlideLevel(float x);
+    // Tweens the strip to level n's entry (1-based, clamped).
+    void SlideTo(int n);
+    void ScrollLeft();
+    void ScrollRight();
+    int slideTarget() const { return slideTarget_; }
+
+private:
+    bn::Tween tween_;
+    int slideTarget_ = 1;
+};
+
+class LevelButton : public bn::Behaviour {
+    BN_COMPONENT(LevelButton, bn::Behaviour)
+public:
+    bn::Ref<bn::GameObject> playButton, quangSang, iconLock, mainScript;
+    std::string lvname, s;
+    bool canPlay = false;
+    int lvValue = 0, lvScroll = 0;
+    int clickNum = 1;
+    bool Checked = false;
+    bn::Ref<mainlv> mailS;
+    bn::Color lockedColor{0.62f, 0.62f, 0.66f, 1};  // the tile's tint while it cannot be played
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDestroy() override;
+    void CheckFirstLevel();
+    void Sellect();
+    void DeSellect();
+    void FocusEnter();
+
+private:
+    std::uint32_t clickHandler_ = 0;
+};
+
+class PlayButton : public bn::Behaviour {
+    BN_COMPONENT(PlayButton, bn::Behaviour)
+public:
+    bn::Ref<bn::GameObject> ScrollX3, Loadding;
+    bn::Ref<bn::GameObject> preTrans;
+    std::string lvname;
+
+    void LevelSellected(bn::GameObject* t);
+    void PlayLevelSellected();
+    void LevelNotUnlock();
+};
+
+class ScrollNumb : public bn::Behaviour {
+    BN_COMPONENT(ScrollNumb, bn::Behaviour)
+public:
+    bn::Ref<bn::Image> scroll1, scroll2, scroll3;
+    bn::Color colorBright = bn::Color::white();
+    bn::Color colorGray{0.35f, 0.35f, 0.35f, 0.8f};
+    void ShowStar(int n);
+};
+
+class NextPageButton : public bn::Behaviour {
+    BN_COMPONENT(NextPageButton, bn::Behaviour)
+public:
+    bn::Ref<bn::GameObject> bang;
+    bn::Vec3 Vec3{0, 0, 0};
+    bn::Ref<bn::AudioSource> click;
+    void OnPress_IE();
+    void OnRelease_IE() {}
+};
+
+}  // namespace game

@@ -1,0 +1,249 @@
+#include "game/menus/MainMenu.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/ui/Widgets.h"
+#include "framework/ads/AdCreator.h"
+#include "framework/ads/AdvertisementManager.h"
+#include "framework/rate/RateManager.h"
+#include "game/level/LevelCatalogue.h"
+#include "game/menus/MenuCommon.h"
+
+namespace game {
+
+using bn::PlayerPrefs;
+using namespace menus;
+
+namespace {
+const char* musicLabel(bool on) { return on ? "Music : On" : "Music : Off"; }
+
+// A path below "CanvasMain", else a path from a scene root ("LevelMap/ShopPanel").
+bn::GameObject* below(const bn::GameObject& root, const std::string& path) {
+    if (bn::Transform* t = root.transform()->find(path)) return t->gameObject();
+    return bn::Engine::get().findByPath(path);
+}
+}  // namespace
+
+void mainlv::awake() {
+    bn::Log::info("OCULTO BANNER");
+    kesto::AdvertisementManager::HideBanner();
+    if (!PlayerPrefs::hasKey("AudioValue")) {
+        PlayerPrefs::setFloat("AudioValue", 1.0f);
+        PlayerPrefs::setInt("MusicOn", 1);
+        PlayerPrefs::setString("TransInUse", "bienhinh_goccay");
+        PlayerPrefs::setInt("bienhinh_goccay", 1);
+        PlayerPrefs::save();
+    }
+    if (!PlayerPrefs::hasKey("TransInUse")) {
+        PlayerPrefs::setString("TransInUse", "bienhinh_goccay");
+        PlayerPrefs::setInt("bienhinh_goccay", 1);
+        PlayerPrefs::save();
+    }
+    if (PlayerPrefs::getInt("MusicOn", 1) == 1) menus::play(themeMusic);
+    if (!PlayerPrefs::hasKey("G11")) {
+        PlayerPrefs::setInt("G11", 1);
+        setActive(hd, true);
+        PlayerPrefs::save();
+    }
+    const float volume = PlayerPrefs::getFloat("AudioValue", 1.0f);
+    bn::AudioListener::setVolume(volume);
+    setText(musiconoff, musicLabel(volume != 0.0f));
+    setText(coinText, std::to_string(PlayerPrefs::getInt("Coin", 0)));
+    setText(dmText, std::to_string(PlayerPrefs::getInt("DM", 0)));
+    activeGift = true;
+    giftPending_ = false;
+    kesto::RateManager::TryToShowRate(0);
+    // Back from a level: straight to the map, on that level's page.
+    if (hasMapRequest()) ShowMap();
+}
+
+void mainlv::update() {
+    const bool want = videosHas >= 1 && kesto::AdCreator::GiftAdReady();
+    bn::GameObject* g = FreeGift.get();
+    if (!g) return;
+    if (want && !g->activeSelf()) {
+        g->setActive(true);
+        activeGift = true;
+    } else if (!want && g->activeSelf()) {
+        g->setActive(false);
+        activeGift = false;
+    }
+}
+
+void mainlv::lvLoad(const std::string& name) { showAndLoad(loading, name); }
+void mainlv::ClickLevelSellect() { menus::play(clickLevel); }
+void mainlv::ClickLevelSellectFalse() { menus::play(clickLevelFalse); }
+void mainlv::ClickPlayButton() { menus::play(clickPlay); }
+void mainlv::ClickNomal() { menus::play(clickNomal); }
+void mainlv::ClickBuy() { menus::play(clickBuy); }
+void mainlv::ClickWin() { menus::play(clickWin); }
+
+void mainlv::ShowRewardAd() {
+    if (videosHas < 1) return;
+    giftPending_ = true;
+    // The relay routes a finished video back here ("CanvasMain".ShowComplete); with no video to
+    // show nothing comes back and the menu simply stays as it is.
+    kesto::AdCreator::ShowFullAD(0);
+}
+
+void mainlv::ShowComplete() {
+    if (!giftPending_ || videosHas < 1) return;
+    giftPending_ = false;
+    const int coin = PlayerPrefs::getInt("Coin", 0) + kGiftCoins;
+    const int gem = PlayerPrefs::getInt("DM", 0) + kGiftGems;
+    setText(coinText, std::to_string(coin));
+    setText(dmText, std::to_string(gem));
+    PlayerPrefs::setInt("Coin", coin);
+    PlayerPrefs::setInt("DM", gem);
+    PlayerPrefs::save();
+    videosHas -= 1;
+    setActive(addcoin, true);
+}
+
+void mainlv::RateOK() {
+    PlayerPrefs::setInt("RateCountDown", 100);
+    PlayerPrefs::save();
+    bn::Application::openURL("market://details?id=" + storePackage);
+}
+void mainlv::RateNo() {
+    PlayerPrefs::setInt("RateCountDown", 30);
+    PlayerPrefs::save();
+}
+void mainlv::RateLater() {
+    PlayerPrefs::setInt("RateCountDown", 10);
+    PlayerPrefs::save();
+}
+
+void mainlv::Policy() {
+    if (!bn::Application::openURL(policyURL)) bn::Log::error("mainlv: privacy-policy address refused: {}", policyURL);
+}
+
+void mainlv::MusicOnOff() {
+    const bool wasOff = PlayerPrefs::getFloat("AudioValue", 1.0f) == 0.0f;
+    setText(musiconoff, musicLabel(wasOff));
+    PlayerPrefs::setFloat("AudioValue", wasOff ? 1.0f : 0.0f);
+    PlayerPrefs::save();
+    bn::AudioListener::setVolume(PlayerPrefs::getFloat("AudioValue", 1.0f));
+}
+
+void mainlv::QuitGame() { bn::Application::quit(); }
+
+void mainlv::ShowMap() {
+    setActive(mainPanel, false);
+    setActive(mapCanvas, true);
+}
+
+void mainlv::ShowMainMenu() {
+    setActive(mapCanvas, false);
+    setActive(mainPanel, true);
+}
+
+void mainlv::OpenPanel(const std::string& path) {
+    if (bn::GameObject* p = below(*gameObject(), path)) p->setActive(true);
+    else bn::Log::error("mainlv: no panel \"{}\" below {}", path, gameObject()->path());
+}
+
+void mainlv::ClosePanel(const std::string& path) {
+    if (bn::GameObject* p = below(*gameObject(), path)) p->setActive(false);
+}
+
+void mainlv::PlayContinue() {
+    // The latest unlocked level of the catalogue; the map when its scene is not built yet.
+    std::string latest = "Truc1";
+    for (const auto& name : LevelCatalogue::get().all())
+        if (PlayerPrefs::getInt(name, name == "Truc1" ? 1 : 0) == 1) latest = name;
+    if (sceneExists(latest)) {
+        menus::play(clickPlay);
+        lvLoad(latest);
+    } else {
+        requestMapFor(latest);
+        ShowMap();
+    }
+}
+
+// ---- quit button ----
+
+void Quit::awake() {
+    if (!PlayerPrefs::hasKey("Rate")) {
+        rate = 0;
+        rated = 0;
+        tx = 1;
+        PlayerPrefs::setInt("Rate", 0);
+        PlayerPrefs::setInt("Rated", 0);
+        PlayerPrefs::setInt("Tanxuat", 1);
+    } else {
+        rate = PlayerPrefs::getInt("Rate", 0);
+        rated = PlayerPrefs::getInt("Rated", 0);
+        tx = PlayerPrefs::getInt("Tanxuat", 1);
+    }
+    tg = false;
+    boardHome_ = placement(bang.get());
+}
+
+void Quit::OnPress_IE() {
+    tg = true;
+    if (bn::Graphic* g = ButtonEnabledSprite.get()) g->color = ColorON;
+    menus::play(click);
+}
+
+void Quit::OnRelease_IE() {
+    if (bn::Graphic* g = ButtonEnabledSprite.get()) g->color = ColorOFF;
+    if (!tg) return;
+    tg = false;
+    if (rated == 0 && PlayerPrefs::hasKey(gateKey) && PlayerPrefs::getInt(gateKey, 0) > 0) {
+        if (tx < rate) {
+            rate = 0;
+            PlayerPrefs::setInt("Rate", 0);
+            PlayerPrefs::save();
+            bn::Log::info("Do somethings here!");
+            placeAt(bang.get(), Vec3);
+            return;
+        }
+        rate += 1;
+        PlayerPrefs::setInt("Rate", rate);
+        PlayerPrefs::save();
+    }
+    bn::Application::quit();
+    bn::Log::info("Quit");
+}
+
+void Quit::QuitBoardAnswer(int answer) {
+    PlayerPrefs::setInt("QuitBoardAnswer", answer);
+    PlayerPrefs::save();
+    bn::Log::info("Quit board answer {}", answer);
+    placeAt(bang.get(), boardHome_);
+}
+
+BN_REGISTER(mainlv) {
+    using M = mainlv;
+    c.field("loading", &M::loading).field("clickLevel", &M::clickLevel).field("clickLevelFalse", &M::clickLevelFalse);
+    c.field("clickPlay", &M::clickPlay).field("clickNomal", &M::clickNomal).field("clickBuy", &M::clickBuy);
+    c.field("clickWin", &M::clickWin).field("themeMusic", &M::themeMusic).field("hd", &M::hd);
+    c.field("addcoin", &M::addcoin).field("FreeGift", &M::FreeGift).field("activeGift", &M::activeGift);
+    c.field("videosHas", &M::videosHas).field("coinText", &M::coinText).field("dmText", &M::dmText);
+    c.field("musiconoff", &M::musiconoff).field("gm", &M::gm).field("mainPanel", &M::mainPanel);
+    c.field("mapCanvas", &M::mapCanvas).field("storePackage", &M::storePackage).field("policyURL", &M::policyURL);
+    c.method("lvLoad", &M::lvLoad).method("ClickLevelSellect", &M::ClickLevelSellect);
+    c.method("ClickLevelSellectFalse", &M::ClickLevelSellectFalse).method("ClickPlayButton", &M::ClickPlayButton);
+    c.method("ClickNomal", &M::ClickNomal).method("ClickBuy", &M::ClickBuy).method("ClickWin", &M::ClickWin);
+    c.method("ShowRewardAd", &M::ShowRewardAd).method("ShowComplete", &M::ShowComplete);
+    c.method("RateOK", &M::RateOK).method("RateNo", &M::RateNo).method("RateLater", &M::RateLater);
+    c.method("Policy", &M::Policy).method("MusicOnOff", &M::MusicOnOff).method("QuitGame", &M::QuitGame);
+    c.method("ShowMap", &M::ShowMap).method("ShowMainMenu", &M::ShowMainMenu);
+    c.method("OpenPanel", &M::OpenPanel).method("ClosePanel", &M::ClosePanel).method("PlayContinue", &M::PlayContinue);
+}
+
+BN_REGISTER(Quit) {
+    c.field("ColorON", &Quit::ColorON).field("ColorOFF", &Quit::ColorOFF);
+    c.field("ButtonEnabledSprite", &Quit::ButtonEnabledSprite).field("click", &Quit::click).field("bang", &Quit::bang);
+    c.field("Vec3", &Quit::Vec3).field("tg", &Quit::tg).field("rate", &Quit::rate).field("rated", &Quit::rated);
+    c.field("tx", &Quit::tx).field("gateKey", &Quit::gateKey);
+    c.method("OnPress_IE", &Quit::OnPress_IE).method("OnRelease_IE", &Quit::OnRelease_IE);
+    c.method("QuitBoardAnswer", &Quit::QuitBoardAnswer);
+}
+
+}  // namespace game

@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Writes the scenes around the levels: content/scenes/Title.json (title), cot1.json (intro
+story), cotend.json (end story) and Select.json (main menu and level map).
+
+Usage: python3 tools/gen_menu_scenes.py   (standard library only; the output is deterministic)"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, 'content', 'scenes')
+WHITE = [1, 1, 1, 1]
+INK = [0.16, 0.1, 0.05, 1]
+REF = [1280, 720]
+
+# Chapter scroll requirements: scrolls from the previous chapter (of its 45) that open a chapter.
+REQUIREMENTS = {'Rung': ('Truc', 15), 'Nui': ('Rung', 20), 'Boss': ('Nui', 25)}
+CHAPTERS = [('Truc', 'truc', 'Bamboo Forest', 'map_truc'), ('Rung', 'rung', 'Deep Forest', 'map_rung'),
+            ('Nui', 'nui', 'Snow Mountains', 'map_nui'), ('Boss', 'boss', 'Orochi Fortress', 'map_boss')]
+TILE_STEP, TILE_X0 = 180, 110
+TAB_NAMES = ['Bamboo', 'Forest', 'Mountain', 'Boss']
+
+
+def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
+    return {"class": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def full():
+    return rt((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def obj(name, comps, children=None, active=True):
+    o = {"name": name, "components": comps}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def image(name, sprite=None, color=None, r=None, children=None, active=True, raycast=True):
+    c = {"class": "Image"}
+    if sprite:
+        c["sprite"] = sprite
+    if color:
+        c["color"] = color
+    if not raycast:
+        c["raycastTarget"] = False
+    return obj(name, [r or full(), c], children, active)
+
+
+def label(name, text, size=32, key=None, r=None, color=WHITE, align="MiddleCenter", extra=None):
+    comps = [r or full(), {"class": "Text", "text": text, "fontSize": size, "alignment": align, "color": color}]
+    if key:
+        comps.append({"class": "LocalizedLabel", "key": key})
+    comps += extra or []
+    return obj(name, comps)
+
+
+def button(name, text, calls, r, key=None, sprite="ui/button_orange", size=30, click="CanvasMain.ClickNomal",
+           extra=None, children=None, active=True, color=WHITE):
+    on = list(calls) + ([click] if click else [])
+    img = {"class": "Image", "sprite": sprite} if sprite else {"class": "Image", "color": [1, 1, 1, 0]}
+    comps = [r, img, {"class": "Button", "onClick": on}] + (extra or [])
+    kids = ([label("Label", text, size, key, color=color)] if text is not None else []) + (children or [])
+    return obj(name, comps, kids, active)
+
+
+def canvas(name, order, children, extra=None, active=True):
+    comps = [{"class": "Canvas", "sortingOrder": order},
+             {"class": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": REF,
+              "matchWidthOrHeight": 0.5}] + (extra or [])
+    return obj(name, comps, children, active)
+
+
+def audio(name, clip, loop=False, volume=1.0, awake=False):
+    return obj(name, [{"class": "AudioSource", "clip": clip, "loop": loop, "volume": volume, "playOnAwake": awake}])
+
+
+def loading_panel():
+    return canvas("LoadingPanel", 60, [
+        image("Dim", color=[0, 0, 0, 0.92]),
+        label("Text", "Loading...", 44, "loading", rt((0, 0), (500, 80))),
+    ], active=False)
+
+
+def dialog(name, title, title_key, body, body_key, buttons, first, cancel, active=False, pos=(0, 0), dim=True):
+    kids = [image("Dim", color=[0, 0, 0, 0.55])] if dim else []
+    board = image("Board", "ui/panel_paper", r=rt((0, 0), (640, 440)), children=[
+        label("Title", title, 38, title_key, rt((0, 160), (560, 60)), INK),
+        label("Body", body, 24, body_key, rt((0, 60), (560, 120)), INK),
+    ] + buttons)
+    kids.append(board)
+    return obj(name, [rt(pos, (0, 0), (0, 0), (1, 1)), {"class": "FocusScope", "firstSelected": first, "onCancel": cancel}],
+               kids, active)
+
+
+def write(name, objects):
+    with open(os.path.join(SCENES, name + '.json'), 'w') as f:
+        json.dump({"format": 1, "objects": objects}, f, indent=1)
+        f.write('\n')
+
+
+# ---------------------------------------------------------------- title
+
+def title():
+    write('Title', [
+        obj("Title", [{"class": "FirstScene", "click": "Title/Click", "themeMusic": "Title/Theme",
+                       "loadingPanel": "LoadingPanel"}],
+            [audio("Theme", "music/bamboo_theme_1", True, 0.6), audio("Click", "sfx/click")]),
+        canvas("Canvas", 0, [
+            image("Background", "menus/title_bg"),
+            image("Logo", "ui/logo_title", r=rt((0, 110), (768, 300)), raycast=False),
+            button("Start", None, ["Title.Play"], full(), click=None, sprite=None,
+                   extra=[], children=[
+                       label("TapToStart", "Tap to start", 40, "tap_to_start", rt((0, -190), (600, 70)),
+                             extra=[{"class": "Blink"}])]),
+        ], extra=[{"class": "FocusScope", "firstSelected": "Canvas/Start"}]),
+        loading_panel(),
+    ])
+
+
+# ---------------------------------------------------------------- stories
+
+def story_scene(name, panels, controller, extra_buttons, music):
+    grid = [(-210, 170), (210, 170), (-210, -150), (210, -150)]
+    kids = [image("Background", color=[0.1, 0.08, 0.12, 1]),
+            label("Heading", panels[0][3], 30, panels[0][4], rt((0, 330), (1000, 50)))]
+    for i, (sprite, caption, key, _, _) in enumerate(panels):
+        x, y = grid[i]
+        kids.append(image("Panel%d" % (i + 1), sprite, r=rt((x, y), (400, 300)), raycast=False, children=[
+            image("Caption", color=[1, 0.97, 0.86, 0.94], r=rt((0, 18), (-16, 44), (0, 0), (1, 0), (0.5, 0)), raycast=False),
+            label("CaptionText", caption, 18, key, rt((0, 18), (-24, 44), (0, 0), (1, 0), (0.5, 0)), INK),
+        ]))
+    kids += extra_buttons
+    return kids
+
+
+def cot1():
+    panels = [("menus/story_1", "A quiet village slept under the moon.", "story1_1", "Long ago, in the bamboo valley...", "story1_heading"),
+              ("menus/story_2", "Then the soldiers came with fire.", "story1_2", "", ""),
+              ("menus/story_3", "The master fell and the scroll was stolen.", "story1_3", "", ""),
+              ("menus/story_4", "One young ninja set out to win it back.", "story1_4", "", "")]
+    skip = button("Skip", "Skip", ["Story.FinishStoryAnimation"], rt((-30, 30), (200, 70), (1, 0), (1, 0), (1, 0)),
+                  "skip", click="Story/Click.Play")
+    sounds = ["sfx/tingting", "sfx/portal_thunder", "sfx/crit_hit", "sfx/enemy_death_1", "sfx/checkpoint_chime", "sfx/click"]
+    write('cot1', [
+        obj("Story", [
+            {"class": "CotTruyen", "loadingPanel": "LoadingPanel",
+             **{"sound%d" % (i + 1): "Story/Sound%d" % (i + 1) for i in range(6)}},
+            {"class": "ScriptSkipAnim", "loadingPanel": "LoadingPanel"},
+            {"class": "StoryReel", "panels": ["Canvas/Panel%d" % (i + 1) for i in range(4)], "interval": 2.8,
+             "story": "Story"}],
+            [audio("Music", "music/menu_theme", True, 0.6, True), audio("Click", "sfx/click")] +
+            [audio("Sound%d" % (i + 1), s) for i, s in enumerate(sounds)]),
+        canvas("Canvas", 0, story_scene('cot1', panels, "Story", [skip], None),
+               extra=[{"class": "FocusScope", "firstSelected": "Canvas/Skip", "onCancel": ["Story.FinishStoryAnimation"]}]),
+        loading_panel(),
+    ])
+
+
+def cotend():
+    panels = [("menus/story_3", "The fortress fell and Orochi was beaten.", "storyend_1", "The scroll comes home", "storyend_heading"),
+              ("menus/story_1", "The village was rebuilt, lamp by lamp.", "storyend_2", "", ""),
+              ("menus/story_4", "The young ninja became the new master.", "storyend_3", "", ""),
+              ("menus/story_2", "But new shadows gather beyond the snow...", "storyend_4", "", "")]
+    buttons = [
+        button("Menu", "Menu", ["Story.BackToMain"], rt((-250, 30), (220, 70), (1, 0), (1, 0), (1, 0)), "menu", click="Story/Click.Play"),
+        button("Again", "New journey", ["Story.ResetAllLevels"], rt((-30, 30), (220, 70), (1, 0), (1, 0), (1, 0)),
+               "new_journey", sprite="ui/button_normal", click="Story/Click.Play", size=26),
+    ]
+    write('cotend', [
+        obj("Story", [
+            {"class": "CotTruyenEnd", "themeAudioSource": "Story/Music", "theme2": "music/bamboo_theme_2",
+             "theme3": "music/bamboo_theme_3", "loadingPanel": "LoadingPanel"},
+            {"class": "StoryReel", "panels": ["Canvas/Panel%d" % (i + 1) for i in range(4)], "interval": 2.8}],
+            [audio("Music", "music/bamboo_theme_3", True, 0.6, True), audio("Click", "sfx/click")]),
+        canvas("Canvas", 0, story_scene('cotend', panels, "Story", buttons, None),
+               extra=[{"class": "FocusScope", "firstSelected": "Canvas/Menu", "onCancel": ["Story.BackToMain"]}]),
+        loading_panel(),
+    ])
+
+
+# ---------------------------------------------------------------- menu scene
+
+def counters(prefix, coin_ref, dm_ref):
+    return [
+        image("CoinIcon", "ui/hud_coin", r=rt((40, -40), (48, 48), (0, 1)), raycast=False),
+        label("CoinText", "0", 30, r=rt((130, -40), (130, 48), (0, 1)), align="MiddleLeft"),
+        image("GemIcon", "ui/hud_gem", r=rt((240, -40), (48, 48), (0, 1)), raycast=False),
+        label("DMText", "0", 30, r=rt((330, -40), (130, 48), (0, 1)), align="MiddleLeft"),
+    ]
+
+
+def main_canvas():
+    P = "CanvasMain/MainPanel/"
+    quit_btn = button("Quit", "Quit", ["CanvasMain/MainPanel/Quit.OnPress_IE", "CanvasMain/MainPanel/Quit.OnRelease_IE"],
+                      rt((170, -270), (300, 76)), "quit", sprite="ui/button_red", click=None,
+                      extra=[{"class": "Quit", "ButtonEnabledSprite": P + "Quit:Image", "click": "Audio/ClickNomal",
+                              "bang": "CanvasMain/QuitBoard", "Vec3": [0, 0, 0]}])
+    main_panel = obj("MainPanel", [full(), {"class": "FocusScope", "firstSelected": P + "Play"}], [
+        image("Logo", "ui/logo_title", r=rt((0, 215), (560, 219)), raycast=False),
+        button("Play", "Play", ["CanvasMain.PlayContinue"], rt((0, 30), (380, 100)), "play", size=40, click=None),
+        button("Map", "Map", ["CanvasMain.ShowMap"], rt((-170, -80), (300, 76)), "map"),
+        button("Upgrades", "Upgrades & Shop", ["CanvasMain.OpenPanel(UpgradesPanel)"], rt((170, -80), (300, 76)),
+               "upgrades", sprite="ui/button_normal", size=26),
+        button("Settings", "Settings", ["CanvasMain.OpenPanel(SettingsPanel)"], rt((-170, -175), (300, 76)), "settings",
+               sprite="ui/button_normal"),
+        button("Rate", "Rate us", ["CanvasMain.OpenPanel(RatePanel)"], rt((170, -175), (300, 76)), "rate",
+               sprite="ui/button_normal"),
+        button("Privacy", "Privacy", ["CanvasMain.Policy"], rt((-170, -270), (300, 76)), "privacy",
+               sprite="ui/button_normal"),
+        quit_btn,
+        button("FreeGift", "Free gift", ["CanvasMain.ShowRewardAd"], rt((-110, -150), (120, 120), (1, 1)), "free_gift",
+               sprite="menus/icon_gift", size=20, active=False),
+    ])
+    close = lambda panel: ["CanvasMain.ClosePanel(%s)" % panel]
+    settings = dialog("SettingsPanel", "Settings", "settings", "", None, [
+        button("Music", "Music : On", ["CanvasMain.MusicOnOff"], rt((0, -20), (360, 80)), None),
+        button("Privacy", "Privacy policy", ["CanvasMain.Policy"], rt((0, -110), (360, 70)), "privacy_policy",
+               sprite="ui/button_normal", size=26),
+        button("Close", "Close", close("SettingsPanel"), rt((230, 160), (120, 56)), "close", sprite="ui/button_red", size=22),
+    ], "CanvasMain/SettingsPanel/Board/Music", close("SettingsPanel"))
+    rate = dialog("RatePanel", "Rate us", "rate", "Do you like the game? Rate us!", "rate_us", [
+        button("RateNow", "Rate now", ["CanvasMain.RateOK"] + close("RatePanel"), rt((0, -40), (300, 70)), "rate_now"),
+        button("Later", "Later", ["CanvasMain.RateLater"] + close("RatePanel"), rt((-160, -130), (260, 64)), "later",
+               sprite="ui/button_normal", size=26),
+        button("No", "No, thanks", ["CanvasMain.RateNo"] + close("RatePanel"), rt((160, -130), (260, 64)), "no_thanks",
+               sprite="ui/button_red", size=26),
+    ], "CanvasMain/RatePanel/Board/RateNow", close("RatePanel"))
+    upgrades = dialog("UpgradesPanel", "Upgrades & Shop", "upgrades", "The dojo opens soon:\nskills and disguises will be sold here.",
+                      "upgrades_soon", [button("Close", "Close", close("UpgradesPanel"), rt((0, -120), (260, 70)), "close")],
+                      "CanvasMain/UpgradesPanel/Board/Close", close("UpgradesPanel"))
+    guide = dialog("Guide", "Welcome, young ninja!", "guide_title",
+                   "Press Play to start your journey\nor open the Map to choose a level.\nCollect scrolls to open new lands.",
+                   "guide_body", [button("Ok", "OK", close("Guide"), rt((0, -120), (260, 70)), "ok")],
+                   "CanvasMain/Guide/Board/Ok", close("Guide"))
+    gift = dialog("AddCoin", "Free gift!", "gift_title", "+200 coins   +10 gems", "gift_body",
+                  [button("Ok", "OK", close("AddCoin"), rt((0, -120), (260, 70)), "ok")],
+                  "CanvasMain/AddCoin/Board/Ok", close("AddCoin"))
+    Q = "CanvasMain/MainPanel/Quit.QuitBoardAnswer"
+    board = dialog("QuitBoard", "Enjoying Bamboo Ninja?", "quit_board_title", "Tell us with a rating before you go.",
+                   "quit_board_body", [
+                       button("Rate", "Rate now", ["%s(1)" % Q], rt((0, -40), (300, 70)), "rate_now"),
+                       button("Later", "Later", ["%s(2)" % Q], rt((-160, -130), (260, 64)), "later", sprite="ui/button_normal", size=26),
+                       button("No", "No, thanks", ["%s(3)" % Q], rt((160, -130), (260, 64)), "no_thanks", sprite="ui/button_red", size=26),
+                   ], "CanvasMain/QuitBoard/Board/Rate", ["%s(2)" % Q], active=True, pos=(0, -2000))
+    board["components"][0] = rt((0, -2000), (1280, 720))
+    return canvas("CanvasMain", 0, [image("Background", "menus/menu_bg")] + counters("CanvasMain", 0, 0) +
+                  [main_panel, settings, rate, upgrades, guide, gift, board],
+                  extra=[{"class": "mainlv", "loading": "LoadingPanel", "clickLevel": "Audio/ClickLevel",
+                          "clickLevelFalse": "Audio/ClickLevelFalse", "clickPlay": "Audio/ClickPlay",
+                          "clickNomal": "Audio/ClickNomal", "clickBuy": "Audio/ClickBuy", "clickWin": "Audio/ClickWin",
+                          "themeMusic": "Audio/Theme", "hd": "CanvasMain/Guide", "addcoin": "CanvasMain/AddCoin",
+                          "FreeGift": "CanvasMain/MainPanel/FreeGift", "videosHas": 1,
+                          "coinText": "CanvasMain/CoinText:Text", "dmText": "CanvasMain/DMText:Text",
+                          "musiconoff": "CanvasMain/SettingsPanel/Board/Music/Label:Text",
+                          "mainPanel": "CanvasMain/MainPanel", "mapCanvas": "LevelMap"}])
+
+
+def level_tile(prefix, i, x, y, boss=False):
+    name = "%s%d" % (prefix, i)
+    return obj(name, [rt((x, y), (128, 128), (0, 0.5)), {"class": "Image", "sprite": "menus/tile_boss" if boss else "menus/tile_open"},
+                      {"class": "Button", "onClick": []},
+                      {"class": "LevelButton", "playButton": "LevelMap/PlayButton", "quangSang": "Highlight",
+                       "iconLock": "Lock", "mainScript": "CanvasMain"}], [
+        image("Highlight", "menus/tile_highlight", r=rt((0, 0), (180, 180)), raycast=False, active=False),
+        label("Number", "B" if boss else str(i), 48, r=rt((0, 4), (128, 80)), color=INK),
+        image("Lock", "menus/icon_lock", r=rt((34, -34), (56, 56)), raycast=False),
+    ])
+
+
+def fix_refs(tile, page_path):
+    # references inside a tile are paths from the scene root
+    base = "%s/Strip/%s" % (page_path, tile["name"])
+    lb = tile["components"][3]
+    lb["quangSang"] = base + "/Highlight"
+    lb["iconLock"] = base + "/Lock"
+    return tile
+
+
+def map_page(prefix, key, title_text, bg):
+    page_path = "LevelMap/" + key.capitalize()
+    n = 1 if prefix == 'Boss' else 15
+    tiles = []
+    for i in range(1, n + 1):
+        if n == 1:
+            x, y = 640 - 64 + 64, 0
+        else:
+            x, y = TILE_X0 + (i - 1) * TILE_STEP, (50 if i % 2 == 0 else -40)
+        tiles.append(fix_refs(level_tile(prefix, i, x, y, n == 1), page_path))
+    width = TILE_X0 * 2 + (n - 1) * TILE_STEP
+    lo = min(0, REF[0] - width)
+    target = [0.0] if n == 1 else [float(max(lo, min(0, REF[0] / 2 - (TILE_X0 + k * TILE_STEP)))) for k in range(n)]
+    slide = {"class": "MainSlideLevels", "content": page_path + "/Strip", "bigLevelName": prefix,
+             "scrollTongText": page_path + "/ScrollTotal/Text:Text", "target": target,
+             "firstLevel": "%s/Strip/%s1" % (page_path, prefix)}
+    kids = [image("Background", "menus/" + bg, raycast=False),
+            image("TitleBand", color=[0, 0, 0, 0.4], r=rt((0, -100), (560, 70), (0.5, 1)), raycast=False),
+            label("Title", title_text, 44, "chapter_" + key, rt((0, -100), (800, 60), (0.5, 1))),
+            obj("ScrollTotal", [rt((-150, -100), (220, 56), (1, 1))], [
+                image("Icon", "ui/hud_scroll", r=rt((-70, 0), (48, 48)), raycast=False),
+                label("Text", "0/45", 30, r=rt((30, 0), (140, 48)), align="MiddleLeft")]),
+            obj("Strip", [rt((0, 0), (width, 200), (0, 0.5), (0, 0.5), (0, 0.5))], tiles)]
+    if prefix != 'Boss':
+        kids += [button("Left", "<", [page_path + ".ScrollLeft"], rt((50, 0), (70, 90), (0, 0.5)), None, "ui/button_normal", 40),
+                 button("Right", ">", [page_path + ".ScrollRight"], rt((-50, 0), (70, 90), (1, 0.5)), None, "ui/button_normal", 40)]
+    if prefix in REQUIREMENTS:
+        rk, rv = REQUIREMENTS[prefix]
+        slide.update({"required": True, "requiredKey": rk, "requiredValue": rv, "requiredText": page_path + "/Required"})
+        kids.append(obj("Required", [rt((0, 150), (420, 60)), {"class": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": False}], [
+            image("Icon", "ui/hud_scroll", r=rt((-170, 0), (44, 44)), raycast=False),
+            label("Text", "Required     x%d" % rv, 28)]))
+    return obj(key.capitalize(), [full(), slide], kids, active=False)
+
+
+def level_map():
+    tabs = []
+    for i, (prefix, key, title_text, _) in enumerate(CHAPTERS):
+        tabs.append(button("Tab" + key.capitalize(), TAB_NAMES[i],
+                           ["LevelMap.ShowPage(%d)" % i], rt((-330 + i * 190, 50), (180, 64), (0.5, 0)), "tab_" + key,
+                           sprite="ui/button_normal", size=24))
+    kids = [map_page(p, k, t, b) for p, k, t, b in CHAPTERS]
+    kids += [label("CoinText", "0", 30, r=rt((130, -40), (130, 48), (0, 1)), align="MiddleLeft"),
+             image("CoinIcon", "ui/hud_coin", r=rt((40, -40), (48, 48), (0, 1)), raycast=False),
+             image("GemIcon", "ui/hud_gem", r=rt((240, -40), (48, 48), (0, 1)), raycast=False),
+             label("DMText", "0", 30, r=rt((330, -40), (130, 48), (0, 1)), align="MiddleLeft"),
+             button("Back", "Back", ["CanvasMain.ShowMainMenu"], rt((90, 50), (160, 64), (0, 0)), "back", "ui/button_red", 26),
+             button("Shop", "Upgrades & Shop", ["CanvasMain.OpenPanel(LevelMap/ShopPanel)"], rt((-150, -40), (260, 60), (1, 1)),
+                    "upgrades", "ui/button_normal", 22)] + tabs
+    kids.append(obj("ScrollX3", [rt((-170, 150), (200, 60), (1, 0)),
+                                 {"class": "ScrollNumb", "scroll1": "LevelMap/ScrollX3/S1:Image",
+                                  "scroll2": "LevelMap/ScrollX3/S2:Image", "scroll3": "LevelMap/ScrollX3/S3:Image"}],
+                    [image("S%d" % i, "ui/hud_scroll", r=rt((-64 + (i - 1) * 64, 0), (56, 56)), raycast=False) for i in (1, 2, 3)],
+                    active=False))
+    kids.append(button("PlayButton", "Play", ["LevelMap/PlayButton.PlayLevelSellected"], rt((-150, 60), (240, 80), (1, 0)),
+                       "play", click="CanvasMain.ClickPlayButton", size=34,
+                       extra=[{"class": "PlayButton", "ScrollX3": "LevelMap/ScrollX3", "Loadding": "LoadingPanel"}],
+                       active=False))
+    shop = dialog("ShopPanel", "Upgrades & Shop", "upgrades", "The dojo opens soon:\nskills and disguises will be sold here.",
+                  "upgrades_soon", [button("Close", "Close", ["CanvasMain.ClosePanel(LevelMap/ShopPanel)"], rt((0, -120), (260, 70)), "close")],
+                  "LevelMap/ShopPanel/Board/Close", ["CanvasMain.ClosePanel(LevelMap/ShopPanel)"])
+    kids.append(shop)
+    return canvas("LevelMap", 1, kids, extra=[
+        {"class": "LevelChoiseCanvas", "coinText": "LevelMap/CoinText:Text", "dmText": "LevelMap/DMText:Text",
+         "playButton": "LevelMap/PlayButton", "ScrollX3": "LevelMap/ScrollX3", "truc": "LevelMap/Truc",
+         "rung": "LevelMap/Rung", "nui": "LevelMap/Nui", "boss": "LevelMap/Boss"},
+        {"class": "FocusScope", "firstSelected": "LevelMap/PlayButton", "onCancel": ["CanvasMain.ShowMainMenu"]}], active=False)
+
+
+def select():
+    write('Select', [
+        obj("AdController", [{"class": "AdCreator"}]),
+        obj("Audio", [], [audio("Theme", "music/menu_theme", True, 0.6), audio("ClickLevel", "sfx/click"),
+                          audio("ClickLevelFalse", "sfx/cage_clang", volume=0.7), audio("ClickPlay", "sfx/tingting"),
+                          audio("ClickNomal", "sfx/click"), audio("ClickBuy", "sfx/coin_1"),
+                          audio("ClickWin", "sfx/checkpoint_chime")]),
+        main_canvas(),
+        level_map(),
+        loading_panel(),
+    ])
+
+
+if __name__ == '__main__':
+    title()
+    cot1()
+    cotend()
+    select()
