@@ -22,6 +22,21 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "framework/analytics/AnalyticsManager.h"
+#include "framework/consent/CMPManager.h"
+#include <thread>
+#include "framework/core/Dispatcher.h"
+#include "framework/core/KestoManager.h"
+#include "framework/core/KestoSettings.h"
+#include "framework/core/MessageManager.h"
+#include "framework/core/PrefsFile.h"
+#include "platform/AnalyticsServices.h"
+#include "platform/ConsentSdk.h"
+#include "platform/SdkThread.h"
+#include <fstream>
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -313,4 +328,82 @@ TEST_F(Truc1Playthrough, SameScriptSameSeedRepeatsFrameForFrame) {
     for (std::size_t i = 0; i < a.trace.size(); ++i)
         ASSERT_EQ(a.trace[i], b.trace[i]) << "runs part at script step " << i << " (frame " << a.trace[i].frame << ")";
     EXPECT_FALSE(a.trace.empty());
+}
+
+// The framework's managers beside the level, as the boot leaves them: finishing truc1 reports the
+// completed level to the analytics services, filtered by the shipped settings, and the ad reports
+// the ad manager posts reach the same file at their milestones.
+class Truc1Analytics : public Truc1Playthrough {
+protected:
+    void SetUp() override {
+        Truc1Playthrough::SetUp();
+        kesto::PrefsFile::reset();
+        kesto::MessageManager::main().clear();
+        kesto::clearSettingsCache();
+        kesto::KestoManager::resetProcessState();
+        platform::ConsentInformation::reset();
+        platform::FirebaseAnalytics::reset();
+    }
+    void TearDown() override {
+        while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
+        Truc1Playthrough::TearDown();
+        kesto::MessageManager::main().clear();
+        kesto::PrefsFile::reset();
+        kesto::clearSettingsCache();
+        kesto::KestoManager::resetProcessState();
+        platform::ConsentInformation::reset();
+    }
+    static std::vector<json> lines(const char* service) {
+        std::vector<json> out;
+        std::ifstream in(platform::AnalyticsLog::filePath(service));
+        for (std::string l; std::getline(in, l);) out.push_back(json::parse(l));
+        return out;
+    }
+};
+
+TEST_F(Truc1Analytics, FinishingTruc1WritesTheLevelAndAdReportsToTheServiceFiles) {
+    const bn::Prefab* managers = bn::Assets::load<bn::Prefab>("prefabs/KestoManagers.json");
+    ASSERT_TRUE(managers && managers->root);
+    bn::GameObject* m = bn::Engine::get().instantiate(*managers->root, nullptr);
+    bn::dontDestroyOnLoad(m);
+    // The shipped settings make Singular wait for the consent front: let its answer arrive first.
+    while (!(kesto::CMP::CMPManager::Instance() && kesto::CMP::CMPManager::Instance()->IsCMPReady())) {
+        std::this_thread::yield();
+        bn::Engine::get().tick(1.0 / 60.0);
+    }
+    const RunResult r = playTruc1("");
+    ASSERT_TRUE(r.failure.empty()) << "stuck at: " << r.failure;
+    ASSERT_TRUE(r.finished);
+
+    // What the ad manager posts when an interstitial closes and a rewarded video pays out; the
+    // counts stand just below the first milestones of this development build (a tenth of them).
+    ASSERT_TRUE(bn::Application::isDevelopmentBuild());
+    kesto::PrefsFile::SetInt(kesto::AnalyticsManager::kInterstitialsKey, 9);
+    kesto::PrefsFile::SetInt(kesto::AnalyticsManager::kRewardedKey, 1);
+    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackInterstitialMessageID);
+    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackRewardedVideoMessageID);
+    bn::Engine::get().tick(1.0 / 60.0);
+    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackInterstitialMessageID);  // the 11th: no milestone
+    bn::Engine::get().tick(1.0 / 60.0);
+
+    std::vector<std::string> events;
+    json level;
+    for (const json& l : lines("singular")) {
+        if (l["call"] != "event") continue;
+        events.push_back(l["event"]);
+        if (l["event"] == "Level_Completed") level = l["params"];
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"Level_Completed", "Ads_Interstitial_100", "Ads_Rewarded_25"}));
+    EXPECT_EQ(level, json::parse(R"([{"currentLevel": 1}])"));
+    EXPECT_EQ(kesto::PrefsFile::GetInt(kesto::AnalyticsManager::kInterstitialsKey), 11);
+    const auto fb = lines("firebase");
+    ASSERT_FALSE(fb.empty());
+    // With BN_ANALYTICS_SAMPLES=<folder> the two service files are kept there (the samples of the notes).
+    if (const char* keep = std::getenv("BN_ANALYTICS_SAMPLES")) {
+        fs::create_directories(keep);
+        for (const char* service : {"singular", "firebase"})
+            fs::copy_file(platform::AnalyticsLog::filePath(service), fs::path(keep) / platform::AnalyticsLog::filePath(service).filename(),
+                          fs::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(fb.front()["call"], "setAnalyticsCollectionEnabled");
 }
