@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CI: the C++ lines this branch changes against its merge base with main follow .clang-format.
 # Only changed lines are judged (git clang-format), so a branch never has to reformat code it did
 # not touch. Without a main branch to compare with (a fresh single-branch clone) it says so and

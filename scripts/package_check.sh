@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release packages (.deb and .tar.gz) and checks the .deb from a clean folder: it
 # unpacks, answers --version, starts headless on its installed content (not the source tree) and
 # carries a launcher entry with its icon. Only the executable is compiled (no tests, no benchmarks).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian package the project needs. Idempotent: quiet when all is present.
 set -euo pipefail
 PKGS=(

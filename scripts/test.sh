@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up the machine, builds with address and undefined-behaviour sanitizers and runs every test,
 # checks the formatting of the lines this branch changes, then builds the release packages and
 # checks the installed .deb (scripts/package_check.sh; BN_SKIP_PACKAGE=1 leaves that out).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Puts the SPDX licence line at the top of every source file of the project that lacks it:
 C++ (src/, tests/, bench/), Python (tools/) and shell scripts (scripts/, tools/). A shebang stays
 the first line. Run with --check to list the files without the line (exit code 1 when any).

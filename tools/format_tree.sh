@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Formats every C++ file of the tree with the root .clang-format (one commit of its own, please:
 # "Format the tree"). `tools/format_tree.sh --check` lists the files that would change instead.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Launcher and window icons: a round bamboo-forest badge with a shuriken, drawn with the same
 shapes and palette as the sprites, at every hicolor size (content/icons/bamboo-ninja-N.png).
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the bamboo-ninja(6) man page from the executable's own help texts.
 
 Usage: python3 tools/gen_manpage.py path/to/bamboo-ninja out.6

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Regenerate every generated asset under content/ and the asset contact sheet.
 
 Usage: python3 tools/generate_content.py [--no-audio] [--no-sprites]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Tiny RGBA raster library: anti-aliased shapes, gradients, outlines, PNG I/O.
 
 PNG files go through Pillow (Debian's python3-pil, installed by scripts/setup.sh). Colours are (r, g, b) or (r, g, b, a) with r, g, b in

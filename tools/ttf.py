@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """TrueType text for the content tools, rasterised by FreeType through Pillow.
 
 Font(path) opens a font file; draw_text() paints a line of text into a raster.Canvas with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/BackendCommand.h"
 
 #include <chrono>

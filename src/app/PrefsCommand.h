@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `bamboo-ninja prefs dump|get|set`: reads and writes the saves in the data folder.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window loop and the offscreen screenshot mode of the executable.
 #include <SDL.h>
 #include <SDL_image.h>

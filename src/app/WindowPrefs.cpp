@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/WindowPrefs.h"
 
 #include <nlohmann/json.hpp>

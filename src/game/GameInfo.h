@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Facts about the game shared by its layers.
 #pragma once
 

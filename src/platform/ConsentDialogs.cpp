@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ConsentDialogs.h"
 
 #include "platform/ConsentSdk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ConsentSdk.h"
 
 #include <mutex>

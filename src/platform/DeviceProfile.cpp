@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DeviceProfile.h"
 
 #include "engine/core/AtomicFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/HttpClient.h"
 
 #include <arpa/inet.h>

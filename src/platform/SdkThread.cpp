@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/SdkThread.h"
 
 #include <algorithm>

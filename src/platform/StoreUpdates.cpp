@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/StoreUpdates.h"
 
 #include "engine/core/Log.h"

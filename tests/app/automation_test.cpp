@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The automation driver: a conversation in process, malformed lines, and the real executable.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's command line: version, help (folders, subcommands), log switches.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game finds its content (installed or in a build tree) and the log's threshold and file.
 #include <gtest/gtest.h>
 

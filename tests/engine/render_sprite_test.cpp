@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprite sheets, sprite drawing through the camera, facing, sorting and visibility.
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

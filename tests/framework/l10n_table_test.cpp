@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Localization: the shipped file, language fallback, missing keys and broken files.
 #include <gtest/gtest.h>
 

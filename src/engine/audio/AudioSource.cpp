@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/audio/AudioSource.h"
 
 #include <SDL2/SDL_mixer.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/AtomicFile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene objects and their transforms.
 #pragma once
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where content is read from and where the player's data, configuration and logs live.
 #pragma once
 #include <filesystem>

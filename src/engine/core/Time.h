@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game and real clocks of the running engine.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/Bindings.h"
 
 #include <SDL2/SDL.h>

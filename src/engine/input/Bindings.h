@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which physical keys, gamepad buttons and stick directions hold which named action.
 // File format (content/input/bindings.json):
 //   {

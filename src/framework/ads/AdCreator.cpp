@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/ads/AdCreator.h"
 
 #include "engine/core/Engine.h"

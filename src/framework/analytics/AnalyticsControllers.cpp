@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/analytics/AnalyticsControllers.h"
 
 #include <cstdint>

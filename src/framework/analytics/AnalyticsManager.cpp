@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/analytics/AnalyticsManager.h"
 
 #include <algorithm>

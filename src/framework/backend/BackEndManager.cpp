@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/backend/BackEndManager.h"
 
 #include <any>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/consent/CMPManager.h"
 
 #include "engine/core/Engine.h"

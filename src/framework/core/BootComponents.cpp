@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/core/BootComponents.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/core/LocalizationManager.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/core/Popup.h"
 
 #include "engine/core/Engine.h"

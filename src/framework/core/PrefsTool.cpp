@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/core/PrefsTool.h"
 
 #include "engine/core/AtomicFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/core/UiUtilities.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/core/WorkerPool.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/Boom.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/Collectibles.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/ConPortal.h"
 
 #include "engine/audio/AudioSource.h"

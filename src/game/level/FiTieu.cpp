@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/FiTieu.h"
 
 #include <cmath>

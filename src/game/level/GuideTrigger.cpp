@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/GuideTrigger.h"
 
 #include "engine/core/PlayerPrefs.h"

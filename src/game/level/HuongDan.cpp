@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/HuongDan.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/LevelPhysics.h"
 
 #include "engine/core/GameObject.h"

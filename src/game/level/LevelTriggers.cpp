@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/LevelTriggers.h"
 
 #include "game/level/LevelObjectContacts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/MovingPlatform.h"
 
 #include "engine/core/Log.h"

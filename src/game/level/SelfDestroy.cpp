@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/SelfDestroy.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Self-destroying timers for effects and temporary objects.
 #pragma once
 #include "engine/core/Component.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/SkillTables.h"
 
 namespace game {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/XacChetChay.h"
 
 #include "engine/core/Time.h"

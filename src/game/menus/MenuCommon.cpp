@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menus/MenuCommon.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menus/StoryScenes.h"
 
 #include <cmath>
