@@ -35,7 +35,11 @@ BN_REGISTER(Spinner) {
 
 void buildWorld(int n) {
     Engine::reset();
-    for (int i = 0; i < n; ++i) GameObject::create("S" + std::to_string(i))->addComponent<Spinner>();
+    for (int i = 0; i < n; ++i) {
+        std::string name = "S";  // appended, not `"S" + ...`: GCC 12 warns falsely (restrict) there
+        name += std::to_string(i);
+        GameObject::create(std::move(name))->addComponent<Spinner>();
+    }
     for (int i = 0; i < 3; ++i) Engine::get().tick(1.0 / 60.0);  // starts run, lists settle
 }
 }  // namespace

@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: MIT
 // A level frame: the practice level with the ninja running and shurikens in flight, through the
 // whole engine (physics, contacts, game behaviours, animators, particles; drawing on the null
-// backend). Reports the frame time and the heap allocations per steady-state frame.
+// backend). Reports the frame time and the heap allocations per steady-state frame. And the cost
+// of loading the first level headless (fresh asset cache) against a raw JSON parse of the files
+// that load reads; prints the ratio (goal: at most 4).
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "CountingAllocator.h"
 #include "engine/core/Engine.h"
@@ -53,4 +62,85 @@ static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameWithShurikensInFlight)->Iterations(3000);
 
-BENCHMARK_MAIN();
+namespace {
+double gLoadNs = 0, gParseNs = 0;
+
+double threadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
+
+// Every JSON document a headless load of truc1 opens (scene, template, map, tile set, prefabs,
+// animators, sprite sheets, settings), as traced from the executable.
+const char* const kTruc1Files[] = {
+    "build.json", "scenes/truc1.json", "scenes/level_template.json", "levels/truc1.tmj", "levels/bamboo_tiles.tsj",
+    "settings/physics.json", "animators/black_scene.json", "animators/corpse.json", "animators/floating_text.json",
+    "animators/ninja.json", "animators/shuriken.json", "animators/shuriken_golden.json", "prefabs/Checkpoint.json",
+    "prefabs/Finish.json", "prefabs/KillZone.json", "prefabs/big_coin.json", "prefabs/coin.json", "prefabs/corpse.json",
+    "prefabs/effects.json", "prefabs/floating_text.json", "prefabs/gem.json", "prefabs/guide_lesson.json",
+    "prefabs/heart.json", "prefabs/moving_platform.json", "prefabs/scroll.json", "prefabs/shield_pickup.json",
+    "prefabs/shuriken.json", "prefabs/shuriken_golden.json", "prefabs/shuriken_pool.json", "prefabs/touch_buttons.json",
+    "sprites/backgrounds.json", "sprites/fx.json", "sprites/items.json", "sprites/ninja.json", "sprites/tiles.json",
+    "sprites/ui.json",
+};
+}  // namespace
+
+static void BM_LoadTruc1Headless(benchmark::State& state) {
+    auto data = std::filesystem::temp_directory_path() / "bn-bench-load";
+    std::filesystem::remove_all(data);
+    Paths::setDataDir(data);
+    double ns = 0;
+    long n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayerPrefs::reset();
+        Engine::reset();  // also forgets every cached asset
+        if (!Engine::get().scenes().loadBuildList().empty()) {
+            state.SkipWithError("no build list");
+            return;
+        }
+        state.ResumeTiming();
+        const double t0 = threadCpuNs();
+        bool ok = Engine::get().scenes().loadSceneNow("truc1");
+        ns += threadCpuNs() - t0;
+        ++n;
+        if (!ok) {
+            state.SkipWithError("truc1 does not load");
+            return;
+        }
+    }
+    gLoadNs = ns / double(n);
+    Engine::reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LoadTruc1Headless)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+static void BM_RawParseOfTruc1Files(benchmark::State& state) {
+    double ns = 0;
+    long n = 0;
+    for (auto _ : state) {
+        const double t0 = threadCpuNs();
+        for (const char* f : kTruc1Files) {
+            std::ifstream in(Paths::content(f), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            auto doc = nlohmann::json::parse(text, nullptr, false);
+            benchmark::DoNotOptimize(doc);
+        }
+        ns += threadCpuNs() - t0;
+        ++n;
+    }
+    gParseNs = ns / double(n);
+}
+BENCHMARK(BM_RawParseOfTruc1Files)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gLoadNs > 0 && gParseNs > 0)
+        std::printf("truc1 load / raw JSON parse of its files: %.2f (load %.2f ms, parse %.2f ms; goal <= 4)\n",
+                    gLoadNs / gParseNs, gLoadNs / 1e6, gParseNs / 1e6);
+    return 0;
+}

@@ -2,13 +2,16 @@
 // Cost of the physics layer: one level-sized world (1 ninja, 60 enemy bodies, 400 tiles merged
 // into chains, 100 trigger pickups) stepped through the engine's physics system (settings sync,
 // teleport checks, pose write-back, contact collection and callback dispatch) against raw Box2D
-// stepping the same world. Prints the ratio at the end; the goal is at most 1.30.
+// stepping the same world; and the 60-box world of the "boxes" scene (boxes of 0.8 x 1.6 units,
+// 2 units apart, resting on one wide static ground, 50 Hz) per simulated second, engine against
+// raw Box2D. Prints both ratios at the end; the goal for each is at most 1.10.
 #include <atomic>
 #include <benchmark/benchmark.h>
 
 #include "CountingAllocator.h"
 #include <box2d/box2d.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -19,7 +22,20 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace {
+// This thread's CPU time: the ratios stay meaningful on a busy machine.
+struct CpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<CpuClock>;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
 double gEngineNs = 0, gRawNs = 0;
+double gBoxesEngineNs = 0, gBoxesRawNs = 0;  // per simulated second
 }  // namespace
 
 
@@ -150,7 +166,7 @@ static void BM_StepEngine(benchmark::State& state) {
     for (int i = 0; i < 200; ++i, ++step) w.fixedStep(kDt);  // settle, warm the buffers
     long before = bench::allocations();
     long steps = 0;
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = CpuClock::now();
     for (auto _ : state) {
         for (int i = 0; i < kEnemies; ++i) gEnemies[std::size_t(i)]->setVelocity({enemyVx(step, i), gEnemies[std::size_t(i)]->velocity().y});
         gNinja->setVelocity({3, gNinja->velocity().y});
@@ -158,7 +174,7 @@ static void BM_StepEngine(benchmark::State& state) {
         ++step;
         ++steps;
     }
-    auto t1 = std::chrono::steady_clock::now();
+    auto t1 = CpuClock::now();
     gEngineNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / double(steps);
     state.counters["allocs_per_step"] = double(bench::allocations() - before) / double(steps);
     state.counters["pairs"] = double(w.contactPairCount());
@@ -171,7 +187,7 @@ static void BM_StepRawBox2D(benchmark::State& state) {
     long step = 0;
     for (int i = 0; i < 200; ++i, ++step) raw.world.Step(kDt, 8, 3);
     long steps = 0;
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = CpuClock::now();
     for (auto _ : state) {
         for (int i = 0; i < kEnemies; ++i) {
             b2Body* b = raw.enemies[std::size_t(i)];
@@ -182,11 +198,96 @@ static void BM_StepRawBox2D(benchmark::State& state) {
         ++step;
         ++steps;
     }
-    auto t1 = std::chrono::steady_clock::now();
+    auto t1 = CpuClock::now();
     gRawNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / double(steps);
     state.counters["contacts"] = double(raw.world.GetContactCount());
 }
 BENCHMARK(BM_StepRawBox2D);
+
+namespace {
+constexpr int kBoxes = 60, kStepsPerSecond = 50, kSettleSteps = 100;
+constexpr float kBoxW = 0.8f, kBoxH = 1.6f, kBoxSpacing = 2.f, kGroundW = 130.f, kGroundH = 1.f;
+Vec2 boxPos(int i) { return {float(i) * kBoxSpacing, 2.f}; }
+constexpr Vec2 kGroundPos{59.f, -0.5f};
+
+int awakeBodies(b2World& w) {
+    int n = 0;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() != b2_staticBody;
+    return n;
+}
+
+void buildBoxesEngine() {
+    Engine::reset();
+    GameObject* ground = GameObject::create("Ground");
+    ground->transform()->setPosition({kGroundPos.x, kGroundPos.y, 0});
+    auto* gc = ground->addComponent<BoxCollider2D>();
+    gc->size = {kGroundW, kGroundH};
+    gc->refresh();
+    for (int i = 0; i < kBoxes; ++i) {
+        GameObject* b = GameObject::create("Box");
+        b->transform()->setPosition({boxPos(i).x, boxPos(i).y, 0});
+        b->addComponent<BoxCollider2D>()->size = {kBoxW, kBoxH};
+        b->addComponent<Rigidbody2D>();
+    }
+}
+}  // namespace
+
+static void BM_Boxes60EnginePerSimulatedSecond(benchmark::State& state) {
+    buildBoxesEngine();
+    PhysicsWorld& w = PhysicsWorld::get();
+    for (int i = 0; i < kSettleSteps; ++i) w.fixedStep(kDt);
+    long seconds = 0;
+    auto t0 = CpuClock::now();
+    for (auto _ : state) {
+        for (int i = 0; i < kStepsPerSecond; ++i) w.fixedStep(kDt);
+        ++seconds;
+    }
+    auto t1 = CpuClock::now();
+    gBoxesEngineNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / double(seconds);
+    state.counters["pairs"] = double(w.contactPairCount());
+    state.counters["awake"] = double(awakeBodies(w.box2d()));
+    Engine::reset();
+}
+BENCHMARK(BM_Boxes60EnginePerSimulatedSecond);
+
+static void BM_Boxes60RawBox2DPerSimulatedSecond(benchmark::State& state) {
+    b2World world(b2Vec2(0, -9.81f));
+    b2BodyDef gd;
+    gd.position = {kGroundPos.x, kGroundPos.y};
+    b2PolygonShape gs;
+    gs.SetAsBox(kGroundW / 2, kGroundH / 2);
+    world.CreateBody(&gd)->CreateFixture(&gs, 0);
+    for (int i = 0; i < kBoxes; ++i) {
+        b2BodyDef d;
+        d.type = b2_dynamicBody;
+        d.position = {boxPos(i).x, boxPos(i).y};
+        b2PolygonShape s;
+        s.SetAsBox(kBoxW / 2, kBoxH / 2);
+        b2FixtureDef fd;
+        fd.shape = &s;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        b2Body* b = world.CreateBody(&d);
+        b->CreateFixture(&fd);
+        b2MassData md;  // the engine's bodies weigh 1 unless told otherwise
+        b->GetMassData(&md);
+        md.I *= 1.f / md.mass;
+        md.mass = 1;
+        b->SetMassData(&md);
+    }
+    for (int i = 0; i < kSettleSteps; ++i) world.Step(kDt, 8, 3);
+    long seconds = 0;
+    auto t0 = CpuClock::now();
+    for (auto _ : state) {
+        for (int i = 0; i < kStepsPerSecond; ++i) world.Step(kDt, 8, 3);
+        ++seconds;
+    }
+    auto t1 = CpuClock::now();
+    gBoxesRawNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / double(seconds);
+    state.counters["contacts"] = double(world.GetContactCount());
+    state.counters["awake"] = double(awakeBodies(world));
+}
+BENCHMARK(BM_Boxes60RawBox2DPerSimulatedSecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -194,7 +295,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gEngineNs > 0 && gRawNs > 0)
-        std::printf("physics layer / raw Box2D step: %.3f (engine %.0f ns, raw %.0f ns; goal <= 1.30)\n", gEngineNs / gRawNs,
+        std::printf("physics layer / raw Box2D step: %.3f (engine %.0f ns, raw %.0f ns; goal <= 1.10)\n", gEngineNs / gRawNs,
                     gEngineNs, gRawNs);
+    if (gBoxesEngineNs > 0 && gBoxesRawNs > 0)
+        std::printf("60 boxes per simulated second, engine / raw Box2D: %.3f (engine %.0f us, raw %.0f us; goal <= 1.10)\n",
+                    gBoxesEngineNs / gBoxesRawNs, gBoxesEngineNs / 1e3, gBoxesRawNs / 1e3);
     return 0;
 }

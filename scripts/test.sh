@@ -12,6 +12,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
+# The framework's threading tests (main-thread dispatcher, futures, worker pool) under the thread
+# sanitizer; only their test binary is built.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j"$jobs" --target framework_tests
+ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest)\.'
 if [ "${BN_SKIP_PACKAGE:-0}" != 1 ]; then
   JOBS=$jobs scripts/package_check.sh
 fi

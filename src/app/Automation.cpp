@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <functional>
 #include "app/Automation.h"
 
 #include <cmath>
@@ -116,6 +117,13 @@ json describe(bn::GameObject* g) {
     return {{"path", g->path()}, {"active", g->activeInHierarchy()}, {"components", comps}};
 }
 
+// Paths of every object at or under `g` (active or not) that `match` accepts, in scene order.
+template <typename Match> void findUnder(bn::GameObject* g, const Match& match, json& out) {
+    if (match(*g)) out.push_back(g->path());
+    for (auto* ch : g->children())
+        if (!ch->destroyed()) findUnder(ch, match, out);
+}
+
 void collect(bn::GameObject* g, json& out) {
     out.push_back(describe(g));
     for (auto* ch : g->children())
@@ -190,6 +198,34 @@ json AutomationDriver::dispatch(const json& cmd) {
             for (auto* r : roots) collect(r, list);
         }
         return {{"objects", list}};
+    }
+    if (name == "find") {
+        // Objects move in the hierarchy (the ninja rides platforms): this answers where they are now.
+        const int given = int(cmd.contains("name")) + int(cmd.contains("tag")) + int(cmd.contains("component"));
+        if (given != 1) fail("find takes exactly one of \"name\", \"tag\" or \"component\"");
+        std::function<bool(const bn::GameObject&)> match;
+        std::string wanted;
+        if (cmd.contains("name")) {
+            wanted = needString(cmd, "name");
+            match = [&](const bn::GameObject& g) { return g.name() == wanted; };
+        } else if (cmd.contains("tag")) {
+            wanted = needString(cmd, "tag");
+            match = [&](const bn::GameObject& g) { return g.compareTag(wanted); };
+        } else {
+            wanted = needString(cmd, "component");
+            const bn::ClassInfo* cls = bn::Registry::instance().find(wanted);
+            if (!cls) fail("unknown component class \"" + wanted + "\"");
+            match = [cls](const bn::GameObject& g) {
+                for (auto& c : g.components())
+                    if (!c->destroyed() && c->classInfo() && c->classInfo()->derivesFrom(cls)) return true;
+                return false;
+            };
+        }
+        json paths = json::array();
+        std::vector<bn::GameObject*> roots;
+        engine.roots(roots);
+        for (auto* r : roots) findUnder(r, match, paths);
+        return {{"paths", paths}};
     }
     if (name == "get" || name == "set") {
         bn::GameObject* g = needObject(cmd);

@@ -20,6 +20,7 @@ struct RunOptions {
     std::string profile;
     std::string screenshot;      // write a PNG after `frames` offscreen frames
     int frames = 1;
+    int windowFrames = 0;        // the window closes itself after this many frames (0: when closed)
     double frameDelta = 1.0 / 60.0;
 };
 

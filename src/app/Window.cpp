@@ -7,9 +7,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/Runner.h"
 #include "app/WindowPrefs.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -66,8 +69,22 @@ void rememberWindow(SDL_Window* w, RememberedWindow& r) {
 void setFocus(bool focused) {
     auto& e = bn::Engine::get();
     if (!focused) bn::InputDevices::releaseAll();
+    // Sound holds while the window is away, as a phone's game does on an interruption.
+    bn::AudioSystem::get().setPaused(!focused);
     e.broadcastApplicationFocus(focused);
     e.broadcastApplicationPause(!focused);
+}
+
+// SDL falls back to its offscreen or dummy video driver when no display answers; a window there
+// is never seen. Those drivers count only when asked for by name (SDL_VIDEODRIVER).
+std::string displayProblem() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((name == "offscreen" || name == "dummy") && !(asked && *asked))
+        return "no display found (neither DISPLAY nor WAYLAND_DISPLAY answers); use --headless or --screenshot";
+    if (name.empty()) return "no display found: no video driver started";
+    return {};
 }
 
 // SIGTERM / SIGINT end the loop like a closed window (quit callbacks run). Our own handler, so the
@@ -83,6 +100,12 @@ int runWindow(const RunOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         bn::Log::error("cannot start SDL video: {}", SDL_GetError());
         bn::Engine::reset();
+        return 2;
+    }
+    if (auto err = displayProblem(); !err.empty()) {
+        bn::Log::error("{}", err);
+        bn::Engine::reset();
+        SDL_Quit();
         return 2;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -107,9 +130,10 @@ int runWindow(const RunOptions& o) {
     }
     bn::Application::setScreenSize(kLogicalWidth, kLogicalHeight);
     bn::RenderSystem::get().setBackend(std::move(backend));
+    bn::AudioSystem::openDevice();  // when it fails it says so once and the game plays silent
     bn::InputDevices::init();
     // The renderer reports pointer and finger positions in the logical space.
-    bn::InputDevices::setWindowSize(kLogicalWidth, kLogicalHeight);
+    bn::InputDevices::setLogicalSize(kLogicalWidth, kLogicalHeight);
 
     gStopSignal = 0;
     std::signal(SIGTERM, onStopSignal);
@@ -122,6 +146,7 @@ int runWindow(const RunOptions& o) {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         bool running = true;
+        int frames = 0;
         while (running && !gStopSignal && !bn::Application::quitRequested()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -151,6 +176,7 @@ int runWindow(const RunOptions& o) {
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
             engine.tick(dt);
+            if (o.windowFrames > 0 && ++frames >= o.windowFrames) break;
             // Without vsync (some virtual displays) keep the loop from spinning.
             auto spent = std::chrono::duration<double>(Clock::now() - now).count();
             if (spent < 1.0 / 240) SDL_Delay(2);
@@ -160,6 +186,7 @@ int runWindow(const RunOptions& o) {
     bn::InputDevices::shutdown();
     rememberWindow(window, remembered);
     shutdownEngine();  // quit callbacks, then the engine (and its renderer) goes
+    bn::AudioSystem::closeDevice();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return code;

@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     app::RunOptions o;
     app::LogOptions log;
     std::uint64_t seed = 0;
+    bool verbose = false;
     cli.add_flag("--headless", o.headless, "run without a window or sound");
+    cli.add_flag("--verbose", verbose, "also write the developers' debug lines (--log-level debug)");
     cli.add_flag("--automation", o.automation, "read JSON-lines commands on standard input");
     cli.add_option("--scene", o.scene, "start on this scene (default: the first of the build list)");
     cli.add_option("--seconds", o.seconds, "length of a headless run in game seconds")->check(CLI::NonNegativeNumber);
@@ -62,8 +64,9 @@ int main(int argc, char** argv) {
                    "content folder (scenes, maps, sprites, settings); default: $BN_CONTENT_DIR, else "
                    "share/bamboo-ninja beside the executable's folder, else the content/ folder above it");
     cli.add_option("--profile", o.profile, "device profile (JSON) for the platform stand-ins");
-    cli.add_option("--screenshot", o.screenshot, "render offscreen and write a PNG");
-    cli.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::PositiveNumber);
+    auto* screenshotOpt = cli.add_option("--screenshot", o.screenshot, "render offscreen and write a PNG");
+    auto* framesOpt = cli.add_option("--frames", o.frames, "frames to render before the screenshot (or to run the window)")
+                          ->check(CLI::PositiveNumber);
     app::addLogOptions(cli, log);
 
     ToolCommand prefs, backend;
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (verbose) log.level = "debug";
     if (auto err = app::applyLogOptions(log); !err.empty()) {
         bn::Log::error("{}", err);
         return 2;
@@ -83,6 +87,12 @@ int main(int argc, char** argv) {
     if (*prefs.app) return runTool(prefs, true);
     if (*backend.app) return runTool(backend, false);
     if (*seedOpt) o.seed = seed;
+    if (*framesOpt) o.windowFrames = o.frames;
+
+    if (*screenshotOpt && o.screenshot.empty()) {
+        bn::Log::error("--screenshot needs the path of the PNG to write");
+        return 2;
+    }
     if (auto err = app::checkRunOptions(o); !err.empty()) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 2;

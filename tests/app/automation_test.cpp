@@ -148,3 +148,36 @@ TEST_F(Automation, TheExecutableAnswersOnStandardOutputOnly) {
     EXPECT_EQ(answers[3]["ok"], true);
     EXPECT_EQ(answers[4]["code"], 0);
 }
+
+TEST_F(Automation, FindAnswersTheCurrentPathsByNameTagOrComponent) {
+    app::AutomationDriver d;
+    ask(d, R"({"cmd":"load","scene":"example"})");
+    struct Case {
+        const char* line;
+        json paths;
+    } cases[] = {
+        {R"({"cmd":"find","name":"Resume"})", {"Canvas/Pause/Resume"}},
+        {R"({"cmd":"find","tag":"Player"})", {"Mover"}},
+        {R"({"cmd":"find","component":"Oscillator"})", {"Mover"}},
+        {R"({"cmd":"find","component":"Behaviour"})", {"Mover"}},  // subclasses match
+        {R"({"cmd":"find","name":"Nobody"})", json::array()},
+    };
+    for (const Case& c : cases) {
+        auto r = ask(d, c.line);
+        EXPECT_EQ(r["ok"], true) << c.line << " " << r.dump();
+        EXPECT_EQ(r["paths"], c.paths) << c.line;
+    }
+    // An object moved in the hierarchy is found where it is now.
+    bn::GameObject* resume = bn::Engine::get().findByPath("Canvas/Pause/Resume");
+    ASSERT_NE(resume, nullptr);
+    resume->transform()->setParent(bn::Engine::get().findByPath("Mover")->transform(), true);
+    EXPECT_EQ(ask(d, R"({"cmd":"find","name":"Resume"})")["paths"], json({"Mover/Resume"}));
+
+    const char* bad[] = {R"({"cmd":"find"})", R"({"cmd":"find","name":"Mover","tag":"Player"})",
+                         R"({"cmd":"find","component":"NoSuchClass"})", R"({"cmd":"find","name":3})"};
+    for (const char* line : bad) {
+        auto r = ask(d, line);
+        EXPECT_EQ(r["ok"], false) << line;
+        EXPECT_FALSE(r["error"].get<std::string>().empty()) << line;
+    }
+}

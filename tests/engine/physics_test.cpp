@@ -55,6 +55,21 @@ public:
 };
 BN_REGISTER(ContactProbe) {}
 
+// Classes overriding some callbacks, for the receiver lists.
+class StayOnly : public Behaviour {
+    BN_COMPONENT(StayOnly, Behaviour)
+public:
+    void onCollisionStay2D(const Collision2D&) override {}
+};
+BN_REGISTER(StayOnly) {}
+class StayAndTick : public StayOnly {
+    BN_COMPONENT(StayAndTick, StayOnly)
+    void lateUpdate() override {}  // private overrides count too
+public:
+    void onTriggerExit2D(Collider2D&) override {}
+};
+BN_REGISTER(StayAndTick) {}
+
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override { Engine::reset(); }
@@ -204,6 +219,50 @@ TEST_F(PhysicsTest, EnterStayExitAcrossLandingWalkOffAndTeleport) {
     steps(1);
     EXPECT_EQ(p->exit, 2);
     EXPECT_NEAR(n->transform()->position().y, 10.f, 0.1f);  // the teleport really moved the body
+}
+
+TEST_F(PhysicsTest, ClassesListOnlyTheCallbacksTheyOverride) {
+    struct Case {
+        const ClassInfo* cls;
+        std::uint32_t mask;
+    } cases[] = {
+        {Behaviour::staticClassInfo(), 0},
+        {StayOnly::staticClassInfo(), kOnCollisionStay},
+        {StayAndTick::staticClassInfo(), kOnCollisionStay | kOnTriggerExit | kLateUpdate},
+        {ContactProbe::staticClassInfo(), kOnCollisionEnter | kOnCollisionStay | kOnCollisionExit | kOnTriggerEnter |
+                                              kOnTriggerStay | kOnTriggerExit},
+        {BoxCollider2D::staticClassInfo(), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.cls->callbacks, c.mask) << c.cls->name;
+    GameObject* g = GameObject::create("g");
+    g->addComponent<StayOnly>();
+    EXPECT_EQ(g->callbackMask(), std::uint32_t(kOnCollisionStay));
+    g->addComponent<ContactProbe>();
+    EXPECT_TRUE(g->callbackMask() & kOnTriggerEnter);
+}
+
+TEST_F(PhysicsTest, RebuiltShapesEndTheOldContactAndBeginANewOneInTheSameStep) {
+    box("ground", {0, 0}, {4, 0.4f});
+    GameObject* n = box("crate", {0, 0.6f}, {0.5f, 0.5f});
+    body(n);
+    auto* p = n->addComponent<ContactProbe>();
+    steps(25);
+    ASSERT_EQ(p->enter, 1);
+    const int stays = p->stay;
+    // A resize rebuilds the crate's shape while it rests: exit (old points) and enter together.
+    auto* c = n->getComponent<BoxCollider2D>();
+    c->size = {0.6f, 0.5f};
+    c->refresh();
+    steps(1);
+    EXPECT_EQ(p->exit, 1);
+    EXPECT_EQ(p->enter, 2);
+    EXPECT_EQ(p->stay, stays) << "no stay in the step of an enter";
+    EXPECT_GE(p->lastExit.contactCount, 1);
+    EXPECT_GE(p->lastEnter.contactCount, 1);
+    steps(1);
+    EXPECT_EQ(p->stay, stays + 1);
+    EXPECT_TRUE(c->isTouching(*Engine::get().find("ground")->getComponent<BoxCollider2D>()));
+    EXPECT_EQ(PhysicsWorld::get().contactPairCount(), 1u);
 }
 
 TEST_F(PhysicsTest, TriggerEntersOncePerOverlapAndSeesTheMatrix) {

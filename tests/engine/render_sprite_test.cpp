@@ -1,5 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Sprite sheets, sprite drawing through the camera, facing, sorting and visibility.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -210,3 +218,121 @@ TEST_F(RenderSprite, NullBackendDrawsNothingAndScreenshotStillWorks) {
 }
 
 }  // namespace
+
+// Images are measured when loaded and decoded only when a drawing backend asks for the pixels.
+TEST(TextureLoading, APngIsMeasuredAtLoadAndDecodedOnFirstUse) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bn-tex-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path good = dir / "good.png";
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+        ASSERT_EQ(IMG_SavePNG(s, good.c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    std::string error;
+    auto t = Texture::loadFile(good.string(), error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->width, 7);
+    EXPECT_EQ(t->height, 5);
+    EXPECT_FALSE(t->decoded()) << "loading does not decode";
+    ASSERT_NE(t->surface(), nullptr);
+    EXPECT_TRUE(t->decoded());
+    EXPECT_EQ(t->surface()->w, 7);
+    EXPECT_EQ(static_cast<const unsigned char*>(t->surface()->pixels)[1], 20) << "RGBA byte order";
+
+    // A good header over a broken body loads, then reports the file when the pixels are needed.
+    const fs::path broken = dir / "broken.png";
+    {
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        bytes.resize(40);
+        bytes += "not image data";
+        std::ofstream(broken, std::ios::binary) << bytes;
+    }
+    auto b = Texture::loadFile(broken.string(), error);
+    ASSERT_NE(b, nullptr) << error;
+    {
+        LogCapture log;
+        EXPECT_EQ(b->surface(), nullptr);
+        EXPECT_TRUE(log.contains("broken.png")) << "the decode error names the file";
+        EXPECT_EQ(b->surface(), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u) << "reported once";
+    }
+
+    struct Bad {
+        fs::path file;
+        const char* why;
+    } bad[] = {{dir / "missing.png", "no such file"}, {dir / "text.png", "not a PNG"}};
+    std::ofstream(dir / "text.png") << "{\"not\": \"an image\"}";
+    for (const Bad& c : bad) {
+        error.clear();
+        EXPECT_EQ(Texture::loadFile(c.file.string(), error), nullptr) << c.file;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_NE(error.find(c.file.filename().string()), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
+}
+
+// A turned sprite through the renderer's rotated copy covers the pixels the two-triangle form
+// covers, in the same colours; they may part only along the edges.
+TEST(RotatedCopy, DrawsThePixelsOfTheTwoTriangleForm) {
+    namespace fs = std::filesystem;
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            auto* p = static_cast<std::uint8_t*>(img->pixels) + y * img->pitch + x * 4;
+            p[0] = x < 8 ? 255 : 0, p[1] = 0, p[2] = x < 8 ? 0 : 255, p[3] = 255;
+        }
+    auto tex = Texture::fromSurface(img, "pattern");
+    const fs::path dir = fs::temp_directory_path() / ("bn-rot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto render = [&](bool rotatedCopy, float angle) {
+        auto b = makeOffscreenBackend(96, 96);
+        b->beginFrame(Color::black());
+        const Rect dst{48 - 8 * 3, 48 - 4 * 3, 16 * 3, 8 * 3};  // scaled 3x, turned about its centre
+        const Vec2 centre{24, 12};
+        if (rotatedCopy) {
+            b->drawRotatedRect(tex.get(), {0, 0, 16, 8}, dst, centre, angle, Color::white(), false, false);
+        } else {
+            const float r = angle * math::kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+            auto at = [&](float x, float y, float u, float v) {  // clockwise on a y-down target
+                float lx = x - centre.x, ly = y - centre.y;
+                return RenderVertex{dst.x + centre.x + lx * cs - ly * sn, dst.y + centre.y + lx * sn + ly * cs, u, v,
+                                    Color::white()};
+            };
+            RenderVertex q[6] = {at(0, 0, 0, 0), at(48, 0, 1, 0), at(48, 24, 1, 1),
+                                 at(0, 0, 0, 0), at(48, 24, 1, 1), at(0, 24, 0, 1)};
+            b->drawTriangles(tex.get(), q, 6);
+        }
+        b->endFrame();
+        const fs::path file = dir / (std::string(rotatedCopy ? "copy" : "tris") + ".png");
+        EXPECT_EQ(b->savePng(file.string()), "");
+        return IMG_Load(file.c_str());
+    };
+    for (float angle : {30.f, 90.f, 135.f, -60.f}) {
+        SDL_Surface* a = render(true, angle);
+        SDL_Surface* t = render(false, angle);
+        ASSERT_TRUE(a && t);
+        SDL_Surface* ac = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_Surface* tc = SDL_ConvertSurfaceFormat(t, SDL_PIXELFORMAT_RGBA32, 0);
+        int covered = 0, differ = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) {
+                auto* pa = static_cast<std::uint8_t*>(ac->pixels) + y * ac->pitch + x * 4;
+                auto* pt = static_cast<std::uint8_t*>(tc->pixels) + y * tc->pitch + x * 4;
+                const bool lit = pt[0] > 128 || pt[2] > 128;
+                covered += lit ? 1 : 0;
+                const bool same = (pa[0] > 128) == (pt[0] > 128) && (pa[2] > 128) == (pt[2] > 128);
+                differ += same ? 0 : 1;
+            }
+        EXPECT_NEAR(covered, 48 * 24, 48) << angle;
+        // Edges: the outline (2 x (48 + 24) pixels) and the red / blue boundary inside (24).
+        EXPECT_LE(differ, 2 * (48 + 24) + 24) << "only edge pixels may differ at " << angle << " degrees";
+        for (SDL_Surface* s : {a, t, ac, tc}) SDL_FreeSurface(s);
+    }
+    fs::remove_all(dir);
+}

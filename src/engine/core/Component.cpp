@@ -20,10 +20,12 @@ struct BaseRegistration {
     BaseRegistration() {
         auto& comp = Registry::instance().add("Component");
         comp.isInstance = [](const Component&) { return true; };
+        comp.callbacks = 0;  // the bases' callbacks do nothing
         Component::classInfoSlot() = &comp;
         auto& beh = Registry::instance().add("Behaviour");
         beh.baseName = "Component";
         beh.isInstance = [](const Component& c) { return c.isBehaviour(); };
+        beh.callbacks = 0;
         Behaviour::classInfoSlot() = &beh;
         ClassBuilder<Behaviour> b(beh);
         b.property<bool>("enabled", &Behaviour::enabled, &Behaviour::setEnabled);
@@ -34,6 +36,11 @@ const BaseRegistration gBaseRegistration;
 }  // namespace
 
 Component::~Component() = default;
+
+std::uint32_t Component::callbackMask() const {
+    const ClassInfo* ci = classInfo();
+    return ci ? ci->callbacks : kAllCallbacks;
+}
 
 const std::string& Component::className() const {
     static const std::string unknown = "Component";
@@ -65,7 +72,7 @@ void Behaviour::setEnabled(bool on) {
 }
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !destroyed();
+    return activeAndEnabled(*this);
 }
 
 void Behaviour::invoke(std::string_view method, float delay) { Engine::get().invoke(*this, method, delay, -1.f); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -62,6 +63,8 @@ public:
     virtual void onCloned(const Component& /*source*/) {}
 
     bool isBehaviour() const { return behaviour_; }
+    // CallbackBit set of the callbacks this component's class overrides (all when unregistered).
+    std::uint32_t callbackMask() const;
     bool destroyed() const { return destroyed_; }
 
 protected:
@@ -117,7 +120,32 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not
-    std::size_t listIndex_ = SIZE_MAX;  // slot in the engine's update list
+    std::size_t listIndex_ = SIZE_MAX;  // slot in the engine's behaviour list
+    std::size_t tickIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // slots in its per-call lists
+};
+
+// Which callbacks C overrides, decided from the member pointer types: &C::f names the class that
+// last declared f, so it is Component's (or Behaviour's) own exactly when nothing overrides it.
+template <typename C> struct CallbackMask {
+    template <typename Own, typename Decl> static constexpr std::uint32_t bit(std::uint32_t b) {
+        return std::is_same_v<Own, Decl> ? 0u : b;
+    }
+    static constexpr std::uint32_t value() {
+        using Col = void (Component::*)(const Collision2D&);
+        using Trig = void (Component::*)(Collider2D&);
+        std::uint32_t m = bit<decltype(&C::onCollisionEnter2D), Col>(kOnCollisionEnter) |
+                          bit<decltype(&C::onCollisionStay2D), Col>(kOnCollisionStay) |
+                          bit<decltype(&C::onCollisionExit2D), Col>(kOnCollisionExit) |
+                          bit<decltype(&C::onTriggerEnter2D), Trig>(kOnTriggerEnter) |
+                          bit<decltype(&C::onTriggerStay2D), Trig>(kOnTriggerStay) |
+                          bit<decltype(&C::onTriggerExit2D), Trig>(kOnTriggerExit);
+        if constexpr (std::is_base_of_v<Behaviour, C>) {
+            using Tick = void (Behaviour::*)();
+            m |= bit<decltype(&C::update), Tick>(kUpdate) | bit<decltype(&C::fixedUpdate), Tick>(kFixedUpdate) |
+                 bit<decltype(&C::lateUpdate), Tick>(kLateUpdate);
+        }
+        return m;
+    }
 };
 
 }  // namespace bn

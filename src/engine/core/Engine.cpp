@@ -23,6 +23,7 @@ double routineRealTime() { return Engine::get().time().realtime; }
 Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
     objects_.reserve(1024);
     behaviours_.reserve(2048);
+    for (auto& t : ticks_) t.reserve(1024);
     invokes_.reserve(256);
     routines_.reserve(256);
     destroyQueue_.reserve(256);
@@ -41,6 +42,7 @@ Engine::~Engine() {
     routines_.clear();
     objects_.clear();
     behaviours_.clear();
+    for (auto& t : ticks_) t.clear();
     scenes_.reset();
     owned_.clear();
     Assets::clear();  // prefab templates died with the objects
@@ -89,10 +91,7 @@ void Engine::tick(double realDelta) {
         t.fixedTime += fixedDt;
         t.inFixedStep = true;
         runStarts();
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
-        }
+        runTicks(kTickFixed);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(static_cast<float>(fixedDt));
         t.inFixedStep = false;
         ++steps;
@@ -100,20 +99,44 @@ void Engine::tick(double realDelta) {
     if (steps == t.maxFixedStepsPerFrame && t.fixedTime + fixedDt <= t.time) t.fixedTime = t.time;  // drop the backlog
 
     runStarts();
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->update();
-    }
+    runTicks(kTickUpdate);
     runInvokes();
     runRoutines();
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
-    }
+    runTicks(kTickLate);
     for (auto* s : systems_) s->animate(t.deltaTime, t.unscaledDeltaTime);
     for (auto* s : systems_) s->render();
     endOfFrame();
     ++t.frameCount;
+}
+
+void Engine::runTicks(int kind) {
+    // Only behaviours whose class overrides the call are listed; the list may grow meanwhile.
+    std::vector<Behaviour*>& list = ticks_[kind];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !activeAndEnabled(*b)) continue;
+        if (kind == kTickFixed) b->fixedUpdate();
+        else if (kind == kTickUpdate) b->update();
+        else b->lateUpdate();
+    }
+}
+
+void Engine::listBehaviour(Behaviour& b) {
+    b.listIndex_ = behaviours_.size();
+    behaviours_.push_back(&b);
+    static constexpr std::uint32_t kBits[kTickKinds] = {kFixedUpdate, kUpdate, kLateUpdate};
+    const std::uint32_t mask = b.callbackMask();
+    for (int k = 0; k < kTickKinds; ++k)
+        if (mask & kBits[k]) {
+            b.tickIndex_[k] = ticks_[k].size();
+            ticks_[k].push_back(&b);
+        }
+}
+
+void Engine::unlistBehaviour(Behaviour& b) {
+    if (b.listIndex_ < behaviours_.size() && behaviours_[b.listIndex_] == &b) behaviours_[b.listIndex_] = nullptr;
+    for (int k = 0; k < kTickKinds; ++k)
+        if (b.tickIndex_[k] < ticks_[k].size() && ticks_[k][b.tickIndex_[k]] == &b) ticks_[k][b.tickIndex_[k]] = nullptr;
 }
 
 void Engine::runStarts() {
@@ -160,9 +183,7 @@ GameObject* Engine::createObject(std::string name, GameObject* parent, bool inSc
 
 void Engine::componentAdded(Component& c) {
     if (c.isBehaviour()) {
-        auto& b = static_cast<Behaviour&>(c);
-        b.listIndex_ = behaviours_.size();
-        behaviours_.push_back(&b);
+        listBehaviour(static_cast<Behaviour&>(c));
     }
     GameObject* g = c.gameObject();
     if (g->activeInHierarchy() && !c.awoken_) {
@@ -196,9 +217,7 @@ void Engine::activateNew(std::span<GameObject* const> roots) {
             g->awaitingWake_ = true;
             for (auto& c : g->components_)
                 if (c->isBehaviour()) {
-                    auto& b = static_cast<Behaviour&>(*c);
-                    b.listIndex_ = behaviours_.size();
-                    behaviours_.push_back(&b);
+                    listBehaviour(static_cast<Behaviour&>(*c));
                 }
             for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
         }
@@ -293,6 +312,7 @@ GameObject* Engine::cloneInactive(const GameObject& tmpl) {
             Component* raw = copy.get();
             if (c->behaviour_) static_cast<Behaviour*>(raw)->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
             raw->gameObject_ = g;
+            g->callbackMask_ |= raw->callbackMask();
             g->components_.push_back(std::move(copy));
             remap[c.get()] = raw;
             cloned.emplace_back(raw, c.get());
@@ -369,8 +389,7 @@ void Engine::destroyNow(GameObject* g) {
             if (c->awoken_ && !c->destroyed_) c->onDestroy();
             c->destroyed_ = true;
             if (c->isBehaviour()) {
-                auto* b = static_cast<Behaviour*>(c);
-                if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) behaviours_[b->listIndex_] = nullptr;
+                unlistBehaviour(*static_cast<Behaviour*>(c));
             }
         }
         for (auto* s : systems_) s->objectDestroyed(*o);
@@ -389,7 +408,7 @@ void Engine::destroyComponentNow(Component* c) {
             b->enableCalled_ = false;
             b->onDisable();
         }
-        if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) behaviours_[b->listIndex_] = nullptr;
+        unlistBehaviour(*b);
         stopRoutines(*b);
     }
     if (c->awoken_) c->onDestroy();
@@ -402,7 +421,8 @@ void Engine::compact() {
     // Components destroyed on their own leave their object's list.
     for (auto& o : objects_) {
         if (o->destroyed_) continue;
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        if (std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; }))
+            o->recomputeCallbackMask();
     }
     std::size_t w = 0;
     for (std::size_t r = 0; r < behaviours_.size(); ++r) {
@@ -412,6 +432,15 @@ void Engine::compact() {
         behaviours_[w++] = b;
     }
     behaviours_.resize(w);
+    for (int k = 0; k < kTickKinds; ++k) {
+        std::size_t n = 0;
+        for (Behaviour* b : ticks_[k]) {
+            if (!b) continue;
+            b->tickIndex_[k] = n;
+            ticks_[k][n++] = b;
+        }
+        ticks_[k].resize(n);
+    }
     // Delete children before parents is not needed: destroyed trees go together.
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }

@@ -22,6 +22,9 @@ namespace bn {
 
 class SceneManager;
 
+// The per-frame calls of behaviours, each with its own list.
+enum TickKind : int { kTickFixed, kTickUpdate, kTickLate, kTickKinds };
+
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -159,6 +162,11 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> owned_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;               // creation order; null once destroyed
+    // Per call (fixed update, update, late update): the behaviours whose class overrides it.
+    std::vector<Behaviour*> ticks_[kTickKinds];
+    void runTicks(int kind);
+    void listBehaviour(Behaviour& b);
+    void unlistBehaviour(Behaviour& b);
     std::vector<ObjectId> persistent_;
     std::vector<InvokeEntry> invokes_;
     std::vector<RoutineEntry> routines_;

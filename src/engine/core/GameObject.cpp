@@ -135,6 +135,11 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 
 GameObject::~GameObject() = default;
 
+void GameObject::recomputeCallbackMask() {
+    callbackMask_ = 0;
+    for (auto& c : components_) callbackMask_ |= c->callbackMask();
+}
+
 GameObject* GameObject::create(std::string name, GameObject* parent) {
     return Engine::get().createObject(std::move(name), parent, true);
 }
@@ -142,6 +147,7 @@ GameObject* GameObject::create(std::string name, GameObject* parent) {
 Component* GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    callbackMask_ |= raw->callbackMask();
     components_.push_back(std::move(c));
     if (inScene_) Engine::get().componentAdded(*raw);
     return raw;
@@ -152,6 +158,7 @@ std::unique_ptr<Component> GameObject::detach(Component* c) {
         if (it->get() == c) {
             auto out = std::move(*it);
             components_.erase(it);
+            recomputeCallbackMask();
             return out;
         }
     }

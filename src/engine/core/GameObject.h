@@ -72,6 +72,10 @@ public:
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
 
+    // CallbackBit set over this object's components (a superset after a component is destroyed,
+    // until the end of the frame): contact delivery skips objects where nobody listens.
+    std::uint32_t callbackMask() const { return callbackMask_; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     // Active, or about to become active as part of a tree that is being placed in the scene: the
@@ -118,8 +122,10 @@ private:
     friend class Engine;
     friend class Transform;
     friend class SceneBuildContext;
+    void recomputeCallbackMask();
     std::string name_;
     std::string tag_ = "Untagged";
+    std::uint32_t callbackMask_ = 0;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true when placed in a scene
@@ -164,5 +170,11 @@ template <typename T> T* GameObject::getComponentInParent() const {
 template <typename T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
 template <typename T> T* Component::getComponentInChildren() const { return gameObject_->getComponentInChildren<T>(); }
 template <typename T> T* Component::getComponentInParent() const { return gameObject_->getComponentInParent<T>(); }
+
+// Behaviour::isActiveAndEnabled, inline for the engine's per-frame loops.
+inline bool activeAndEnabled(const Behaviour& b) {
+    const GameObject* g = b.gameObject();
+    return b.enabled() && g && g->activeInHierarchy() && !b.destroyed();
+}
 
 }  // namespace bn

@@ -83,6 +83,11 @@ Log::Sink Log::setSink(Sink sink) {
 
 void Log::setEnabled(bool on) { gEnabled = on; }
 bool Log::enabled() { return gEnabled; }
+void Log::setVerbose(bool on) {
+    if (on) gLevel = LogLevel::Debug;
+    else if (gLevel == LogLevel::Debug) gLevel = LogLevel::Info;
+}
+bool Log::verbose() { return gLevel <= LogLevel::Debug; }
 
 LogCapture::LogCapture() {
     previous_ = Log::setSink([this](LogLevel, std::string_view t) { lines_.emplace_back(t); });

@@ -26,6 +26,10 @@ public:
     // warnings and errors are always written.
     static void setEnabled(bool on);
     static bool enabled();
+    // The command line's --verbose switch (--log-level debug): on lowers the threshold to Debug,
+    // off raises a Debug threshold back to Info.
+    static void setVerbose(bool on);
+    static bool verbose();
 
     // Lines below the threshold are dropped (default: Info).
     static void setLevel(LogLevel level);

@@ -3,10 +3,7 @@
 
 namespace bn {
 
-ObjectTable& ObjectTable::instance() {
-    static ObjectTable table;
-    return table;
-}
+constinit ObjectTable ObjectTable::table_;
 
 ObjectId ObjectTable::add(Object* o) {
     std::uint32_t index;

@@ -37,7 +37,7 @@ private:
 // Generation-checked slots for every live object.
 class ObjectTable {
 public:
-    static ObjectTable& instance();
+    static ObjectTable& instance() { return table_; }
     ObjectId add(Object* o);
     void remove(ObjectId id);
     Object* get(ObjectId id) const {
@@ -55,6 +55,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
+    // Constant-initialised, so it outlives every object with static storage.
+    static ObjectTable table_;
 };
 
 inline Object* Object::resolve(ObjectId id) { return ObjectTable::instance().get(id); }

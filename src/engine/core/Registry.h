@@ -15,6 +15,7 @@
 // Components are not copy-constructible: instantiating a template builds a default component and
 // copies the registered fields (ClassInfo::copyOf), so a field is listed in one place only.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,8 +105,25 @@ struct StringHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The lifecycle and contact callbacks a class really overrides: the engine calls only those.
+enum CallbackBit : std::uint32_t {
+    kOnCollisionEnter = 1u << 0,
+    kOnCollisionStay = 1u << 1,
+    kOnCollisionExit = 1u << 2,
+    kOnTriggerEnter = 1u << 3,
+    kOnTriggerStay = 1u << 4,
+    kOnTriggerExit = 1u << 5,
+    kUpdate = 1u << 6,
+    kFixedUpdate = 1u << 7,
+    kLateUpdate = 1u << 8,
+    kAllCallbacks = (1u << 9) - 1,
+};
+// Defined beside Component (it needs the complete class); components befriend it.
+template <typename C> struct CallbackMask;
+
 struct ClassInfo {
     std::string name;
+    std::uint32_t callbacks = kAllCallbacks;  // CallbackBit set of what the class overrides
     std::string baseName;  // empty for Component itself
     std::function<std::unique_ptr<Component>()> create;   // nullptr for abstract classes
     std::function<bool(const Component&)> isInstance;
@@ -262,6 +280,7 @@ template <typename C> struct Registrar {
             info.create = [] { return std::unique_ptr<Component>(new C()); };
         }
         info.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+        info.callbacks = CallbackMask<C>::value();
         C::classInfoSlot() = &info;
         ClassBuilder<C> b(info);
         describe(b);
@@ -282,6 +301,7 @@ public:                                                                        \
     }                                                                          \
     static const ::bn::ClassInfo* staticClassInfo() { return classInfoSlot(); } \
     const ::bn::ClassInfo* classInfo() const override { return staticClassInfo(); } \
+    template <typename> friend struct ::bn::CallbackMask;                      \
                                                                                \
 private:
 

@@ -127,6 +127,13 @@ struct PhysicsWorld::Filter : b2ContactFilter {
     }
 };
 
+// Keeps the pair set: Box2D reports every contact that starts or stops touching.
+struct PhysicsWorld::Listener : b2ContactListener {
+    PhysicsWorld* w = nullptr;
+    void BeginContact(b2Contact* k) override { w->contactBegan(k); }
+    void EndContact(b2Contact* k) override { w->contactEnded(k); }
+};
+
 PhysicsSettings::PhysicsSettings() {
     for (auto& c : collides) c = 0xFFFFFFFFu;
     layerNames[0] = "Default";
@@ -146,14 +153,17 @@ PhysicsWorld::PhysicsWorld() {
     world_->SetContactFilter(filter_.get());
     bodies_.reserve(256);
     colliders_.reserve(1024);
-    prevPairs_.reserve(256);
-    curPairs_.reserve(256);
+    listener_ = std::make_unique<Listener>();
+    listener_->w = this;
+    world_->SetContactListener(listener_.get());
+    pairs_.reserve(256);
     events_.reserve(512);
     order = -100;  // physics runs before other systems' fixed steps
     gWorld = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
     // Components may outlive the world only during Engine::reset (objects go first); detach all.
     for (auto* c : colliders_)
         if (c) {
@@ -256,11 +266,7 @@ void PhysicsWorld::fixedStep(float dt) {
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
     ++steps_;
     writePoses();
-    collectPairs();
     dispatch();
-    // The pairs of this step become the reference for the next one.
-    std::swap(prevPairs_, curPairs_);
-    curPairs_.clear();
 }
 
 void PhysicsWorld::syncBeforeStep() {
@@ -280,7 +286,7 @@ void PhysicsWorld::syncBeforeStep() {
         if (!rb || !rb->body_) continue;
         rb->applySettings();
         b2Body* b = rb->body_;
-        Transform* t = rb->transform();
+        Transform* t = rb->gameObject()->transform();
         if (t->version() != rb->poseVersion_) {
             rb->poseVersion_ = t->version();
             Vec3 p = t->position();
@@ -321,6 +327,7 @@ void PhysicsWorld::syncBeforeStep() {
 }
 
 void PhysicsWorld::writePoses() {
+    bool wrote = false;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];
         if (!rb || !rb->body_) continue;
@@ -349,125 +356,182 @@ void PhysicsWorld::writePoses() {
             rb->hasKinematicTarget_ = rb->hasKinematicRotTarget_ = false;
         }
         if (!b->IsAwake()) continue;
-        Transform* t = rb->transform();
+        Transform* t = rb->gameObject()->transform();
         const b2Vec2& p = b->GetPosition();
         float z = t->parent() ? t->position().z : t->localPosition().z;
         t->setPoseFromSystem({p.x, p.y, z}, b->GetAngle() * math::kRad2Deg);
+        wrote = true;
     }
+    // With every body asleep nothing moved: the checks before the next step see user moves.
+    if (!wrote) return;
     // Snapshot after every write: writing a parent's pose touches its children's versions.
     for (std::size_t i = 0; i < bodies_.size(); ++i)
-        if (Rigidbody2D* rb = bodies_[i]; rb && rb->body_) rb->poseVersion_ = rb->transform()->version();
+        if (Rigidbody2D* rb = bodies_[i]; rb && rb->body_) rb->poseVersion_ = rb->gameObject()->transform()->version();
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (Collider2D* c = colliders_[i]; c && !c->fixtures_.empty() && c->rigidbody_)
-            if (c->poseVersion_ != c->transform()->version()) c->syncPose();
+            if (c->poseVersion_ != c->gameObject()->transform()->version()) c->syncPose();
+}
+
+// ---- the pair set, from Box2D's contact events ----
+
+namespace {
+bool involvesSensor(b2Contact* k) { return k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor(); }
+
+std::uint64_t pairKey(const Collider2D* a, const Collider2D* b) {
+    return (std::uint64_t(a->serial()) << 32) | b->serial();
+}
+}  // namespace
+
+PhysicsWorld::Pair* PhysicsWorld::findPair(std::uint64_t key) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    return it != pairs_.end() && it->key == key ? &*it : nullptr;
+}
+
+void PhysicsWorld::contactBegan(b2Contact* k) {
+    Collider2D* ca = colliderOf(k->GetFixtureA());
+    Collider2D* cb = colliderOf(k->GetFixtureB());
+    if (!ca || !cb || ca == cb) return;
+    if (ca->serial_ > cb->serial_) std::swap(ca, cb);
+    const std::uint64_t key = pairKey(ca, cb);
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t x) { return p.key < x; });
+    if (it == pairs_.end() || it->key != key) {
+        it = pairs_.insert(it, Pair{});
+        it->key = key;
+    }
+    Pair& p = *it;
+    if (p.touching == 0) {  // a new touch (possibly of rebuilt shapes): take the current identities
+        p.ca = ca;
+        p.cb = cb;
+        p.a = ca->id();
+        p.b = cb->id();
+        p.genA = ca->attachGeneration_;
+        p.genB = cb->attachGeneration_;
+        p.sensors = 0;
+    }
+    ++p.touching;
+    if (involvesSensor(k)) ++p.sensors;
+}
+
+void PhysicsWorld::contactEnded(b2Contact* k) {
+    Collider2D* ca = colliderOf(k->GetFixtureA());
+    Collider2D* cb = colliderOf(k->GetFixtureB());
+    if (!ca || !cb || ca == cb) return;
+    if (ca->serial_ > cb->serial_) std::swap(ca, cb);
+    Pair* p = findPair(pairKey(ca, cb));
+    if (!p || p->touching == 0) return;
+    --p->touching;
+    if (involvesSensor(k)) --p->sensors;
+    if (p->touching == 0) p->ca = p->cb = nullptr;  // the shapes may go away now
+}
+
+// Points of the pair's touching contacts, in the world's contact order (a body's contact list
+// keeps the same relative order as the world's), normals from a towards b.
+void PhysicsWorld::buildPoints(Pair& p) {
+    p.builtStep = steps_;
+    p.count = 0;
+    if (!p.ca || !p.cb || p.ca->fixtures_.empty() || p.cb->fixtures_.empty()) return;
+    b2Body* body = p.ca->fixtures_.front()->GetBody();
+    if (body->GetType() == b2_staticBody) body = p.cb->fixtures_.front()->GetBody();
+    for (b2ContactEdge* e = body->GetContactList(); e && p.count < Collision2D::kMaxContacts; e = e->next) {
+        b2Contact* k = e->contact;
+        if (!k->IsTouching() || !k->IsEnabled() || involvesSensor(k)) continue;
+        Collider2D* x = colliderOf(k->GetFixtureA());
+        Collider2D* y = colliderOf(k->GetFixtureB());
+        bool flip;
+        if (x == p.ca && y == p.cb) flip = false;
+        else if (x == p.cb && y == p.ca) flip = true;
+        else continue;
+        const b2Manifold* m = k->GetManifold();
+        b2WorldManifold wm;
+        k->GetWorldManifold(&wm);
+        float s = flip ? -1.f : 1.f;
+        for (int i = 0; i < m->pointCount && p.count < Collision2D::kMaxContacts; ++i) {
+            ContactPoint2D& cp = p.points[p.count++];
+            cp.point = toVec(wm.points[i]);
+            cp.normal = {wm.normal.x * s, wm.normal.y * s};
+            cp.separation = wm.separations[i];
+            cp.normalImpulse = m->points[i].normalImpulse;
+            cp.tangentImpulse = m->points[i].tangentImpulse;
+        }
+    }
 }
 
 namespace {
-struct RawKey {
-    std::uint64_t key;
-    std::uint32_t index;
-};
-}  // namespace
-
-void PhysicsWorld::collectPairs() {
-    // One raw entry per touching Box2D contact, then merged per collider pair in key order.
-    static thread_local std::vector<Pair> raw;
-    static thread_local std::vector<RawKey> keys;
-    raw.clear();
-    keys.clear();
-    for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
-        if (!k->IsTouching() || !k->IsEnabled()) continue;
-        b2Fixture* fa = k->GetFixtureA();
-        b2Fixture* fb = k->GetFixtureB();
-        Collider2D* ca = colliderOf(fa);
-        Collider2D* cb = colliderOf(fb);
-        if (!ca || !cb || ca == cb) continue;
-        bool flip = ca->serial_ > cb->serial_;
-        keys.push_back({0, std::uint32_t(raw.size())});
-        Pair& p = raw.emplace_back();
-        p.ca = flip ? cb : ca;
-        p.cb = flip ? ca : cb;
-        p.a = p.ca->id();
-        p.b = p.cb->id();
-        p.key = (std::uint64_t(p.ca->serial_) << 32) | p.cb->serial_;
-        p.genA = p.ca->attachGeneration_;
-        p.genB = p.cb->attachGeneration_;
-        p.trigger = fa->IsSensor() || fb->IsSensor();
-        if (!p.trigger) {
-            const b2Manifold* m = k->GetManifold();
-            b2WorldManifold wm;
-            k->GetWorldManifold(&wm);
-            float s = flip ? -1.f : 1.f;
-            for (int i = 0; i < m->pointCount && p.count < Collision2D::kMaxContacts; ++i) {
-                ContactPoint2D& cp = p.points[p.count++];
-                cp.point = toVec(wm.points[i]);
-                cp.normal = {wm.normal.x * s, wm.normal.y * s};
-                cp.separation = wm.separations[i];
-                cp.normalImpulse = m->points[i].normalImpulse;
-                cp.tangentImpulse = m->points[i].tangentImpulse;
-            }
-        }
-        keys.back().key = p.key;
-    }
-    std::sort(keys.begin(), keys.end(), [](const RawKey& x, const RawKey& y) {
-        return x.key != y.key ? x.key < y.key : x.index < y.index;
-    });
-    curPairs_.clear();
-    for (const RawKey& rk : keys) {
-        const Pair& r = raw[rk.index];
-        if (!curPairs_.empty() && curPairs_.back().key == r.key) {
-            Pair& m = curPairs_.back();
-            m.trigger = m.trigger && r.trigger;
-            for (int i = 0; i < r.count && m.count < Collision2D::kMaxContacts; ++i) m.points[m.count++] = r.points[i];
-            continue;
-        }
-        curPairs_.push_back(r);
-    }
+// The callbacks the components of a collider's object and of its body's object override.
+std::uint32_t receiverMask(const Collider2D* c) {
+    if (!c || c->destroyed()) return 0;
+    const GameObject* g = c->gameObject();
+    if (!g) return 0;
+    std::uint32_t m = g->callbackMask();
+    if (Rigidbody2D* rb = c->attachedRigidbody()) m |= rb->gameObject()->callbackMask();
+    return m;
 }
+
+constexpr std::uint32_t kCollisionBits = kOnCollisionEnter | kOnCollisionStay | kOnCollisionExit;
+std::uint32_t callbackBit(int kind, bool trigger) { return (trigger ? kOnTriggerEnter : kOnCollisionEnter) << kind; }
+}  // namespace
 
 void PhysicsWorld::dispatch() {
     events_.clear();
-    std::size_t i = 0, j = 0;
-    // Diff of two key-sorted lists: only in cur = enter, in both = stay, only in prev = exit.
-    while (i < prevPairs_.size() || j < curPairs_.size()) {
-        if (j >= curPairs_.size() || (i < prevPairs_.size() && prevPairs_[i].key < curPairs_[j].key)) {
-            events_.push_back({2, i++});
-        } else if (i >= prevPairs_.size() || curPairs_[j].key < prevPairs_[i].key) {
-            events_.push_back({0, j++});
+    // The state at the end of the step against the one the last delivery saw: touching now and
+    // not then = enter, in both (same shapes, same kind) = stay, then and not now = exit.
+    for (std::uint32_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
+        const bool now = p.touching > 0;
+        if (!now && !p.reported) continue;
+        const bool trig = now && p.trigger();
+        const bool fresh = now && (!p.reported || p.reportedGenA != p.genA || p.reportedGenB != p.genB ||
+                                   p.reportedTrigger != trig);
+        std::uint32_t maskA, maskB;
+        if (now) {
+            maskA = receiverMask(p.ca);
+            maskB = receiverMask(p.cb);
         } else {
-            const Pair& p = prevPairs_[i];
-            const Pair& c = curPairs_[j];
-            if (p.genA != c.genA || p.genB != c.genB || p.trigger != c.trigger) {
-                // The shapes were rebuilt in between: the old contact ended, a new one began.
-                events_.push_back({2, i});
-                events_.push_back({0, j});
-            } else {
-                events_.push_back({1, j});
-            }
-            ++i;
-            ++j;
+            maskA = receiverMask(static_cast<Collider2D*>(Object::resolve(p.a)));
+            maskB = receiverMask(static_cast<Collider2D*>(Object::resolve(p.b)));
         }
+        auto add = [&](int kind, bool trigger) {
+            const std::uint32_t bit = callbackBit(kind, trigger);
+            const std::uint32_t sides = ((maskA & bit) ? 1u : 0u) | ((maskB & bit) ? 2u : 0u);
+            if (sides) events_.push_back({kind, i, sides, trigger});
+        };
+        if (p.reported && (!now || fresh)) add(2, p.reportedTrigger);
+        if (fresh) add(0, trig);
+        else if (now) add(1, trig);
+        // Contact data as the step left it, before any receiver can change the world.
+        if (now && !trig && ((maskA | maskB) & kCollisionBits)) buildPoints(p);
+        p.reported = now;
+        p.reportedTrigger = trig;
+        p.reportedGenA = p.genA;
+        p.reportedGenB = p.genB;
     }
-    if (events_.empty()) return;
     for (int kind = 0; kind < 3; ++kind) {
         for (const Event& e : events_) {
             if (e.kind != kind) continue;
-            const Pair& p = kind == 2 ? prevPairs_[e.index] : curPairs_[e.index];
-            if (p.trigger) {
-                deliverTrigger(p, kind, true);
-                deliverTrigger(p, kind, false);
-            } else {
-                deliverCollision(p, kind, true);
-                deliverCollision(p, kind, false);
+            Pair& p = pairs_[e.index];
+            for (int side = 0; side < 2; ++side) {
+                if (!(e.sides & (1u << side))) continue;
+                if (e.trigger) deliverTrigger(p, kind, side == 0);
+                else deliverCollision(p, kind, side == 0);
             }
         }
     }
+    // What `touching` answers until the next delivery; exit data for the next step.
+    listedPairs_ = 0;
+    for (Pair& p : pairs_) {
+        p.listed = p.reported;
+        listedPairs_ += p.listed ? 1 : 0;
+        // (Pairs nobody listens to keep no points: an exit then reports none.)
+        p.lastCount = p.builtStep == steps_ ? p.count : 0;
+        std::copy(p.points, p.points + p.lastCount, p.lastPoints);
+    }
+    std::erase_if(pairs_, [](const Pair& p) { return !p.reported && p.touching == 0; });
 }
 
 namespace {
 // Calls `fn` on every live, enabled component of the receiver collider's object and of its body's
-// object; stops as soon as an object goes inactive.
-template <typename Fn> void forReceivers(Collider2D& self, ObjectId bodyObject, Fn&& fn) {
+// object that overrides the callback `bit`; stops as soon as an object goes inactive.
+template <typename Fn> void forReceivers(Collider2D& self, ObjectId bodyObject, std::uint32_t bit, Fn&& fn) {
     GameObject* g = self.gameObject();
     // Objects are re-resolved after every call: a receiver may destroy anything, even at once.
     auto run = [&](ObjectId oid) {
@@ -475,8 +539,8 @@ template <typename Fn> void forReceivers(Collider2D& self, ObjectId bodyObject, 
             auto* o = static_cast<GameObject*>(Object::resolve(oid));
             if (!o || o->destroyed() || !o->activeInHierarchy() || i >= o->components().size()) return;
             Component* c = o->components()[i].get();
-            if (c->destroyed()) continue;
-            if (c->isBehaviour() && !static_cast<Behaviour*>(c)->isActiveAndEnabled()) continue;
+            if (c->destroyed() || !(c->callbackMask() & bit)) continue;
+            if (c->isBehaviour() && !activeAndEnabled(*static_cast<Behaviour*>(c))) continue;
             fn(*c);
         }
     };
@@ -492,7 +556,7 @@ ObjectId bodyObjectOf(const Collider2D& c) {
 }
 }  // namespace
 
-void PhysicsWorld::fillCollision(const Pair& p, bool toA, Collision2D& out) {
+void PhysicsWorld::fillCollision(const Pair& p, bool toA, bool last, Collision2D& out) {
     Collider2D* self = static_cast<Collider2D*>(Object::resolve(toA ? p.a : p.b));
     Collider2D* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
     out.collider = other;
@@ -504,22 +568,24 @@ void PhysicsWorld::fillCollision(const Pair& p, bool toA, Collision2D& out) {
     Vec2 vo = out.rigidbody ? out.rigidbody->velocity() : Vec2{};
     Vec2 vs = out.otherRigidbody ? out.otherRigidbody->velocity() : Vec2{};
     out.relativeVelocity = vo - vs;
-    out.contactCount = p.count;
+    const int count = last ? p.lastCount : p.count;
+    const ContactPoint2D* points = last ? p.lastPoints : p.points;
+    out.contactCount = count;
     // Stored normals point from a towards b; a receiver sees them pointing from the other to it.
     float s = toA ? -1.f : 1.f;
-    for (int i = 0; i < p.count; ++i) {
-        out.contacts[i] = p.points[i];
-        out.contacts[i].normal = {p.points[i].normal.x * s, p.points[i].normal.y * s};
+    for (int i = 0; i < count; ++i) {
+        out.contacts[i] = points[i];
+        out.contacts[i].normal = {points[i].normal.x * s, points[i].normal.y * s};
     }
 }
 
-void PhysicsWorld::deliverCollision(const Pair& p, int kind, bool toA) {
+void PhysicsWorld::deliverCollision(Pair& p, int kind, bool toA) {
     auto* self = static_cast<Collider2D*>(Object::resolve(toA ? p.a : p.b));
     auto* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
     if (!self || !other || self->destroyed() || other->destroyed()) return;
     Collision2D col;
-    fillCollision(p, toA, col);
-    forReceivers(*self, bodyObjectOf(*self), [&](Component& c) {
+    fillCollision(p, toA, kind == 2, col);
+    forReceivers(*self, bodyObjectOf(*self), callbackBit(kind, false), [&](Component& c) {
         // Re-check the other side: an earlier receiver may have destroyed it.
         if (!Object::resolve(toA ? p.b : p.a) || other->destroyed()) return;
         if (kind == 0) c.onCollisionEnter2D(col);
@@ -533,7 +599,7 @@ void PhysicsWorld::deliverTrigger(const Pair& p, int kind, bool toA) {
     auto* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
     if (!self || !other || self->destroyed() || other->destroyed()) return;
     ObjectId otherId = other->id();
-    forReceivers(*self, bodyObjectOf(*self), [&](Component& c) {
+    forReceivers(*self, bodyObjectOf(*self), callbackBit(kind, true), [&](Component& c) {
         if (!Object::resolve(otherId) || other->destroyed()) return;
         if (kind == 0) c.onTriggerEnter2D(*other);
         else if (kind == 1) c.onTriggerStay2D(*other);
@@ -542,7 +608,8 @@ void PhysicsWorld::deliverTrigger(const Pair& p, int kind, bool toA) {
 }
 
 bool PhysicsWorld::touching(const Collider2D& a, const Collider2D* b, int layerMask) const {
-    for (const Pair& p : prevPairs_) {
+    for (const Pair& p : pairs_) {
+        if (!p.listed) continue;
         const Collider2D* o = nullptr;
         if (p.a == a.id()) o = static_cast<Collider2D*>(Object::resolve(p.b));
         else if (p.b == a.id()) o = static_cast<Collider2D*>(Object::resolve(p.a));

@@ -4,7 +4,9 @@
 //
 // Per fixed step: apply changed body settings and teleports (a transform written since the last
 // step moves its body/collider), step Box2D (8 velocity, 3 position iterations), write body poses
-// to transforms, then deliver contacts. Delivery order is fixed: first every enter, then every
+// to transforms, then deliver contacts. The set of touching collider pairs is kept from Box2D's
+// begin / end contact events (a pair counts its touching Box2D contacts); contact points and the
+// Collision2D are built only when one side has a component that overrides the callback. Delivery order is fixed: first every enter, then every
 // stay, then every exit, each sorted by the pair's collider serials (creation order), so runs
 // repeat. Stay is delivered for each pair that touches at the end of a step except in the step of
 // its enter. Exits caused outside a step (a collider disabled, deactivated or destroyed, a body
@@ -23,6 +25,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2Contact;
 
 namespace bn {
 
@@ -62,7 +65,7 @@ public:
 
     // Counters for tests and benchmarks.
     std::uint64_t stepCount() const { return steps_; }
-    std::size_t contactPairCount() const { return prevPairs_.size(); }
+    std::size_t contactPairCount() const { return listedPairs_; }
 
     // ---- used by the components ----
     b2Body* createBody(int type, Vec2 pos, float rotDeg, void* owner);
@@ -79,37 +82,54 @@ public:
     bool touching(const Collider2D& a, const Collider2D* b, int layerMask) const;
     std::uint32_t filterMaskFor(int layer) const { return settings_.collides[layer & 31]; }
 
-    // A collider pair touching at the end of the last step.
+    // A collider pair that touches now, or touched at the last delivery.
     struct Pair {
         std::uint64_t key = 0;  // (min serial << 32) | max serial
         ObjectId a, b;          // colliders, a has the smaller serial
-        Collider2D* ca = nullptr;
+        Collider2D* ca = nullptr;  // valid while `touching` > 0 (their fixtures exist)
         Collider2D* cb = nullptr;
-        std::uint32_t genA = 0, genB = 0;  // the colliders' shape generations
-        bool trigger = false;
-        int count = 0;
-        ContactPoint2D points[Collision2D::kMaxContacts];  // normals point from a towards b
+        std::uint32_t genA = 0, genB = 0;  // the colliders' shape generations when it began
+        int touching = 0;  // touching Box2D contacts now
+        int sensors = 0;   // of which involve a sensor
+        // The state the last delivery saw, and what `touching()` answers until the next one.
+        bool reported = false, reportedTrigger = false, listed = false;
+        std::uint32_t reportedGenA = 0, reportedGenB = 0;
+        // Contact points of the current step (built for a receiver), and of the last delivery
+        // (kept where someone listens to the exit). Normals point from a towards b.
+        std::uint64_t builtStep = 0;
+        int count = 0, lastCount = 0;
+        ContactPoint2D points[Collision2D::kMaxContacts];
+        ContactPoint2D lastPoints[Collision2D::kMaxContacts];
+        bool trigger() const { return touching == sensors; }
     };
 
 private:
     void syncBeforeStep();
     void writePoses();
-    void collectPairs();
     void dispatch();
-    void deliverCollision(const Pair& p, int kind, bool toA);
+    void buildPoints(Pair& p);
+    void deliverCollision(Pair& p, int kind, bool toA);
     void deliverTrigger(const Pair& p, int kind, bool toA);
-    static void fillCollision(const Pair& p, bool toA, Collision2D& out);
+    static void fillCollision(const Pair& p, bool toA, bool last, Collision2D& out);
+    Pair* findPair(std::uint64_t key);
+    void contactBegan(b2Contact* k);
+    void contactEnded(b2Contact* k);
 
+    struct Listener;
+    std::unique_ptr<Listener> listener_;
     struct Filter;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<b2World> world_;
     PhysicsSettings settings_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<Pair> prevPairs_, curPairs_;
+    std::vector<Pair> pairs_;  // sorted by key
+    std::size_t listedPairs_ = 0;
     struct Event {
-        int kind;          // 0 enter, 1 stay, 2 exit
-        std::size_t index; // into curPairs_ (enter/stay) or prevPairs_ (exit)
+        int kind;           // 0 enter, 1 stay, 2 exit
+        std::uint32_t index;  // into pairs_
+        std::uint32_t sides;  // bit 0: deliver to a, bit 1: to b
+        bool trigger;
     };
     std::vector<Event> events_;
     std::uint64_t steps_ = 0;

@@ -35,6 +35,7 @@ public:
     bool draws() const override { return false; }
     void beginFrame(Color) override {}
     void drawTriangles(const Texture*, const RenderVertex*, int) override {}
+    void drawRotatedRect(const Texture*, Rect, Rect, Vec2, float, Color, bool, bool) override {}
     void drawRect(const Texture*, Rect, Rect, Color, bool, bool) override {}
     void endFrame() override {}
     std::string savePng(const std::string&) override { return "the null renderer has no pixels"; }
@@ -104,6 +105,21 @@ public:
         ++drawCalls_;
     }
 
+    void drawRotatedRect(const Texture* texture, Rect src, Rect dst, Vec2 center, float angleDeg, Color tint, bool flipX,
+                         bool flipY) override {
+        if (tint.a <= 0 || !texture) return;
+        SDL_Texture* tex = textureFor(texture);
+        if (!tex) return;
+        SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+        SDL_FPoint c{center.x, center.y};
+        SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
+        SDL_SetTextureColorMod(tex, toByte(tint.r), toByte(tint.g), toByte(tint.b));
+        SDL_SetTextureAlphaMod(tex, toByte(tint.a));
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r_, tex, src.w > 0 ? &s : nullptr, &d, angleDeg, &c, static_cast<SDL_RendererFlip>(flip));
+        ++drawCalls_;
+    }
+
     void endFrame() override {
         if (!target_) SDL_RenderPresent(r_);
         else SDL_RenderFlush(r_);
@@ -139,7 +155,8 @@ private:
     SDL_Texture* textureFor(const Texture* t) {
         auto it = textures_.find(t);
         if (it != textures_.end()) return it->second;
-        SDL_Texture* tex = t->surface ? SDL_CreateTextureFromSurface(r_, t->surface) : nullptr;
+        SDL_Surface* pixels = t->surface();
+        SDL_Texture* tex = pixels ? SDL_CreateTextureFromSurface(r_, pixels) : nullptr;
         if (!tex) {
             Log::error("cannot make a texture of {}: {}", t->path, SDL_GetError());
         } else {

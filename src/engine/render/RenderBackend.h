@@ -42,6 +42,10 @@ public:
     // Axis-aligned textured rectangle: `src` in texture pixels (w == 0: the whole texture),
     // `dst` in target pixels; `flipX/flipY` mirror the image. Fast path for unrotated sprites.
     virtual void drawRect(const Texture* texture, Rect src, Rect dst, Color tint, bool flipX, bool flipY) = 0;
+    // `dst` (as drawRect) turned by `angleDeg` clockwise on the target about `center` (relative to
+    // dst's top-left). The cheap path for a plain rotation of one sprite.
+    virtual void drawRotatedRect(const Texture* texture, Rect src, Rect dst, Vec2 center, float angleDeg, Color tint,
+                                 bool flipX, bool flipY) = 0;
     virtual void endFrame() = 0;
 
     // Writes the last finished frame as a PNG; returns an error text or empty.

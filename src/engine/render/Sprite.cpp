@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -51,7 +53,51 @@ std::string sheetPath(std::string_view sheet) {
 
 Texture::~Texture() {
     textureDestroyed(this);
-    if (surface) SDL_FreeSurface(surface);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+namespace {
+// The surface in RGBA byte order (frees `s` when it converts). Null when it cannot convert.
+SDL_Surface* toRgba(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        return c;
+    }
+    return s;
+}
+
+// Width and height from a PNG's signature and IHDR chunk. False when it is not a PNG.
+bool readPngSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[24];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const unsigned char* p) {
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    };
+    const std::uint32_t uw = be32(b + 16), uh = be32(b + 20);
+    if (uw == 0 || uh == 0 || uw > 0x7fffffffu || uh > 0x7fffffffu) return false;
+    w = int(uw);
+    h = int(uh);
+    return true;
+}
+}  // namespace
+
+SDL_Surface* Texture::surface() const {
+    if (surface_ || decodeFailed_ || file_.empty()) return surface_;
+    initImage();
+    SDL_Surface* s = IMG_Load(file_.c_str());
+    if (s) s = toRgba(s);
+    if (!s || s->w != width || s->h != height) {
+        Log::error("cannot decode image {}: {}", path, s ? "its size differs from its header" : IMG_GetError());
+        if (s) SDL_FreeSurface(s);
+        decodeFailed_ = true;
+        return nullptr;
+    }
+    surface_ = s;
+    return surface_;
 }
 
 std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* s, std::string name) {
@@ -63,7 +109,7 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* s, std::string name) 
         s = c;
     }
     auto t = std::make_shared<Texture>();
-    t->surface = s;
+    t->surface_ = s;
     t->width = s->w;
     t->height = s->h;
     t->path = std::move(name);
@@ -71,14 +117,18 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* s, std::string name) 
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string& error) {
-    initImage();
-    SDL_Surface* s = IMG_Load(resolvePath(path).c_str());
-    if (!s) {
-        error = "cannot load image " + path + ": " + IMG_GetError();
+    const std::string file = resolvePath(path);
+    int w = 0, h = 0;
+    if (!readPngSize(file, w, h)) {
+        std::ifstream probe(file, std::ios::binary);
+        error = "cannot load image " + path + (probe ? ": not a PNG file" : ": no such file");
         return nullptr;
     }
-    auto t = fromSurface(s, path);
-    if (!t) error = "cannot convert image " + path;
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    t->path = path;
+    t->file_ = file;
     return t;
 }
 

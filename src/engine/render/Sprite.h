@@ -27,21 +27,32 @@ struct SDL_Surface;
 
 namespace bn {
 
-// A decoded image (RGBA surface). Backends turn it into their own texture when first drawn.
+// An image. A PNG file is only measured when loaded (its header gives the size); its pixels are
+// decoded when a drawing backend first asks for them, so a headless run never decodes one.
+// Backends turn the pixels into their own texture when first drawn.
 struct Texture {
     static constexpr const char* kAssetType = "Texture";
     Texture() = default;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     ~Texture();
-    SDL_Surface* surface = nullptr;  // owned; ABGR8888 byte order R,G,B,A
     int width = 0;
     int height = 0;
     std::string path;
-    // Loads a PNG (content-relative, or absolute). nullptr with `error` set.
+    // The RGBA surface (byte order R,G,B,A), decoded on first use; null when decoding failed
+    // (reported once, naming the file).
+    SDL_Surface* surface() const;
+    bool decoded() const { return surface_ != nullptr; }
+    // Loads a PNG (content-relative, or absolute): reads its size, not its pixels. nullptr with
+    // `error` set when the file is missing or is not a PNG.
     static std::shared_ptr<Texture> loadFile(const std::string& path, std::string& error);
     // Takes ownership of an RGBA surface (text rendering, tests).
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* s, std::string name);
+
+private:
+    mutable SDL_Surface* surface_ = nullptr;  // owned
+    mutable bool decodeFailed_ = false;
+    std::string file_;  // resolved file to decode; empty for images made in memory
 };
 
 struct Sprite {

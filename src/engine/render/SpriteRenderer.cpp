@@ -87,12 +87,19 @@ void drawSpriteQuad(RenderBackend& b, const Camera& cam, const Transform& t, con
     const Vec2 c = cam.worldToTarget({pos.x, pos.y});
     const float tw = static_cast<float>(s.texture ? s.texture->width : 1);
     const float th = static_cast<float>(s.texture ? s.texture->height : 1);
+    // The unrotated rectangle, mirrored by the sign of the scale.
+    const float left = c.x + std::min(x0, x1) * ppu, right = c.x + std::max(x0, x1) * ppu;
+    const float top = c.y - std::max(y0, y1) * ppu, bottom = c.y - std::min(y0, y1) * ppu;
     if (std::fabs(std::remainder(rot, 360.f)) < 1e-3f) {
-        // Unrotated: one rectangle, mirrored by the sign of the scale.
-        float left = c.x + std::min(x0, x1) * ppu, right = c.x + std::max(x0, x1) * ppu;
-        float top = c.y - std::max(y0, y1) * ppu, bottom = c.y - std::min(y0, y1) * ppu;
         if (right < 0 || left > static_cast<float>(b.width()) || bottom < 0 || top > static_cast<float>(b.height())) return;
         b.drawRect(s.texture, s.rect, {left, top, right - left, bottom - top}, tint, sx < 0, sy < 0);
+        return;
+    }
+    if (s.texture) {
+        // A plain rotation about the pivot: the same rectangle turned (clockwise on the target,
+        // whose y points down), which the renderer draws in one cheaper call than two triangles.
+        b.drawRotatedRect(s.texture, s.rect, {left, top, right - left, bottom - top}, {c.x - left, c.y - top}, -rot, tint,
+                          sx < 0, sy < 0);
         return;
     }
     const float r = rot * math::kDeg2Rad, cs = std::cos(r), sn = std::sin(r);

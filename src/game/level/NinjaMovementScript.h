@@ -226,6 +226,8 @@ public:
     bn::Rigidbody2D* body() const;
 
 private:
+    // A control's button (scene path) is on screen and the player has control.
+    bool controlShown(const char* buttonPath) const;
     bn::Routine throwRoutine();
     bn::Routine fiCooldownRoutine();
     bn::Routine dashRoutine();
