@@ -12,30 +12,37 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 LICENSE = 'MIT'
 TAG = 'SPDX-License-Identifier:'
 GROUPS = [
-    (('src', 'tests', 'bench'), ('.cpp', '.h', '.hpp'), '// '),
-    (('tools', 'scripts'), ('.py', '.sh'), '# '),
+    # C++: a blank line after it, so the formatter never reads it as part of the file's first comment.
+    (('src', 'tests', 'bench'), ('.cpp', '.h', '.hpp'), '// ', '\n'),
+    (('tools', 'scripts'), ('.py', '.sh'), '# ', ''),
 ]
 
 
 def files():
-    for dirs, exts, comment in GROUPS:
+    for dirs, exts, comment, gap in GROUPS:
         for d in dirs:
             for p in sorted((ROOT / d).rglob('*')):
                 if p.is_file() and p.suffix in exts and 'fixtures' not in p.parts:
-                    yield p, comment
+                    yield p, comment, gap
 
 
 def main():
     check = '--check' in sys.argv
     missing = []
-    for path, comment in files():
+    for path, comment, gap in files():
         text = path.read_text(encoding='utf-8')
+        line = '%s%s %s\n' % (comment, TAG, LICENSE)
+        if gap and text.startswith(line) and not text.startswith(line + gap):
+            missing.append(path)  # an older header without its blank line
+            if not check:
+                path.write_text(line + gap + text[len(line):], encoding='utf-8')
+            continue
         if TAG in '\n'.join(text.split('\n')[:2]):  # first line, or second after a shebang
             continue
         missing.append(path)
         if check:
             continue
-        line = '%s%s %s\n' % (comment, TAG, LICENSE)
+        line += gap
         if text.startswith('#!'):
             first, _, rest = text.partition('\n')
             text = first + '\n' + line + rest

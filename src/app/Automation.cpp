@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 #include <functional>
 #include "app/Automation.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 #include "app/BackendCommand.h"
 
 #include <chrono>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // `bamboo-ninja backend add-game|add-player|add-score|delete-player [--server URL] [--field k=v ...]`:
 // sends one request of the backend client and prints the server's answer.
 #pragma once

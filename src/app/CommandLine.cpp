@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 #include "app/CommandLine.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // Pieces of the executable's command line shared by the game run and the subcommands: the log
 // switches, the version line and the help footer naming folders and environment variables.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 #include "app/PrefsCommand.h"
 
 #include <charconv>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // `bamboo-ninja prefs dump|get|set`: reads and writes the saves in the data folder.
 #pragma once
 #include <string>

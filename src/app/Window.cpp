@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // The window loop and the offscreen screenshot mode of the executable.
 #include <SDL.h>
 #include <SDL_image.h>

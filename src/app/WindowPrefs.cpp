@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 #include "app/WindowPrefs.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // The window preferences the game remembers across runs (config folder, window.json):
 //   { "fullscreen": false, "width": 1280, "height": 720 }
 #pragma once

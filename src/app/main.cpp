@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // bamboo-ninja: the game in a window, headless runs, the automation driver and the save tools.
 #include <CLI/CLI.hpp>
 #include <cstdio>

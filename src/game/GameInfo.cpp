@@ -1,2 +1,3 @@
 // SPDX-License-Identifier: MIT
+
 #include "game/GameInfo.h"

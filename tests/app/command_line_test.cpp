@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // The executable's command line: version, help (folders, subcommands), log switches.
 #include <gtest/gtest.h>
 

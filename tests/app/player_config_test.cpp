@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // The player's own configuration: window preferences, the bindings file over the shipped one and
 // the controller mappings, all read from the config folder.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // Where the game finds its content (installed or in a build tree) and the log's threshold and file.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // Engine log: one line per message on standard error (and an optional log file), with a level
 // threshold and a capture hook for tests.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // Where content is read from and where the player's data, configuration and logs live.
 #pragma once
 #include <filesystem>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 #include "engine/input/Bindings.h"
 
 #include <SDL2/SDL.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // Which physical keys, gamepad buttons and stick directions hold which named action.
 // File format (content/input/bindings.json):
 //   {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 #include "engine/input/InputDevices.h"
 
 #include <SDL2/SDL.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // Physical input devices: SDL keyboard, game controllers, touch fingers and the mouse. The window
 // loop hands every SDL event to handleEvent(); devices turn them into bn::Input actions, touches
 // and pointer events. Keyboard bindings use physical key positions (scancodes), so they stay in

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+
 // The rate prompt manager: opens the store-rating dialog when the framework's rate conditions
 // hold. The class-wide operation does nothing and answers false while no manager exists.
 #pragma once
