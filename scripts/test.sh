@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets up the machine, builds with address and undefined-behaviour sanitizers and runs every test,
-# checks the formatting of the lines this branch changes, then builds the release packages and
-# checks the installed .deb (scripts/package_check.sh; BN_SKIP_PACKAGE=1 leaves that out).
+# Sets up the machine, checks the formatting of the lines this branch changes, builds with address
+# and undefined-behaviour sanitizers and runs every test (the saves-under-fire, replay and leak-soak
+# checks are tests too), then replays every fuzz corpus and fuzzes each target for BN_FUZZ_SECONDS
+# (default 10) seconds, and last builds the release packages and checks the installed .deb
+# (scripts/package_check.sh; BN_SKIP_PACKAGE=1 leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,6 +19,7 @@ ctest --preset asan -j"$jobs"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs" --target framework_tests
 ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest)\.'
+scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
 if [ "${BN_SKIP_PACKAGE:-0}" != 1 ]; then
   JOBS=$jobs scripts/package_check.sh
 fi

@@ -3,6 +3,7 @@
 // Where content is read from and where the player's data, configuration and logs live.
 #pragma once
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace bn {
@@ -31,6 +32,13 @@ public:
     static std::filesystem::path configDir();
     // Logs: $XDG_STATE_HOME/bamboo-ninja, else ~/.local/state/bamboo-ninja.
     static std::filesystem::path stateDir();
+    // Creates the data folder and writes a probe file in it: empty when saves can go there, else
+    // what is wrong (naming the folder).
+    static std::string checkDataDir();
+    // Saves switched off for the run (an unusable data folder): stores then keep their values in
+    // memory and their saves return false without touching the disk.
+    static bool savesEnabled();
+    static void setSavesEnabled(bool on);
 };
 
 }  // namespace bn
