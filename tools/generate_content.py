@@ -23,8 +23,10 @@ import gen_backgrounds        # noqa: E402
 import gen_enemies            # noqa: E402
 import gen_enemy_prefabs      # noqa: E402
 import gen_menus              # noqa: E402
+import gen_rate_art           # noqa: E402
 import gen_traps              # noqa: E402
 import gen_trap_prefabs       # noqa: E402
+import gen_disguises          # noqa: E402
 import gen_audio              # noqa: E402
 import gen_icons              # noqa: E402
 
@@ -88,8 +90,10 @@ def main():
         gen_enemies.build(SPRITES)
         gen_enemy_prefabs.build(ROOT)
         gen_menus.build(SPRITES)
+        gen_rate_art.build(SPRITES)
         gen_traps.build(SPRITES)
         gen_trap_prefabs.build(ROOT)
+        gen_disguises.build(SPRITES)
         gen_icons.build()
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))
