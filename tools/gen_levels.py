@@ -25,6 +25,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TILE = 64
+TORNADO_PIVOT_Y = 50  # world units: the height of the tornado's turning axis point (as its prefab)
 ROWS = 12
 GROUND_ROW = 10  # first solid row of the flat ground: its top is world y = 2
 
@@ -313,6 +314,7 @@ TRAPS = [
                                         trap(10, "Trap7", name="LavaVent")]),
     bay("blood blob and scenery", [trap(5, "CucMau", height=2.5, name="BloodBlob"),
                                    trap(9, "Twist", height=3, name="Pinwheel"),
+                                   trap(13, "RotateTornado", height=2, name="Tornado"),
                                    trap(3, "Weather_leaves", height=5, name="Leaves")], width=16),
     ("the gate", ["." * 14] * 10 + ["#" * 14] * 2, [trap(7, "CongChao", name="CongChao")]),
 ]
@@ -473,6 +475,10 @@ def build(level, sections):
             y = round(ground_y - s["height"] * TILE)
             name = s["name"] or f"{s['class']}_{c}"
             props = [prop(k, t, v) for k, (t, v) in sorted(s["props"].items())]
+            if s["class"] == "RotateTornado" and "RotateTornado.pivot" not in s["props"]:
+                # The tornado turns about a world point: its own column, at the prefab's pivot height.
+                props.append(dict(prop("RotateTornado.pivot", "class",
+                                       {"x": x / TILE, "y": TORNADO_PIVOT_Y, "z": 0}), propertytype="Vec3"))
             objects.append(obj(name, s["class"], x, y, point=True, props=props))
         else:
             raise SystemExit(f"unknown special object kind {kind}")

@@ -78,6 +78,13 @@ struct Prop {
 };
 using Props = std::map<std::string, Prop>;
 
+bool isVec3Class(const json& v) {
+    if (!v.is_object()) return false;
+    for (const char* k : {"x", "y", "z"})
+        if (!v.contains(k) || !v[k].is_number()) return false;
+    return true;
+}
+
 Props readProps(const json& owner) {
     Props out;
     auto it = owner.find("properties");
@@ -385,6 +392,13 @@ struct Builder {
                         value = colorValue(value.get<std::string>());
                     } else if (prop.type == "file" && value.is_string()) {
                         value = resolveRelative(file, value.get<std::string>());
+                    } else if (prop.type == "class") {
+                        // A point-valued field (a "Vec3" class property): {"x", "y", "z"} -> [x, y, z].
+                        if (!isVec3Class(value)) {
+                            error(where, "property \"" + pname + "\" must be a class value with numbers x, y and z");
+                            continue;
+                        }
+                        value = json::array({value["x"], value["y"], value["z"]});
                     }
                     if (klass == "BoxCollider2D" && fname == "size" && target.empty()) sizeSet = true;
                     overrides[target][klass][fname] = value;
