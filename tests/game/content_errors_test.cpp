@@ -66,6 +66,12 @@ TEST_F(ContentErrors, MapsAndTilesetsNameLineAndColumnAndABrokenTilesetIsReporte
          {"tile 0 of tileset \"x\" has no sprite (and 29 more cells with no tile)"}},
         {"a value of the wrong type", R"({"type": "map", "width": "wide", "layers": []})", "",
          {"levels/m.tmj: a value has the wrong type"}},
+        {"a point property without numbers",
+         R"({"type": "map", "width": 2, "height": 2, "tilewidth": 64, "tileheight": 64, "tilesets": [], "layers": [)"
+         R"({"name": "Objects", "type": "objectgroup", "objects": [{"id": 1, "name": "T", "type": "RotateTornado",)"
+         R"( "x": 32, "y": 64, "point": true, "properties": [{"name": "RotateTornado.pivot", "type": "class",)"
+         R"( "propertytype": "Vec3", "value": {"x": 1, "y": "high"}}]}]}]})",
+         "", {"property \"RotateTornado.pivot\" must be a class value with numbers x, y and z"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
