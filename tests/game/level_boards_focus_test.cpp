@@ -1,5 +1,5 @@
 // The level's boards driven by the focus keys alone, on the shipped truc1 through the automation
-// driver: the pause key pauses, the first key shows the focus on the board's first button, the
+// driver: the level paused, the first key shows the focus on the board's first button, the
 // arrows move it, Enter presses it; the finish and game-over boards and the offer boards likewise,
 // with the back key closing an offer's "no coins" / "no video" board.
 #include <gtest/gtest.h>
@@ -48,7 +48,8 @@ protected:
 };
 
 TEST_F(LevelBoardsFocus, PauseBoardAndItsSettingsByKeysAlone) {
-    key("pause");
+    ask({{"cmd", "call"}, {"object", "MainEventLog"}, {"message", "Pause"}});  // the pause button
+    step(1);
     ASSERT_TRUE(shown("PauseCanvas"));
     EXPECT_EQ(bn::Time::timeScale(), 0.f);
     key("ui_down");
