@@ -385,6 +385,29 @@ def build_sfx(d):
     return S
 
 
+def build_trap_sfx(d):
+    """The small traps' own sounds (spikes, falling logs, saw blade, sparking pipe, lava vent)."""
+    S = {}
+
+    def put(name, x, desc):
+        write(os.path.join(d, name + '.wav'), x)
+        S['sfx/' + name] = desc
+
+    put('spikes_pop', fade(mix(metal_hit(80, 1500), mul(whoosh(0.18, 1200, 3500, 81, 2.0), 0.5))), 'spikes shoot out of the floor')
+    put('log_rumble', fade(mix(lowpass(noise(1.0, 82, 0.05, 0.5), 300), thud(0.6, 90, 40, 83, 0.6)), 0.02, 0.3), 'logs roll and tumble down')
+    whirr = zeros(1.0)
+    for k in range(20):  # twenty blade passes a second: a seamless one-second loop
+        add(whirr, mul(bandpass(noise(0.05, 84 + k, 0.002, 0.03), 2400, 3.0), 0.8), k * 0.05)
+    put('saw_whirr', mix(whirr, mul(tone(1.0, 180, None, 'saw', 0.0, 10.0), 0.15)), 'saw blade whirr (seamless loop)')
+    crackle = zeros(0.5)
+    rnd = random.Random(110)
+    for k in range(16):
+        add(crackle, mul(highpass(noise(0.02, 111 + k, 0.0005, 0.01), 3000), rnd.uniform(0.4, 1.0)), rnd.uniform(0, 0.45))
+    put('spark_crackle', fade(crackle), 'electric sparks crackle from a pipe')
+    put('vent_roar', fade(mix(lowpass(noise(0.8, 130, 0.05, 0.4), 700), mul(whoosh(0.8, 200, 800, 131, 0.8, 0.4), 0.6)), 0.02, 0.2), 'lava vent bursts with fire')
+    return S
+
+
 def build_fanfare():
     out = zeros(2.6)
     base = 523.25
@@ -598,6 +621,7 @@ GROUPS = {
 def build(audio_dir):
     clips = {}
     clips.update(build_sfx(os.path.join(audio_dir, 'sfx')))
+    clips.update(build_trap_sfx(os.path.join(audio_dir, 'sfx')))
     clips.update(build_voices(os.path.join(audio_dir, 'sfx')))
     clips.update(build_music(os.path.join(audio_dir, 'music')))
     for g, members in GROUPS.items():

@@ -100,6 +100,13 @@ def enemy(col, kind, patrol=(2, 2), watch=(6, 6), props=None, height=0):
             "props": props or {}, "height": height}
 
 
+def trap(col, cls, props=None, height=0, dx=0, name=None):
+    """A trap or prop (its prefab named by `cls`) standing on the ground, or `height` tiles above
+    it, at `col` (+ `dx` tiles); `props` are "Class.field" settings (name -> (type, value))."""
+    return {"kind": "trap", "col": col, "class": cls, "props": props or {}, "height": height, "dx": dx,
+            "name": name}
+
+
 # ---- truc1: the first bamboo-forest level, one lesson per control ----
 
 TRUC1 = [
@@ -116,7 +123,9 @@ TRUC1 = [
         "..p.buf..r.bu...ooooo.f..bu.",
         "############################",
         "############################",
-    ], [start(3), lesson(9, "GuideMove", "btn_right", "Hold > to run")]),
+    ], [start(3), lesson(9, "GuideMove", "btn_right", "Hold > to run"),
+        # Jars on the way: running into them does nothing, a shuriken or a dash breaks them for coins.
+        trap(22, "CaiLo", name="CaiLo_run_1"), trap(23, "CaiLo", {"CaiLo.tienTo": ("bool", True)}, name="CaiLo_run_2")]),
     ("jump onto the rocks", [
         "..............................",
         "..............................",
@@ -172,7 +181,8 @@ TRUC1 = [
         "..r..bu..ooooo.bu..f....",
         "########################",
         "########################",
-    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)})]),
+    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)}),
+        trap(18, "ThungGo", name="ThungGo_shuriken")]),
     ("dash over the gap", [
         "........................................",
         "........................................",
@@ -186,7 +196,8 @@ TRUC1 = [
         "..u.....f.........................u..r..",
         "############..........##################",
         "############..........##################",
-    ], [checkpoint(4), lesson(7, "GuideDash", "btn_dash", "Jump, then dash across"), killzone(12, 10)]),
+    ], [checkpoint(4), trap(2, "TrapBayGau", {"TrapBayGau.timeHold": ("float", 1.5)}, name="TrapBayGau_dash"),
+        lesson(7, "GuideDash", "btn_dash", "Jump, then dash across"), killzone(12, 10)]),
     ("ride the bamboo raft", [
         "....................................",
         "....................................",
@@ -260,7 +271,52 @@ GALLERY = [
     ("the gate", ["." * 20] * 10 + ["#" * 20] * 2, [finish(12)]),
 ]
 
-LEVELS = {"truc1": TRUC1, "gallery": GALLERY}
+# ---- traps: the sandbox's trap gallery, one of each trap and prop, a checkpoint before each ----
+
+def bay(title, objs, grid=None, width=14):
+    grid = grid or ["." * width] * 10 + ["#" * width] * 2
+    return (title, grid, [checkpoint(1)] + objs)
+
+
+TRAPS = [
+    ("start", ["." * 8] * 10 + ["#" * 8] * 2, [start(3)]),
+    bay("jars and barrels", [
+        trap(4, "CaiLo", name="Jar_coins"),
+        trap(6, "CaiLo", {"CaiLo.tienTo": ("bool", True)}, name="Jar_big_coins"),
+        trap(8, "ThungGo", {"ThungGo.loai": ("string", "Bonus")}, name="Barrel_bonus"),
+        trap(10, "CaiLo", {"CaiLo.loai": ("string", "Enemy")}, name="Jar_enemy"),
+        trap(12, "ThungGo", {"ThungGo.loai": ("string", "Special")}, name="Barrel_special")], width=16),
+    bay("bear trap", [trap(7, "TrapBayGau", name="BearTrap")]),
+    bay("cage trap", [trap(7, "TrapLong", name="CageTrap")]),
+    bay("electric trap", [trap(7, "TrapMay", height=4, name="ElectricTrap")], grid=[
+        "..............", "..............", "..............", "..............", "..............",
+        "......SSS.....", "..............", "..............", "..............", "..............",
+        "##############", "##############"]),
+    bay("flame trap", [trap(5, "TrapSet", height=0.5, name="FlameTrap")], grid=[
+        "..............", "..............", "..............", "..............", "..............",
+        "..............", "..............", "..............", "....S.........", "....S.........",
+        "##############", "##############"]),
+    bay("poison pillars", [trap(5, "CotPhunDoc", name="PoisonPillar"),
+                           trap(10, "CotPhunDoc", name="PoisonPillar_blocked")], grid=[
+        "................", "................", "................", "................", "................",
+        "..........=.....", "................", "................", "................", "................",
+        "################", "################"], width=16),
+    bay("poison spray", [trap(7, "CotPhunDocSole", name="PoisonSpray")]),
+    bay("collapsing ground", [trap(5, "DatTut", dx=0.5, name="CollapsingGround"), killzone(5, 2)],
+        grid=["." * 14] * 10 + ["#####..#######"] * 2),
+    bay("breakable door", [trap(8, "HamMo", name="Door")]),
+    bay("spikes", [trap(7, "Trap1", name="Spikes")]),
+    bay("falling logs", [trap(8, "Trap2", name="FallingLogs")]),
+    bay("saw blade", [trap(7, "Trap3", height=0.5, name="SawBlade")]),
+    bay("sparking pipe and lava vent", [trap(5, "Trap6", height=2, name="SparkPipe"),
+                                        trap(10, "Trap7", name="LavaVent")]),
+    bay("blood blob and scenery", [trap(5, "CucMau", height=2.5, name="BloodBlob"),
+                                   trap(9, "Twist", height=3, name="Pinwheel"),
+                                   trap(3, "Weather_leaves", height=5, name="Leaves")], width=16),
+    ("the gate", ["." * 14] * 10 + ["#" * 14] * 2, [trap(7, "CongChao", name="CongChao")]),
+]
+
+LEVELS = {"truc1": TRUC1, "gallery": GALLERY, "traps": TRAPS}
 
 # ---- the chapter levels: made from the segments of tools/level_library.py ----
 
@@ -544,6 +600,12 @@ def build(level, sections):
                 props.append({"name": "EnemyOnGround.MovePosition", "type": "object", "value": m["id"]})
             enemies.append(obj(name, cls, x, y, point=True, props=props))
             enemies.extend(marks)
+        elif kind == "trap":
+            x = round(c * TILE + TILE // 2 + s["dx"] * TILE)
+            y = round(ground_y - s["height"] * TILE)
+            name = s["name"] or f"{s['class']}_{c}"
+            props = [prop(k, t, v) for k, (t, v) in sorted(s["props"].items())]
+            objects.append(obj(name, s["class"], x, y, point=True, props=props))
         else:
             raise SystemExit(f"unknown special object kind {kind}")
 

@@ -22,6 +22,8 @@ import gen_backgrounds        # noqa: E402
 import gen_enemies            # noqa: E402
 import gen_enemy_prefabs      # noqa: E402
 import gen_menus              # noqa: E402
+import gen_traps              # noqa: E402
+import gen_trap_prefabs       # noqa: E402
 import gen_audio              # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -32,7 +34,7 @@ FONT_DIR = '/usr/share/fonts/truetype/dejavu'
 
 def contact_sheet(path):
     font = ttf.Font(os.path.join(FONT_DIR, 'DejaVuSans-Bold.ttf'))
-    sheets = ['ninja', 'enemies', 'items', 'tiles', 'fx', 'ui', 'backgrounds']
+    sheets = ['ninja', 'enemies', 'traps', 'items', 'tiles', 'fx', 'ui', 'backgrounds']
     imgs = []
     for s in sheets:
         img = R.load_png(os.path.join(SPRITES, s + '.png'))
@@ -84,6 +86,8 @@ def main():
         gen_enemies.build(SPRITES)
         gen_enemy_prefabs.build(ROOT)
         gen_menus.build(SPRITES)
+        gen_traps.build(SPRITES)
+        gen_trap_prefabs.build(ROOT)
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))
         print('contact sheet done in %.1f s' % (time.time() - t0))

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Replay.h"
 #include "app/Runner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -53,7 +54,8 @@ std::string displayProblem() {
 volatile std::sig_atomic_t gStopSignal = 0;
 void onStopSignal(int) { gStopSignal = 1; }
 
-int runWindow(const RunOptions& o) {
+int runWindow(const RunOptions& options) {
+    RunOptions o = options;
     if (auto err = prepareEngine(o); !err.empty()) {
         bn::Log::error("{}", err);
         return 2;
@@ -96,10 +98,12 @@ int runWindow(const RunOptions& o) {
     std::signal(SIGTERM, onStopSignal);
     std::signal(SIGINT, onStopSignal);
     int code = 0;
-    if (!loadStartScene(o)) {
+    if (auto err = beginReplaySession(o); !err.empty()) {
+        bn::Log::error("{}", err);
+        code = 2;
+    } else if (!loadStartScene(o)) {
         code = 2;
     } else {
-        auto& engine = bn::Engine::get();
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         bool running = true;
@@ -121,13 +125,14 @@ int runWindow(const RunOptions& o) {
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
                 }
-                bn::InputDevices::handleEvent(e);
+                if (!activePlayer()) bn::InputDevices::handleEvent(e);  // a replay brings its own input
             }
             if (!running) break;
             auto now = Clock::now();
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
-            engine.tick(dt);
+            if (activePlayer() && activePlayer()->finished()) break;
+            if (!tickFrame(dt)) break;
             if (o.windowFrames > 0 && ++frames >= o.windowFrames) break;
             // Without vsync (some virtual displays) keep the loop from spinning.
             auto spent = std::chrono::duration<double>(Clock::now() - now).count();
@@ -135,6 +140,8 @@ int runWindow(const RunOptions& o) {
         }
         code = bn::Application::exitCode();
     }
+    endReplaySession();
+    code = replayExitCode(code);
     bn::InputDevices::shutdown();
     shutdownEngine();  // quit callbacks, then the engine (and its renderer) goes
     bn::AudioSystem::closeDevice();

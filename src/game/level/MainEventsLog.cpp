@@ -12,6 +12,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldHash.h"
 #include "engine/render/Animator.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
@@ -868,6 +869,10 @@ void BlackScreen::okmen() {
 void BlackScreen::okmenlv1(int i) {
     if (MainEventsLog* m = mainEventsLog.get()) m->FadeInDonelv1(i);
 }
+
+// The level controller's counters and the ninja's state are part of what a replay must reproduce.
+[[maybe_unused]] static const bool kHashedForReplays =
+    bn::WorldHash::addClass("MainEventsLog") && bn::WorldHash::addClass("NinjaMovementScript");
 
 BN_REGISTER(BlackScreen) {
     c.field("mainEventsLog", &BlackScreen::mainEventsLog);

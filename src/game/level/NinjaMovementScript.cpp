@@ -1027,6 +1027,7 @@ void NinjaMovementScript::Exp() { NinjaBiChay(); }
 
 void NinjaMovementScript::iDie(const std::string& kind) {
     isDieing = true;
+    deathKind = kind;
     dashing = false;
     if (GameObject* t = camTarget.get()) t->transform()->setLocalPosition({0, 0, 0});
     setFreezeRotation(false);
@@ -1281,7 +1282,8 @@ BN_REGISTER(NinjaMovementScript) {
         .field("Ground_Y_MIN", &N::Ground_Y_MIN)
         .field("Ground_Y_MAX", &N::Ground_Y_MAX)
         .field("WallGripEmissionRate", &N::WallGripEmissionRate)
-        .field("MaxSkillDash", &N::MaxSkillDash);
+        .field("MaxSkillDash", &N::MaxSkillDash)
+        .field("deathKind", &N::deathKind);
 
     c.method("Button_Left_press", &N::Button_Left_press)
         .method("Button_Right_press", &N::Button_Right_press)
