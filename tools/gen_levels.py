@@ -403,7 +403,7 @@ def plan_level(index, name, variant=0):
         else:
             sections.append(lib.SEGMENTS[what](v))
         if what != "run_scroll" and rnd.random() < 0.5:
-            sections.append(lib.run(v, width=8, coins=4))
+            sections.append(lib.run(v, width=8, coins=4, jars=rnd.choice((0, 1, 2))))
     sections.append(lib.seg("the gate", _gate_grid(), [finish(16)]))
     return sections
 

@@ -67,8 +67,15 @@ def jump_at(col, past):
 
 # ---- the segments (v: decoration variant; extras: pickups given by the level plan) ----
 
-def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False):
-    """Flat ground with a line of coins to run through."""
+def jar(col, big=False):
+    """A jar standing on the ground: the ninja runs through it; a shuriken or a dash breaks it for
+    a bag of coins (a big bag when `big`)."""
+    props = {"CaiLo.tienTo": ("bool", True)} if big else {}
+    return {"kind": "trap", "col": col, "class": "CaiLo", "props": props, "height": 0, "dx": 0, "name": None}
+
+
+def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jars=0):
+    """Flat ground with a line of coins to run through (and `jars` jars at its end)."""
     g = Grid(width)
     g.decorate(v, range(width))
     start = (width - coins) // 2
@@ -78,6 +85,7 @@ def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False):
     if heart:
         g.put(start + coins // 2, GROUND - 3, "H")
     objs = [{"kind": "point", "col": 1, "name": "Checkpoint", "class": "Checkpoint"}] if checkpoint else []
+    objs += [jar(width - 1 - i, big=(v + i) % 3 == 0) for i in range(jars)]
     return seg("run", g, objs)
 
 

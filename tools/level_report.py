@@ -28,8 +28,10 @@ THUMB_TILE = 3  # pixels per tile in a thumbnail
 COIN_MEAN = {"coin": 2.5, "big_coin": 25.5}
 OPPONENTS = {"LinhCamKiem", "LinhDash", "LinhGacKG", "LinhGacKK", "LinhGacSung", "LinhGai", "LinhNemBom",
              "BanTen", "Sniper", "OngDan", "Enemy_FlyA", "Enemy_FlyingA", "EnemyOnGround"}
-# Trap object types as the trap kinds land (none are placed yet).
-TRAPS = set()
+# Trap object types (the hazards; jars and bags pay, they are counted apart).
+TRAPS = {"Trap1", "Trap2", "Trap3", "Trap6", "Trap7", "TrapBayGau", "TrapLong", "TrapMay", "TrapSet", "DatTut",
+         "HamMo", "RotateTornado", "TiaLua", "CotPhunDoc", "CotPhunDocSole", "Twist", "ThungGo", "CucMau"}
+CONTAINERS = {"CaiLo", "TuiTien", "TuiTienTo"}
 REVIVE_COINS = 4000
 
 # Thumbnail colours by tile gid range of the bamboo tileset (0 = empty) and by object type.
@@ -94,6 +96,7 @@ def map_facts(doc):
         "scrolls": count.get("scroll", 0),
         "gems": count.get("gem", 0),
         "checkpoints": count.get("Checkpoint", 0),
+        "jars": sum(n for k, n in count.items() if k in CONTAINERS),
         "coins": sum(COIN_MEAN[k] * count.get(k, 0) for k in COIN_MEAN),
     }
 
@@ -148,7 +151,7 @@ def main():
         route = f"{run['seconds']:.0f} s" if "frames" in run else "scripted test" if name == "truc1" else "no route"
         rows.append(f"| {name} | {facts['length']} | {facts['opponents']} ({', '.join(facts['kinds']) or '-'}) | "
                     f"{facts['traps']} | {facts['checkpoints']} | {facts['scrolls']} / {run.get('scrolls', '-')} | "
-                    f"{facts['gems']} | {facts['coins']:.0f} | {total:.0f} | {route} | {taken if 'frames' in run else '-'} | "
+                    f"{facts['gems']} | {facts['jars']} | {facts['coins']:.0f} | {total:.0f} | {route} | {taken if 'frames' in run else '-'} | "
                     f"{route_total} | ![{name}](levels/{name}.png) |")
     p = prices()
     lines = [
@@ -158,14 +161,14 @@ def main():
         "level's reference route (`tools/replay_route.py`, the same replay `ctest -R LevelRoute` runs).",
         "",
         "Columns: length in tiles; opponents (kinds); traps; checkpoints; scrolls in the map / taken on the",
-        "route; gems; coins on offer (loose coins at their mean value: a coin 2.5, a big coin 25.5; opponents",
+        "route; gems; jars and bags (broken by a shuriken or a dash, they pay coins); coins on offer (loose coins at their mean value: a coin 2.5, a big coin 25.5; opponents",
         "and containers that pay are not counted here) and their running total; the route's game time; coins",
         "the route took (loose coins and what opponents paid) and their running total. Thumbnails: ground",
         "green, stone grey, bamboo planks tan, coins yellow, gems cyan, scrolls purple, opponents dark red,",
         "checkpoints blue, the gate red.",
         "",
-        "| level | length | opponents | traps | checkpoints | scrolls | gems | coins | total | route | taken | total taken | map |",
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|",
+        "| level | length | opponents | traps | checkpoints | scrolls | gems | jars | coins | total | route | taken | total taken | map |",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|",
         *rows,
         "",
         "## Prices",
