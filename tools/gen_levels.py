@@ -674,7 +674,10 @@ def outputs():
     # The build list: what is there stays in its place; the generated levels follow in play order.
     with open(os.path.join(ROOT, "content", "build.json"), encoding="utf-8") as f:
         scenes = json.load(f)["scenes"]
-    scenes = [s for s in scenes if s not in names] + names
+    # A list that has every generated level already stays as it is (other scenes, e.g. "Boss1",
+    # may have been added after them).
+    if not set(names) <= set(scenes):
+        scenes = [s for s in scenes if s not in names] + names
     files[os.path.join("content", "build.json")] = json.dumps({"scenes": scenes}) + "\n"
     return files
 
