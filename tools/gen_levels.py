@@ -404,7 +404,7 @@ def plan_level(index, name, variant=0):
             sections.append(lib.SEGMENTS[what](v))
         if what != "run_scroll" and rnd.random() < 0.5:
             sections.append(lib.run(v, width=8, coins=4, jars=rnd.choice((0, 1, 2))))
-    sections.append(lib.seg("the gate", _gate_grid(), [finish(16)]))
+    sections.append(lib.seg("the gate", _gate_grid(), [finish(GATE_COL)]))
     return sections
 
 
@@ -445,10 +445,13 @@ def route_of(sections):
                 if key in st:
                     st[key] = round(base + st[key], 2)
             steps.append(st)
+        if s["title"] == "the gate":
+            steps.append({"x": base + GATE_COL - 2, "segment": "the gate"})
         base += len(s["grid"][0])
     return {"format": 1, "steps": steps}
 
 
+GATE_COL = 16          # the gate's column in the last section
 START_WAIT_FRAMES = 90  # the fade-in: the controls answer once it is over
 
 
