@@ -169,7 +169,8 @@ def run_route(drv, level, route):
         drv.step(FINISH_POLL)
     until(drv.finished, "the finish board", FINISH_POLL)
     log = drv.must(cmd="get", object="MainEventLog", component="MainEventsLog", field="coin")["value"]
-    facts.update(frames=drv.frame, seconds=round(drv.frame / 60, 1), coins_end=log)
+    scrolls = drv.must(cmd="get", object="MainEventLog", component="MainEventsLog", field="newScroll")["value"]
+    facts.update(frames=drv.frame, seconds=round(drv.frame / 60, 1), coins_end=log, scrolls=scrolls)
     return facts
 
 
