@@ -2,7 +2,7 @@
 """Lints the level maps of the catalogue (content/levels/<level>.tmj of every level scene):
 
   - a start (the "NinjaStartPosition" marker) and a finish gate (an object of type "Finish");
-  - three scrolls;
+  - three scrolls (a boss level, one with a "BossArena", ends at its boss: no gate, no scrolls);
   - no object outside the map;
   - every custom property "Class.field" (or "child/path:Class.field") names a registered component
     class and one of its fields (fields of base classes count);
@@ -23,6 +23,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVEL_NAME = re.compile(r"^(truc|rung|nui)\d+$|^Boss1$|^Tuyet1$")
 SCROLLS = 3
+BOSS_ARENA = "BossArena"
 
 
 def registry(src=os.path.join(ROOT, "src")):
@@ -62,10 +63,12 @@ def check_map(name, doc, known):
     by_id = {o["id"]: o for o in objs}
     if not any(o.get("name") == "NinjaStartPosition" for o in objs):
         faults.append("no start (NinjaStartPosition)")
-    if not any(o.get("type") == "Finish" for o in objs):
+    # A boss level ends when its boss falls in the arena: it has no gate and no scrolls.
+    boss = any(o.get("type") == BOSS_ARENA for o in objs)
+    if not boss and not any(o.get("type") == "Finish" for o in objs):
         faults.append("no finish gate (an object of type Finish)")
     scrolls = sum(1 for o in objs if o.get("type") == "scroll")
-    if scrolls != SCROLLS:
+    if not boss and scrolls != SCROLLS:
         faults.append(f"{scrolls} scrolls, expected {SCROLLS}")
     for o in objs:
         label = f"object {o.get('name') or o['id']}"

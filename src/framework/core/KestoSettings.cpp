@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/KestoSettings.h"
 
 #include <array>
@@ -207,6 +209,8 @@ template <typename V> void fields(V& v, KestoSettings& s) {
     v("updateIOSURL", s.updateIOSURL);
     v("updateAmazonURL", s.updateAmazonURL);
     v("isAmazonStore", s.isAmazonStore);
+    v("allowedUrlSchemes", s.allowedUrlSchemes);
+    v("supportEmail", s.supportEmail);
 }
 
 // ---- enumerations by member name ----

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The framework settings asset and its records, loaded from JSON by resource name
 // (content/resources/<name>.json). Asset references (templates, sprites, clips) are content paths;
 // an empty text means none. A record that is absent is std::nullopt.
@@ -214,6 +216,10 @@ struct KestoSettings {
     AssetRef updateDialog;
     std::string updateGooglePlayURL, updateIOSURL, updateAmazonURL;
     bool isAmazonStore = false;
+    // Store schemes ("<scheme>://") the rate prompts may open besides https, http, market and mailto.
+    std::vector<std::string> allowedUrlSchemes{"market", "amzn"};
+    // The publisher's address of the rate prompts' feedback e-mail.
+    std::string supportEmail = "support@kesto.example";
 };
 
 inline constexpr std::string_view kSettingsResourceName = "QorelSettings";
