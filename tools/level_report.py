@@ -16,6 +16,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_levels  # noqa: E402
+import gen_levels  # noqa: E402
 import replay_route  # noqa: E402
 
 ROOT = check_levels.ROOT
@@ -128,12 +129,18 @@ def main():
     ap.add_argument("--jobs", type=int, default=6)
     args = ap.parse_args()
     os.makedirs(THUMBS, exist_ok=True)
-    levels = check_levels.level_maps(os.path.join(ROOT, "content"))
+    # In play order: truc1, the generated chapters, Boss1 before Tuyet1.
+    order = ["truc1"] + gen_levels.chapter_level_names()
+    order.insert(order.index("Tuyet1"), "Boss1")
+    levels = sorted(check_levels.level_maps(os.path.join(ROOT, "content")),
+                    key=lambda lv: order.index(lv[0]) if lv[0] in order else len(order))
 
     def replay(level):
         try:
             return replay_route.replay(args.exe, level)
-        except (replay_route.Stuck, FileNotFoundError) as e:
+        except FileNotFoundError:
+            return {"no_route": True}  # truc1 is played by its scripted test; a hand-made map may have none
+        except replay_route.Stuck as e:
             return {"failure": str(e)}
     with ThreadPoolExecutor(args.jobs) as pool:
         runs = dict(zip([n for n, _ in levels], pool.map(replay, [n for n, _ in levels])))
@@ -148,7 +155,8 @@ def main():
         total += facts["coins"]
         taken = run.get("coins_end", 0) - run.get("coins_start", 0) if "frames" in run else 0
         route_total += taken
-        route = f"{run['seconds']:.0f} s" if "frames" in run else "scripted test" if name == "truc1" else "no route"
+        route = (f"{run['seconds']:.0f} s" if "frames" in run else "scripted test" if name == "truc1"
+                 else "no route" if "no_route" in run else "FAILS")
         rows.append(f"| {name} | {facts['length']} | {facts['opponents']} ({', '.join(facts['kinds']) or '-'}) | "
                     f"{facts['traps']} | {facts['checkpoints']} | {facts['scrolls']} / {run.get('scrolls', '-')} | "
                     f"{facts['gems']} | {facts['jars']} | {facts['coins']:.0f} | {total:.0f} | {route} | {taken if 'frames' in run else '-'} | "
@@ -180,7 +188,7 @@ def main():
     ]
     with open(DOC, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
-    bad = [n for n, r in runs.items() if "failure" in r and n != "truc1"]
+    bad = [n for n, r in runs.items() if "failure" in r]
     print(f"{DOC}: {len(levels)} levels; routes failing: {' '.join(bad) or 'none'}")
     return 1 if bad else 0
 
