@@ -87,8 +87,8 @@ TEST_F(MenuLoop, FreshSaveWalksTitleStoryLevelMapAndBack) {
     w.click("FinishCavas/SafeArea/Panel/Next");
     ASSERT_TRUE(w.until(
         [&] {
-            const json a = w.ask({{"cmd", "get"}, {"object", "MainEventLog"}, {"component", "MainEventsLog"},
-                                  {"field", "sceneName"}});
+            const json a = w.ask(
+                {{"cmd", "get"}, {"object", "MainEventLog"}, {"component", "MainEventsLog"}, {"field", "sceneName"}});
             return a.value("ok", false) && a["value"] == "Truc2";
         },
         300, "Next -> truc2"))
