@@ -12,6 +12,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Widgets.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/TouchControls.h"
@@ -117,6 +118,54 @@ TEST_F(KeyboardGate, TheSecondTransformButtonShowsOnlyWhileDisguised) {
     EXPECT_TRUE(second->activeInHierarchy());
     lvl->BienHinh(0);
     EXPECT_FALSE(second->activeInHierarchy());
+}
+
+// The touch check button buys by being held, as the check key does where the level sells one.
+TEST_F(KeyboardGate, HoldingTheCheckButtonBuysACheckpointWhereOneIsSold) {
+    for (int f = 0; f < 900 && lvl->BlackScene->activeSelf(); ++f) tick();
+    bn::GameObject* btnObj = bn::Engine::get().findByPath("PlayCanvas/SafeArea/CheckBtn");
+    ASSERT_TRUE(btnObj);
+    EXPECT_FALSE(btnObj->activeInHierarchy()) << "truc1 sells no checkpoint";
+    // As in a level that sells them.
+    lvl->canCheck = true;
+    btnObj->setActive(true);
+    auto* button = btnObj->getComponent<bn::Button>();
+    ASSERT_TRUE(button);
+
+    // Let go early: nothing bought, the bar goes away.
+    button->pointerDown(0, {0, 0});
+    tick();
+    EXPECT_TRUE(ninja->Checking);
+    EXPECT_TRUE(lvl->fiGSlideBorder->gameObject()->activeSelf()) << "the hold shows its bar";
+    button->pointerUp(0, {0, 0}, false);
+    tick();
+    EXPECT_FALSE(ninja->Checking) << "a release outside the button ends the hold too";
+    EXPECT_FALSE(lvl->fiGSlideBorder->gameObject()->activeSelf());
+    EXPECT_EQ(lvl->coin, 500);
+
+    // Held to the end: bought once.
+    button->pointerDown(0, {0, 0});
+    for (int f = 0; f < 240; ++f) tick();
+    button->pointerUp(0, {0, 0}, true);
+    tick();
+    EXPECT_FALSE(ninja->Checking);
+    EXPECT_EQ(lvl->coin, 0);
+    EXPECT_EQ(lvl->dM, 0);
+
+    // Not enough left: the press does nothing; a button hidden while held lets go.
+    button->pointerDown(0, {0, 0});
+    tick();
+    EXPECT_FALSE(ninja->Checking) << "no money, no purchase";
+    button->pointerUp(0, {0, 0}, true);
+    lvl->coin = 600;
+    lvl->dM = 6;
+    lvl->CheckEnough();
+    button->pointerDown(0, {0, 0});
+    tick();
+    ASSERT_TRUE(ninja->Checking);
+    btnObj->setActive(false);
+    tick();
+    EXPECT_FALSE(ninja->Checking) << "the hold ends with the button";
 }
 
 }  // namespace
