@@ -222,9 +222,9 @@ TEST_F(KeyboardGate, EveryLessonNamesAControlOfTheLevel) {
     }
 }
 
-// The first level opens with its longer intro: the camera speeds up again halfway, the controls
-// come when the overlay has gone.
-TEST_F(KeyboardGate, TheFirstLevelPlaysItsLongerIntro) {
+// The first level opens with its own intro: the camera speeds up again halfway through the fade
+// (the ninja runs in by itself meanwhile), the controls come when the overlay has gone.
+TEST_F(KeyboardGate, TheFirstLevelPlaysItsOwnIntro) {
     bn::GameObject* overlay = lvl->BlackScene.get();
     ASSERT_TRUE(overlay);
     ASSERT_TRUE(overlay->getComponent<game::BlackScreen>()) << "the overlay reports the end of its fade";
@@ -235,10 +235,10 @@ TEST_F(KeyboardGate, TheFirstLevelPlaysItsLongerIntro) {
     ASSERT_TRUE(cam);
     const float slowed = cam->FollowSpeed;
     EXPECT_FALSE(lvl->PlayCanvas->activeSelf());
-    // 1.2 s of the level's time: past the ordinary fade's end (the first lesson stops the time a while).
-    const double until = bn::Time::time() + 1.2;
+    // 0.75 s of the level's time: halfway gone (the first lesson stops the time a while meanwhile).
+    const double until = bn::Time::time() + 0.75;
     for (int f = 0; f < 900 && bn::Time::time() < until; ++f) tick();
-    EXPECT_TRUE(overlay->activeSelf()) << "still in the intro";
+    EXPECT_TRUE(overlay->activeSelf()) << "still in the fade";
     EXPECT_FALSE(lvl->PlayCanvas->activeSelf());
     EXPECT_FLOAT_EQ(cam->FollowSpeed, slowed + 2.0f) << "the camera speeds up halfway";
     for (int f = 0; f < 600 && overlay->activeSelf(); ++f) tick();
