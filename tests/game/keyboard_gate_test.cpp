@@ -188,7 +188,8 @@ TEST_F(KeyboardGate, HoldingTheCheckButtonBuysACheckpointWhereOneIsSold) {
 TEST_F(KeyboardGate, TheDisguiseSwapsTheSkillButtons) {
     for (int f = 0; f < 900 && lvl->BlackScene->activeSelf(); ++f) tick();
     const auto& e = bn::Engine::get();
-    const char* skills[] = {"PlayCanvas/SafeArea/PlaySkillsCanvas/DashBtn", "PlayCanvas/SafeArea/PlaySkillsCanvas/FiBtn",
+    const char* skills[] = {"PlayCanvas/SafeArea/PlaySkillsCanvas/DashBtn",
+                            "PlayCanvas/SafeArea/PlaySkillsCanvas/FiBtn",
                             "PlayCanvas/SafeArea/PlaySkillsCanvas/TransBtn"};
     bn::GameObject* second = e.findByPath("PlayCanvas/SafeArea/Trans2Btn");
     ASSERT_TRUE(second);
@@ -280,7 +281,8 @@ TEST_F(KeyboardGate, ADashLeavesAfterImagesBehind) {
         EXPECT_GE(x, endX - 0.01f) << g->name() << " left on the dash's path";
     }
     for (int f = 0; f < 60; ++f) tick();
-    for (bn::GameObject* g : ghosts->children()) EXPECT_EQ(g->getComponent<bn::SpriteRenderer>()->color.a, 0.f) << "faded";
+    for (bn::GameObject* g : ghosts->children())
+        EXPECT_EQ(g->getComponent<bn::SpriteRenderer>()->color.a, 0.f) << "faded";
 }
 
 }  // namespace

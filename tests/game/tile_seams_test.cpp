@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ground tiles drawn side by side show no seam: a tile drawn from the shared tile sheet must look
 // like the same tile drawn from a picture of its own, at the window's scales, with the smoothing
 // the window uses. Drawn by SDL's GPU renderer on its offscreen video driver (the software
@@ -204,8 +205,8 @@ TEST_P(TileSeams, TilesSideBySideLookAsIfEachWereDrawnAlone) {
         const int x = winX(static_cast<float>(col) + 0.6f);
         for (int y = winY(kGridRows) + 2; y < winY(0) - 2; ++y) check(x, y);
     }
-    EXPECT_EQ(seams, 0) << sc.name << ": " << seams << " pixels differ by more than " << kChannelTolerance
-                        << " (worst " << worst << "), the first at " << first << "; frames in " << dir;
+    EXPECT_EQ(seams, 0) << sc.name << ": " << seams << " pixels differ by more than " << kChannelTolerance << " (worst "
+                        << worst << "), the first at " << first << "; frames in " << dir;
     if (seams == 0) fs::remove_all(dir);
 }
 
