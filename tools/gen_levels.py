@@ -50,9 +50,9 @@ SOLID = "#SW="
 CONTROLS = {
     "btn_right": "Main Camera/TouchControls/Arrows",
     "btn_jump": "Main Camera/TouchControls/Jump",
-    "btn_shuriken": "PlayCanvas/SafeArea/FiBtn",
-    "btn_dash": "PlayCanvas/SafeArea/DashBtn",
-    "btn_transform": "PlayCanvas/SafeArea/TransBtn",
+    "btn_shuriken": "PlayCanvas/SafeArea/PlaySkillsCanvas/FiBtn",
+    "btn_dash": "PlayCanvas/SafeArea/PlaySkillsCanvas/DashBtn",
+    "btn_transform": "PlayCanvas/SafeArea/PlaySkillsCanvas/TransBtn",
 }
 PAUSE_BUTTON = "PlayCanvas/SafeArea/PauseBtn"
 # The input action each taught control stands for: pressing it on a keyboard or gamepad counts as a
