@@ -36,6 +36,8 @@
 #include "platform/AnalyticsServices.h"
 #include "platform/ConsentSdk.h"
 #include "platform/SdkThread.h"
+#include "platform/MaxSdk.h"
+#include "framework/ads/AdvertisementManager.h"
 #include <fstream>
 
 using nlohmann::json;
@@ -343,6 +345,7 @@ protected:
         kesto::KestoManager::resetProcessState();
         platform::ConsentInformation::reset();
         platform::FirebaseAnalytics::reset();
+        platform::MaxSdk::reset();
     }
     void TearDown() override {
         while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
@@ -352,6 +355,7 @@ protected:
         kesto::clearSettingsCache();
         kesto::KestoManager::resetProcessState();
         platform::ConsentInformation::reset();
+        platform::MaxSdk::reset();
     }
     static std::vector<json> lines(const char* service) {
         std::vector<json> out;
@@ -375,16 +379,27 @@ TEST_F(Truc1Analytics, FinishingTruc1WritesTheLevelAndAdReportsToTheServiceFiles
     ASSERT_TRUE(r.failure.empty()) << "stuck at: " << r.failure;
     ASSERT_TRUE(r.finished);
 
-    // What the ad manager posts when an interstitial closes and a rewarded video pays out; the
-    // counts stand just below the first milestones of this development build (a tenth of them).
+    // An interstitial watched to its close and a rewarded video watched to its reward, through the
+    // ad manager and the AppLovin adapter over the SDK stand-in; the counts stand just below the
+    // first milestones of this development build (a tenth of them).
     ASSERT_TRUE(bn::Application::isDevelopmentBuild());
     kesto::PrefsFile::SetInt(kesto::AnalyticsManager::kInterstitialsKey, 9);
     kesto::PrefsFile::SetInt(kesto::AnalyticsManager::kRewardedKey, 1);
-    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackInterstitialMessageID);
-    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackRewardedVideoMessageID);
-    bn::Engine::get().tick(1.0 / 60.0);
-    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackInterstitialMessageID);  // the 11th: no milestone
-    bn::Engine::get().tick(1.0 / 60.0);
+    auto clock = kesto::AdvertisementManager::Clock::now();
+    kesto::AdvertisementManager::setClockForTests([&] { return clock; });
+    const auto watch = [&](const std::function<bool()>& show) {
+        for (int i = 0; i < 600 && !kesto::AdvertisementManager::IsInterstitialReady(); ++i) bn::Engine::get().tick(1.0 / 60.0);
+        ASSERT_TRUE(show());
+        for (int i = 0; i < 600 && platform::MaxSdk::AdOnScreen(); ++i) bn::Engine::get().tick(1.0 / 60.0);
+        ASSERT_FALSE(platform::MaxSdk::AdOnScreen());
+        while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
+        bn::Engine::get().tick(1.0 / 60.0);
+        clock += std::chrono::seconds(60);  // past the spacing between full-screen ads
+    };
+    watch([] { return kesto::AdvertisementManager::ShowInterstitial(0); });
+    watch([] { return kesto::AdvertisementManager::ShowRewardedVideo({}); });
+    watch([] { return kesto::AdvertisementManager::ShowInterstitial(0); });  // the 11th: no milestone
+    kesto::AdvertisementManager::setClockForTests({});
 
     std::vector<std::string> events;
     json level;

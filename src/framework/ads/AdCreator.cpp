@@ -1,5 +1,6 @@
 #include "framework/ads/AdCreator.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,17 @@ void AdCreator::awake() {
         return;
     }
     instance_ = this;
+}
+
+void AdCreator::start() {
+    if (instance_.get() != this) return;
+    if (ResetGameData) bn::PlayerPrefs::deleteAll();
+    bn::dontDestroyOnLoad(gameObject());  // one relay for the whole run
+    bn::Application::setSleepTimeout(kSleepNever);
+    if (bn::PlayerPrefs::getString(kTransInUse).empty()) {
+        bn::PlayerPrefs::setString(kTransInUse, kDefaultTrans);
+        bn::PlayerPrefs::save();
+    }
 }
 
 void AdCreator::onDestroy() {
@@ -57,7 +69,7 @@ void AdCreator::ShowFullAD(int i) {
     });
 }
 
-bool AdCreator::GiftAdReady() { return Instance() != nullptr; }
+bool AdCreator::GiftAdReady() { return true; }
 
 void AdCreator::RewardedVideoOk(AdResult result, const std::string&, double) {
     if (result != AdResult::Rewarded) return;
