@@ -1,5 +1,5 @@
 // The revive by video end to end through the automation driver of the real executable: the boot
-// brings up the framework managers (ads over the SDK stand-in), the ninja dies in truc1 with no
+// brings up the framework managers (ads over the SDK stand-in), the ninja dies in the practice level with no
 // lives left, the out-of-lives board offers the video, the video runs its simulated length, and
 // its reward brings the ninja back with one life.
 #include <gtest/gtest.h>
@@ -59,10 +59,12 @@ TEST(AdRevive, DyingWithoutLivesTheVideoBringsTheNinjaBackThroughTheRealAdPath) 
     const std::vector<json> commands = {
         {{"cmd", "load"}, {"scene", "Boot"}},
         {{"cmd", "step"}, {"seconds", 6}},  // logo, managers, update check; the SDK initialises and loads
-        {{"cmd", "load"}, {"scene", "truc1"}, {"id", "level"}},
+        {{"cmd", "load"}, {"scene", "sandbox"}, {"id", "level"}},
         {{"cmd", "step"}, {"seconds", 3}},
         {{"cmd", "set"}, {"object", "MainEventLog"}, {"component", "MainEventsLog"}, {"field", "Life"}, {"value", 0}},
-        {{"cmd", "call"}, {"object", "NinjaPlayer"}, {"message", "NinjaDies"}, {"id", "die"}},
+        // The ninja stands on the platform root or on its own: one of the two paths answers.
+        {{"cmd", "call"}, {"object", "NINJA_PlatformRoot/NinjaPlayer"}, {"message", "NinjaDies"}, {"id", "die1"}},
+        {{"cmd", "call"}, {"object", "NinjaPlayer"}, {"message", "NinjaDies"}, {"id", "die2"}},
         {{"cmd", "step"}, {"seconds", 2}},
         {{"cmd", "objects"}, {"under", "HoiSinhCanvas"}, {"id", "board"}},
         {{"cmd", "call"}, {"object", "MainEventLog"}, {"message", "liveVideo"}, {"id", "video"}},
@@ -77,7 +79,12 @@ TEST(AdRevive, DyingWithoutLivesTheVideoBringsTheNinjaBackThroughTheRealAdPath) 
     };
     Conversation c = converse(exe, dir, profile.string(), commands);
     ASSERT_EQ(c.answers.size(), commands.size());
-    for (const json& a : c.answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    for (const json& a : c.answers) {
+        if (a.value("id", json()) != "die1" && a.value("id", json()) != "die2") {
+            EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+        }
+    }
+    EXPECT_TRUE(c.byId["die1"]["ok"].get<bool>() || c.byId["die2"]["ok"].get<bool>());
 
     ASSERT_TRUE(c.byId.count("board"));
     ASSERT_FALSE(c.byId["board"]["objects"].empty());

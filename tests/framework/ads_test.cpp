@@ -218,9 +218,10 @@ TEST_F(AdsTest, EachLinkOfTheChainRefusesWithItsOwnReason) {
         EXPECT_FALSE(AdvertisementManager::ShowInterstitial(0, [&](AdResult r) { skipped += r == AdResult::Skipped; }));
         bn::Log::setSink(prev);
         EXPECT_EQ(skipped, 1);
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }))
                 << c.logged;
+        }
         settings = saved;
         kesto::PrefsFile::DeleteKey(AdvertisementManager::kNoAdsKey);
     }
@@ -354,6 +355,7 @@ TEST_F(AdsTest, ConsentPopupTakesTheSlotAndARewardedRequestStillPays) {
     HandAdapter* a = handAdapters(m, 1)[0];
     adstest::HandConsent consent;
     auto* cmp = bn::GameObject::create("CMP")->addComponent<kesto::CMP::CMPManager>();
+    cmp->settings = &settings;  // no provider of its own: the test's stands in
     adFrame();
     cmp->provider = &consent;
     struct Case {
@@ -612,7 +614,9 @@ TEST_F(RelayTest, SpacedRequestsSkipTruc1AndWhatWasStoredByAnEarlierRun) {
         m->TimeLastShowAd = AdvertisementManager::Clock::time_point::min();
         kesto::AdCreator::TryShowInterstitial(c.level);
         EXPECT_EQ(ad->served, c.requested ? 1 : 0);
-        if (c.requested) EXPECT_FLOAT_EQ(bn::PlayerPrefs::getFloat(kesto::AdCreator::kLastShownInterstitial), now);
+        if (c.requested) {
+            EXPECT_FLOAT_EQ(bn::PlayerPrefs::getFloat(kesto::AdCreator::kLastShownInterstitial), now);
+        }
         if (ad->inter) ad->inter(AdResult::Closed);
         adFrame();
     }

@@ -390,7 +390,8 @@ TEST_F(Truc1Analytics, FinishingTruc1WritesTheLevelAndAdReportsToTheServiceFiles
     const auto watch = [&](const std::function<bool()>& show) {
         for (int i = 0; i < 600 && !kesto::AdvertisementManager::IsInterstitialReady(); ++i) bn::Engine::get().tick(1.0 / 60.0);
         ASSERT_TRUE(show());
-        for (int i = 0; i < 600 && platform::MaxSdk::AdOnScreen(); ++i) bn::Engine::get().tick(1.0 / 60.0);
+        for (int i = 0; i < 360 && platform::MaxSdk::AdOnScreen(); ++i) bn::Engine::get().tick(1.0 / 60.0);
+        platform::MaxSdk::CloseAd();  // the card waits for its close button: pressed after the countdown
         ASSERT_FALSE(platform::MaxSdk::AdOnScreen());
         while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
         bn::Engine::get().tick(1.0 / 60.0);

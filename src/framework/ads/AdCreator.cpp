@@ -69,7 +69,8 @@ void AdCreator::ShowFullAD(int i) {
     });
 }
 
-bool AdCreator::GiftAdReady() { return true; }
+// The relay itself always offers the gift; without a relay (a missing component) the answer is false.
+bool AdCreator::GiftAdReady() { return Instance() != nullptr; }
 
 void AdCreator::RewardedVideoOk(AdResult result, const std::string&, double) {
     if (result != AdResult::Rewarded) return;
