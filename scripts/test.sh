@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds with address and undefined-behaviour sanitizers and runs every test.
+# Sets up the machine, builds with address and undefined-behaviour sanitizers and runs every test
+# (the saves-under-fire, replay and leak-soak checks are tests too), then replays every fuzz corpus
+# and fuzzes each target for BN_FUZZ_SECONDS (default 10) seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,3 +15,4 @@ ctest --preset asan -j"$jobs"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs" --target framework_tests
 ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest)\.'
+scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"

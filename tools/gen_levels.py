@@ -87,8 +87,24 @@ def start(col):
     return {"kind": "marker", "col": col, "name": "NinjaStartPosition"}
 
 
-def enemy(col, name):
-    return {"kind": "enemy", "col": col, "name": name}
+# Soldiers patrol between inner borders and notice the ninja only between outer borders; both are
+# point objects of their own beside the soldier, so a designer drags them in Tiled.
+SOLDIERS = {"LinhCamKiem", "LinhDash", "LinhGacKG", "LinhGacKK", "LinhGacSung", "LinhGai"}
+
+
+def enemy(col, kind, patrol=(2, 2), watch=(6, 6), props=None, height=0):
+    """An opponent standing on the ground (or `height` tiles above it) at `col`. Soldiers get
+    their inner borders `patrol` tiles left / right and outer borders `watch` tiles left / right;
+    `props` are extra "Class.field" settings (name -> (type, value))."""
+    return {"kind": "enemy", "col": col, "class": kind, "patrol": patrol, "watch": watch,
+            "props": props or {}, "height": height}
+
+
+def trap(col, cls, props=None, height=0, dx=0, name=None):
+    """A trap or prop (its prefab named by `cls`) standing on the ground, or `height` tiles above
+    it, at `col` (+ `dx` tiles); `props` are "Class.field" settings (name -> (type, value))."""
+    return {"kind": "trap", "col": col, "class": cls, "props": props or {}, "height": height, "dx": dx,
+            "name": name}
 
 
 # ---- truc1: the first bamboo-forest level, one lesson per control ----
@@ -107,7 +123,9 @@ TRUC1 = [
         "..p.buf..r.bu...ooooo.f..bu.",
         "############################",
         "############################",
-    ], [start(3), lesson(9, "GuideMove", "btn_right", "Hold > to run")]),
+    ], [start(3), lesson(9, "GuideMove", "btn_right", "Hold > to run"),
+        # Jars on the way: running into them does nothing, a shuriken or a dash breaks them for coins.
+        trap(22, "CaiLo", name="CaiLo_run_1"), trap(23, "CaiLo", {"CaiLo.tienTo": ("bool", True)}, name="CaiLo_run_2")]),
     ("jump onto the rocks", [
         "..............................",
         "..............................",
@@ -163,7 +181,8 @@ TRUC1 = [
         "..r..bu..ooooo.bu..f....",
         "########################",
         "########################",
-    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(13, "LinhCamKiem")]),
+    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)}),
+        trap(18, "ThungGo", name="ThungGo_shuriken")]),
     ("dash over the gap", [
         "........................................",
         "........................................",
@@ -177,7 +196,8 @@ TRUC1 = [
         "..u.....f.........................u..r..",
         "############..........##################",
         "############..........##################",
-    ], [checkpoint(4), lesson(7, "GuideDash", "btn_dash", "Jump, then dash across"), killzone(12, 10)]),
+    ], [checkpoint(4), trap(2, "TrapBayGau", {"TrapBayGau.timeHold": ("float", 1.5)}, name="TrapBayGau_dash"),
+        lesson(7, "GuideDash", "btn_dash", "Jump, then dash across"), killzone(12, 10)]),
     ("ride the bamboo raft", [
         "....................................",
         "....................................",
@@ -206,7 +226,9 @@ TRUC1 = [
         "##############################",
         "##############################",
     ], [lesson(3, "GuideTransform", "btn_transform", "Tap to hide in disguise"),
-        enemy(12, "LinhCamKiem"), enemy(16, "LinhGacKK")]),
+        # The guards watch the way back only: the ninja walks through them in disguise.
+        enemy(5, "LinhCamKiem", patrol=(0, 1), watch=(2, 2), props={"LinhCamKiem.hp": ("int", 1)}),
+        enemy(6, "LinhGacKK", patrol=(1, 0), watch=(2, 1), props={"LinhGacKK.hp": ("int", 1)})]),
     ("the gate", [
         "............................SS",
         "............................SS",
@@ -223,7 +245,78 @@ TRUC1 = [
     ], [finish(16)]),
 ]
 
-LEVELS = {"truc1": TRUC1}
+# ---- gallery: one of each opponent on a flat floor, a checkpoint before each ----
+
+def gallery_section(title, kind, **kw):
+    grid = ["." * 18] * 8 + ["..p..........." + "...."] + ["......u..........f"] + ["#" * 18] * 2
+    grid[9] = "..........f....u.."
+    return (title, grid, [checkpoint(2), enemy(11, kind, **kw)])
+
+
+GALLERY = [
+    ("start", ["." * 10] * 9 + [".........."] + ["#" * 10] * 2, [start(3)]),
+    gallery_section("sword soldier", "LinhCamKiem"),
+    gallery_section("dash soldier", "LinhDash"),
+    gallery_section("spear guard", "LinhGacKG"),
+    gallery_section("gunner", "LinhGacSung", watch=(8, 8)),
+    gallery_section("charging spearman", "LinhGacKK"),
+    gallery_section("shield soldier", "LinhGai"),
+    gallery_section("grenadier", "LinhNemBom", watch=(9, 9)),
+    gallery_section("archer", "BanTen"),
+    gallery_section("sniper", "Sniper"),
+    gallery_section("bee", "OngDan", height=2),
+    gallery_section("flyer", "Enemy_FlyA", height=2),
+    gallery_section("stomp-only flyer", "Enemy_FlyingA", height=2),
+    gallery_section("ground mover", "EnemyOnGround", patrol=(0, 4)),
+    ("the gate", ["." * 20] * 10 + ["#" * 20] * 2, [finish(12)]),
+]
+
+# ---- traps: the sandbox's trap gallery, one of each trap and prop, a checkpoint before each ----
+
+def bay(title, objs, grid=None, width=14):
+    grid = grid or ["." * width] * 10 + ["#" * width] * 2
+    return (title, grid, [checkpoint(1)] + objs)
+
+
+TRAPS = [
+    ("start", ["." * 8] * 10 + ["#" * 8] * 2, [start(3)]),
+    bay("jars and barrels", [
+        trap(4, "CaiLo", name="Jar_coins"),
+        trap(6, "CaiLo", {"CaiLo.tienTo": ("bool", True)}, name="Jar_big_coins"),
+        trap(8, "ThungGo", {"ThungGo.loai": ("string", "Bonus")}, name="Barrel_bonus"),
+        trap(10, "CaiLo", {"CaiLo.loai": ("string", "Enemy")}, name="Jar_enemy"),
+        trap(12, "ThungGo", {"ThungGo.loai": ("string", "Special")}, name="Barrel_special")], width=16),
+    bay("bear trap", [trap(7, "TrapBayGau", name="BearTrap")]),
+    bay("cage trap", [trap(7, "TrapLong", name="CageTrap")]),
+    bay("electric trap", [trap(7, "TrapMay", height=4, name="ElectricTrap")], grid=[
+        "..............", "..............", "..............", "..............", "..............",
+        "......SSS.....", "..............", "..............", "..............", "..............",
+        "##############", "##############"]),
+    bay("flame trap", [trap(5, "TrapSet", height=0.5, name="FlameTrap")], grid=[
+        "..............", "..............", "..............", "..............", "..............",
+        "..............", "..............", "..............", "....S.........", "....S.........",
+        "##############", "##############"]),
+    bay("poison pillars", [trap(5, "CotPhunDoc", name="PoisonPillar"),
+                           trap(10, "CotPhunDoc", name="PoisonPillar_blocked")], grid=[
+        "................", "................", "................", "................", "................",
+        "..........=.....", "................", "................", "................", "................",
+        "################", "################"], width=16),
+    bay("poison spray", [trap(7, "CotPhunDocSole", name="PoisonSpray")]),
+    bay("collapsing ground", [trap(5, "DatTut", dx=0.5, name="CollapsingGround"), killzone(5, 2)],
+        grid=["." * 14] * 10 + ["#####..#######"] * 2),
+    bay("breakable door", [trap(8, "HamMo", name="Door")]),
+    bay("spikes", [trap(7, "Trap1", name="Spikes")]),
+    bay("falling logs", [trap(8, "Trap2", name="FallingLogs")]),
+    bay("saw blade", [trap(7, "Trap3", height=0.5, name="SawBlade")]),
+    bay("sparking pipe and lava vent", [trap(5, "Trap6", height=2, name="SparkPipe"),
+                                        trap(10, "Trap7", name="LavaVent")]),
+    bay("blood blob and scenery", [trap(5, "CucMau", height=2.5, name="BloodBlob"),
+                                   trap(9, "Twist", height=3, name="Pinwheel"),
+                                   trap(3, "Weather_leaves", height=5, name="Leaves")], width=16),
+    ("the gate", ["." * 14] * 10 + ["#" * 14] * 2, [trap(7, "CongChao", name="CongChao")]),
+]
+
+LEVELS = {"truc1": TRUC1, "gallery": GALLERY, "traps": TRAPS}
 
 
 # ---- building ----
@@ -353,7 +446,33 @@ def build(level, sections):
                                       {"name": "MovingPlatform.MovePosition", "type": "object", "value": end["id"]}]))
             objects.append(end)
         elif kind == "enemy":
-            enemies.append(obj(s["name"], "", c * TILE + TILE // 2, ground_y, point=True))
+            cls = s["class"]
+            x, y = c * TILE + TILE // 2, ground_y - s["height"] * TILE
+            name = f"{cls}_{c}"
+            props = [prop(k, t, v) for k, (t, v) in sorted(s["props"].items())]
+            marks = []
+            if cls in SOLDIERS:
+                (il, ir), (ol, orr) = s["patrol"], s["watch"]
+                for field, dx in (("boderInL", -il), ("boderInR", ir), ("boderOutL", -ol), ("boderOutR", orr)):
+                    m = obj(f"{name}_{field[5:]}", "", x + dx * TILE, y, point=True)
+                    marks.append(m)
+                    props.append({"name": f"{cls}.{field}", "type": "object", "value": m["id"]})
+            elif cls == "LinhNemBom":
+                m = obj(f"{name}_Limit", "", x - s["watch"][0] * TILE, y, point=True)
+                marks.append(m)
+                props.append({"name": "LinhNemBom.outL", "type": "object", "value": m["id"]})
+            elif cls == "EnemyOnGround":
+                m = obj(f"{name}_End", "", x + s["patrol"][1] * TILE, y, point=True)
+                marks.append(m)
+                props.append({"name": "EnemyOnGround.MovePosition", "type": "object", "value": m["id"]})
+            enemies.append(obj(name, cls, x, y, point=True, props=props))
+            enemies.extend(marks)
+        elif kind == "trap":
+            x = round(c * TILE + TILE // 2 + s["dx"] * TILE)
+            y = round(ground_y - s["height"] * TILE)
+            name = s["name"] or f"{s['class']}_{c}"
+            props = [prop(k, t, v) for k, (t, v) in sorted(s["props"].items())]
+            objects.append(obj(name, s["class"], x, y, point=True, props=props))
         else:
             raise SystemExit(f"unknown special object kind {kind}")
 
@@ -378,8 +497,8 @@ def build(level, sections):
             tile_layer(2, "Decor", decor),
             object_layer(3, "Pickups", pickups),
             object_layer(4, "Objects", objects),
-            # Where the enemies will stand; plain markers until the soldiers exist.
-            object_layer(5, "EnemySpawns", enemies),
+            # The opponents (prefabs named by their type) and their border markers.
+            object_layer(5, "Enemies", enemies),
         ],
     }
     return doc, {"width": width, "lessons": lessons, **counts}

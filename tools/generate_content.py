@@ -19,7 +19,11 @@ import gen_items              # noqa: E402
 import gen_tiles              # noqa: E402
 import gen_fx_ui              # noqa: E402
 import gen_backgrounds        # noqa: E402
+import gen_enemies            # noqa: E402
+import gen_enemy_prefabs      # noqa: E402
 import gen_menus              # noqa: E402
+import gen_traps              # noqa: E402
+import gen_trap_prefabs       # noqa: E402
 import gen_audio              # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -30,7 +34,7 @@ FONT_DIR = '/usr/share/fonts/truetype/dejavu'
 
 def contact_sheet(path):
     font = ttf.Font(os.path.join(FONT_DIR, 'DejaVuSans-Bold.ttf'))
-    sheets = ['ninja', 'items', 'tiles', 'fx', 'ui', 'backgrounds']
+    sheets = ['ninja', 'enemies', 'traps', 'items', 'tiles', 'fx', 'ui', 'backgrounds']
     imgs = []
     for s in sheets:
         img = R.load_png(os.path.join(SPRITES, s + '.png'))
@@ -79,7 +83,11 @@ def main():
         gen_fx_ui.build_fx(SPRITES)
         gen_fx_ui.build_ui(SPRITES)
         gen_backgrounds.build(SPRITES)
+        gen_enemies.build(SPRITES)
+        gen_enemy_prefabs.build(ROOT)
         gen_menus.build(SPRITES)
+        gen_traps.build(SPRITES)
+        gen_trap_prefabs.build(ROOT)
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))
         print('contact sheet done in %.1f s' % (time.time() - t0))

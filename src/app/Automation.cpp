@@ -1,6 +1,7 @@
 #include <functional>
 #include "app/Automation.h"
 
+#include "app/Replay.h"
 #include <cmath>
 #include <fmt/format.h>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Serialize.h"
 #include "engine/input/Input.h"
+#include "framework/core/PrefsFile.h"
 
 namespace app {
 using nlohmann::json;
@@ -132,7 +134,10 @@ void collect(bn::GameObject* g, json& out) {
 
 AutomationDriver::AutomationDriver(double frameDelta) : frameDelta_(frameDelta) {
     bn::Log::setSink([this](bn::LogLevel level, std::string_view text) {
-        const char* prefix = level == bn::LogLevel::Error ? "error: " : level == bn::LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == bn::LogLevel::Error     ? "error: "
+                             : level == bn::LogLevel::Warning ? "warning: "
+                             : level == bn::LogLevel::Debug   ? "debug: "
+                                                              : "";
         std::string line = prefix + std::string(text);
         std::cerr << line << '\n';
         log_.push_back(std::move(line));
@@ -177,7 +182,7 @@ json AutomationDriver::dispatch(const json& cmd) {
         } else if (cmd.contains("seconds")) {
             frames = std::lround(needNumber(cmd, "seconds", 0, static_cast<double>(kMaxStepFrames) * frameDelta_) / frameDelta_);
         }
-        for (long i = 0; i < frames && !bn::Application::quitRequested(); ++i) engine.tick(frameDelta_);
+        for (long i = 0; i < frames && !bn::Application::quitRequested(); ++i) tickFrame(frameDelta_);
         if (bn::Application::quitRequested()) {
             quit_ = true;
             code_ = bn::Application::exitCode();
@@ -300,6 +305,28 @@ json AutomationDriver::dispatch(const json& cmd) {
         if (!bn::PlayerPrefs::save()) fail("the preference store could not be saved (see the log)");
         return json::object();
     }
+    if (name == "kesto.get") {
+        std::string key = needString(cmd, "key");
+        if (!kesto::PrefsFile::HasKey(key)) return {{"value", nullptr}};
+        const auto& table = kesto::PrefsFile::table();
+        auto it = table.find(key);
+        if (it == table.end()) return {{"value", nullptr}};
+        return {{"value", kesto::prefs::valueText(it->second)}, {"type", kesto::prefs::typeName(it->second)}};
+    }
+    if (name == "kesto.set") {
+        std::string key = needString(cmd, "key");
+        const json& v = need(cmd, "value");
+        if (v.is_boolean()) kesto::PrefsFile::SetBool(key, v.get<bool>());
+        else if (v.is_number_integer()) kesto::PrefsFile::SetInt(key, v.get<int>());
+        else if (v.is_number()) kesto::PrefsFile::SetFloat(key, v.get<float>());
+        else if (v.is_string()) kesto::PrefsFile::SetString(key, v.get<std::string>());
+        else fail("\"value\" must be a boolean, an integer, a number or a string");
+        return json::object();
+    }
+    if (name == "kesto.flush") {
+        if (!kesto::PrefsFile::Flush()) fail("the framework preference file could not be written (see the log)");
+        return json::object();
+    }
     if (name == "log") {
         std::size_t n = 50;
         if (cmd.contains("lines")) n = static_cast<std::size_t>(needInt(cmd, "lines", 0, std::numeric_limits<std::int32_t>::max()));
@@ -325,10 +352,16 @@ json AutomationDriver::dispatch(const json& cmd) {
     fail("unknown command \"" + name + "\"");
 }
 
-int runAutomation(const RunOptions& o) {
+int runAutomation(const RunOptions& options) {
+    RunOptions o = options;
     AutomationDriver driver(o.frameDelta);
     if (auto err = prepareEngine(o); !err.empty()) {
         bn::Log::error("{}", err);
+        return 2;
+    }
+    if (auto err = beginReplaySession(o); !err.empty()) {
+        bn::Log::error("{}", err);
+        bn::Engine::reset();
         return 2;
     }
     if (!o.scene.empty() && !loadStartScene(o)) {
@@ -341,8 +374,9 @@ int runAutomation(const RunOptions& o) {
         std::cout << driver.handleLine(line) << '\n' << std::flush;
     }
     int code = driver.exitCode();
+    endReplaySession();
     shutdownEngine();
-    return code;
+    return replayExitCode(code);
 }
 
 }  // namespace app

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+#include <random>
+
+#include "app/Replay.h"
 #include "engine/core/Application.h"
 #include "engine/core/InputCheck.h"
 #include "engine/core/Engine.h"
@@ -40,6 +44,9 @@ std::string prepareEngine(const RunOptions& o) {
         bn::Paths::setDataDir(o.dataDir);
         bn::PlayerPrefs::reset();
     }
+    const std::string dataProblem = bn::Paths::checkDataDir();
+    bn::Paths::setSavesEnabled(dataProblem.empty());
+    if (!dataProblem.empty()) bn::Log::error("{}; the game runs with saves disabled", dataProblem);
     if (!o.profile.empty())
         if (auto err = platform::DeviceProfile::load(o.profile); !err.empty()) return err;
     if (o.seed) bn::Random::seed(*o.seed);
@@ -47,6 +54,49 @@ std::string prepareEngine(const RunOptions& o) {
     auto& engine = bn::Engine::get();
     if (auto err = engine.scenes().loadBuildList(); !err.empty()) return err;
     return {};
+}
+
+namespace {
+std::unique_ptr<ReplayRecorder> gRecorder;
+std::unique_ptr<ReplayPlayer> gPlayer;
+bool gReplayFailed = false;
+}  // namespace
+
+std::string beginReplaySession(RunOptions& o) {
+    gReplayFailed = false;
+    if (!o.replay.empty()) {
+        ReplayFile f;
+        if (auto err = readReplay(o.replay, f); !err.empty()) return err;
+        o.seed = f.seed;
+        o.scene = f.scene;
+        o.frameDelta = f.frameDelta;
+        gPlayer = std::make_unique<ReplayPlayer>(std::move(f), o.verify);
+        activePlayer() = gPlayer.get();
+    }
+    if (!o.record.empty()) {
+        if (!o.seed) o.seed = std::random_device{}();
+        if (o.scene.empty() && bn::Engine::get().scenes().sceneCount() > 0)
+            o.scene = bn::Engine::get().scenes().buildList().front().name;
+        gRecorder = std::make_unique<ReplayRecorder>();
+        if (auto err = gRecorder->open(o.record, *o.seed, o.scene, o.frameDelta); !err.empty()) {
+            gRecorder.reset();
+            return err;
+        }
+        activeRecorder() = gRecorder.get();
+    }
+    if (o.seed) bn::Random::seed(*o.seed);
+    return {};
+}
+
+void endReplaySession() {
+    activeRecorder() = nullptr;
+    gRecorder.reset();
+    if (gPlayer) {
+        gReplayFailed = !gPlayer->mismatch().empty();
+        if (!gReplayFailed) bn::Log::info("replay: {} world hashes matched", gPlayer->hashesChecked());
+    }
+    activePlayer() = nullptr;
+    gPlayer.reset();
 }
 
 bool loadStartScene(const RunOptions& o) {
@@ -68,21 +118,33 @@ void shutdownEngine() {
     }
 }
 
-int runHeadless(const RunOptions& o) {
+int replayExitCode(int code) { return gReplayFailed ? 3 : code; }
+
+int runHeadless(const RunOptions& options) {
+    RunOptions o = options;
     if (auto err = prepareEngine(o); !err.empty()) {
         bn::Log::error("{}", err);
         return 2;
     }
-    if (!loadStartScene(o)) {
+    if (auto err = beginReplaySession(o); !err.empty()) {
+        bn::Log::error("{}", err);
         bn::Engine::reset();
         return 2;
     }
-    auto& engine = bn::Engine::get();
+    if (!loadStartScene(o)) {
+        endReplaySession();
+        bn::Engine::reset();
+        return 2;
+    }
     const auto frames = static_cast<long>(o.seconds / o.frameDelta + 0.5);
-    for (long i = 0; i < frames && !bn::Application::quitRequested(); ++i) engine.tick(o.frameDelta);
+    for (long i = 0; !bn::Application::quitRequested(); ++i) {
+        if (activePlayer() ? activePlayer()->finished() : i >= frames) break;
+        if (!tickFrame(o.frameDelta)) break;
+    }
     int code = bn::Application::exitCode();
+    endReplaySession();
     shutdownEngine();
-    return code;
+    return replayExitCode(code);
 }
 
 }  // namespace app

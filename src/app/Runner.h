@@ -19,9 +19,19 @@ struct RunOptions {
     std::string profile;
     std::string screenshot;      // write a PNG after `frames` offscreen frames
     int frames = 1;
+    int windowFrames = 0;        // the window closes itself after this many frames (0: when closed)
     double frameDelta = 1.0 / 60.0;
+    std::string record;          // write a replay file of the run
+    std::string replay;          // play a replay file back (its seed, scene and steps)
+    bool verify = false;         // with replay: compare the world hashes, exit 3 on a mismatch
 };
 
+// Sets up recording or playback for a run (a replay's seed, scene and step replace the options').
+// Returns an error text or empty. endReplaySession() closes the recording.
+std::string beginReplaySession(RunOptions& o);
+void endReplaySession();
+// Exit code of a run that played a replay: 3 when verification failed, else `code`.
+int replayExitCode(int code);
 // Longest headless run and longest offscreen render accepted from the command line.
 inline constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;
 inline constexpr int kMaxScreenshotFrames = 60 * 60 * 10;

@@ -4,8 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "app/Replay.h"
 #include "app/Runner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,8 +31,22 @@ void toggleFullscreen(SDL_Window* w) {
 void setFocus(bool focused) {
     auto& e = bn::Engine::get();
     if (!focused) bn::InputDevices::releaseAll();
+    // Sound holds while the window is away, as a phone's game does on an interruption.
+    bn::AudioSystem::get().setPaused(!focused);
     e.broadcastApplicationFocus(focused);
     e.broadcastApplicationPause(!focused);
+}
+
+// SDL falls back to its offscreen or dummy video driver when no display answers; a window there
+// is never seen. Those drivers count only when asked for by name (SDL_VIDEODRIVER).
+std::string displayProblem() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((name == "offscreen" || name == "dummy") && !(asked && *asked))
+        return "no display found (neither DISPLAY nor WAYLAND_DISPLAY answers); use --headless or --screenshot";
+    if (name.empty()) return "no display found: no video driver started";
+    return {};
 }
 
 // SIGTERM / SIGINT end the loop like a closed window (quit callbacks run). Our own handler, so the
@@ -36,7 +54,8 @@ void setFocus(bool focused) {
 volatile std::sig_atomic_t gStopSignal = 0;
 void onStopSignal(int) { gStopSignal = 1; }
 
-int runWindow(const RunOptions& o) {
+int runWindow(const RunOptions& options) {
+    RunOptions o = options;
     if (auto err = prepareEngine(o); !err.empty()) {
         bn::Log::error("{}", err);
         return 2;
@@ -44,6 +63,12 @@ int runWindow(const RunOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         bn::Log::error("cannot start SDL video: {}", SDL_GetError());
         bn::Engine::reset();
+        return 2;
+    }
+    if (auto err = displayProblem(); !err.empty()) {
+        bn::Log::error("{}", err);
+        bn::Engine::reset();
+        SDL_Quit();
         return 2;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -64,21 +89,25 @@ int runWindow(const RunOptions& o) {
     }
     bn::Application::setScreenSize(kLogicalWidth, kLogicalHeight);
     bn::RenderSystem::get().setBackend(std::move(backend));
+    bn::AudioSystem::openDevice();  // when it fails it says so once and the game plays silent
     bn::InputDevices::init();
     // The renderer reports pointer and finger positions in the logical space.
-    bn::InputDevices::setWindowSize(kLogicalWidth, kLogicalHeight);
+    bn::InputDevices::setLogicalSize(kLogicalWidth, kLogicalHeight);
 
     gStopSignal = 0;
     std::signal(SIGTERM, onStopSignal);
     std::signal(SIGINT, onStopSignal);
     int code = 0;
-    if (!loadStartScene(o)) {
+    if (auto err = beginReplaySession(o); !err.empty()) {
+        bn::Log::error("{}", err);
+        code = 2;
+    } else if (!loadStartScene(o)) {
         code = 2;
     } else {
-        auto& engine = bn::Engine::get();
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         bool running = true;
+        int frames = 0;
         while (running && !gStopSignal && !bn::Application::quitRequested()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -96,21 +125,26 @@ int runWindow(const RunOptions& o) {
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
                 }
-                bn::InputDevices::handleEvent(e);
+                if (!activePlayer()) bn::InputDevices::handleEvent(e);  // a replay brings its own input
             }
             if (!running) break;
             auto now = Clock::now();
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
-            engine.tick(dt);
+            if (activePlayer() && activePlayer()->finished()) break;
+            if (!tickFrame(dt)) break;
+            if (o.windowFrames > 0 && ++frames >= o.windowFrames) break;
             // Without vsync (some virtual displays) keep the loop from spinning.
             auto spent = std::chrono::duration<double>(Clock::now() - now).count();
             if (spent < 1.0 / 240) SDL_Delay(2);
         }
         code = bn::Application::exitCode();
     }
+    endReplaySession();
+    code = replayExitCode(code);
     bn::InputDevices::shutdown();
     shutdownEngine();  // quit callbacks, then the engine (and its renderer) goes
+    bn::AudioSystem::closeDevice();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return code;

@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     CLI::App cli{"Bamboo Ninja"};
     app::RunOptions o;
     std::uint64_t seed = 0;
+    bool verbose = false;
     cli.add_flag("--headless", o.headless, "run without a window or sound");
+    cli.add_flag("--verbose", verbose, "also write the developers' debug lines");
     cli.add_flag("--automation", o.automation, "read JSON-lines commands on standard input");
     cli.add_option("--scene", o.scene, "start on this scene (default: the first of the build list)");
     cli.add_option("--seconds", o.seconds, "length of a headless run in game seconds")->check(CLI::NonNegativeNumber);
@@ -42,14 +44,25 @@ int main(int argc, char** argv) {
                    "content folder (scenes, maps, sprites, settings); default: $BN_CONTENT_DIR, else the content/ "
                    "folder next to the executable");
     cli.add_option("--profile", o.profile, "device profile (JSON) for the platform stand-ins");
-    cli.add_option("--screenshot", o.screenshot, "render offscreen and write a PNG");
-    cli.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::PositiveNumber);
+    auto* screenshotOpt = cli.add_option("--screenshot", o.screenshot, "render offscreen and write a PNG");
+    auto* framesOpt = cli.add_option("--frames", o.frames, "frames to render before the screenshot (or to run the window)")
+                          ->check(CLI::PositiveNumber);
+    cli.add_option("--record", o.record, "write a replay file of the run (seed, scene, input, world hashes)");
+    cli.add_option("--replay", o.replay, "play a replay file back")->check(CLI::ExistingFile);
+    cli.add_flag("--verify", o.verify, "with --replay: compare the world every 60 frames, exit 3 on a mismatch");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     if (*seedOpt) o.seed = seed;
+    bn::Log::setVerbose(verbose);
+    if (*framesOpt) o.windowFrames = o.frames;
+
+    if (*screenshotOpt && o.screenshot.empty()) {
+        bn::Log::error("--screenshot needs the path of the PNG to write");
+        return 2;
+    }
     if (auto err = app::checkRunOptions(o); !err.empty()) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 2;

@@ -443,3 +443,33 @@ TEST_F(InputDevicesTest, InitLoadsTheShippedBindingsWithoutDevices) {
 }
 
 }  // namespace
+
+TEST_F(InputDevicesTest, ALogicalPointerSpaceSurvivesWindowResizes) {
+    // SDL reports the mouse and the fingers in the renderer's logical 800 x 400 at every window
+    // size: a press on a button drawn at (600, 100) from the top-left must land there.
+    InputDevices::setLogicalSize(800, 400);
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{640, 900}, std::pair{800, 400}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SDL_Event resize{};
+        resize.type = SDL_WINDOWEVENT;
+        resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resize.window.data1 = w;
+        resize.window.data2 = h;
+        InputDevices::handleEvent(resize);
+        InputDevices::handleEvent(mouseButton(true, 600, 100));
+        frame();
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_FLOAT_EQ(Input::getTouch(0).position.x, 600.f);
+        EXPECT_FLOAT_EQ(Input::getTouch(0).position.y, 300.f);
+        InputDevices::handleEvent(mouseButton(false, 600, 100));
+        frame();
+        InputDevices::handleEvent(finger(SDL_FINGERDOWN, 7, 0.75f, 0.25f));
+        frame();
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_FLOAT_EQ(Input::getTouch(0).position.x, 600.f);
+        EXPECT_FLOAT_EQ(Input::getTouch(0).position.y, 300.f);
+        InputDevices::handleEvent(finger(SDL_FINGERUP, 7, 0.75f, 0.25f));
+        frame();
+        frame();
+    }
+}

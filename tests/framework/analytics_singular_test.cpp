@@ -157,6 +157,7 @@ TEST_F(SingularTest, FirebaseConsentFollowsTheVendorConsentOnEveryChange) {
     makeManager();
     settle();
     run(0.1);
+    settle();  // the stand-in writes on its own thread: wait for it, not for a frame count
     auto last = [&] { return firebase().back(); };
     EXPECT_EQ(firebase().front()["call"], "setAnalyticsCollectionEnabled");
     EXPECT_EQ(last()["call"], "setConsent");
@@ -168,6 +169,7 @@ TEST_F(SingularTest, FirebaseConsentFollowsTheVendorConsentOnEveryChange) {
     platform::SharedPreferences::SetString("IABTCF_VendorConsents", vendors);
     cmp->OnConsentChanged({});
     run(0.1);
+    settle();  // the stand-in writes on its own thread: wait for it, not for a frame count
     EXPECT_EQ(last()["consent"], (nlohmann::json{{"analytics_storage", "granted"}, {"ad_storage", "denied"},
                                                  {"ad_user_data", "denied"}, {"ad_personalization", "denied"}}));
     EXPECT_TRUE(AnalyticsManager::Instance()->controllers().empty()) << "Firebase never joins the report list";

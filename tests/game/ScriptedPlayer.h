@@ -42,6 +42,13 @@ public:
         }
         return {};
     }
+    // True when an object is at `path` (no failure when there is none).
+    bool has(const std::string& path) {
+        quiet_ = true;
+        json a = ask({{"cmd", "get"}, {"object", path}, {"component", "Transform"}, {"field", "position"}});
+        quiet_ = false;
+        return a.value("ok", false);
+    }
     json get(const std::string& obj, const char* comp, const char* field) {
         return ask({{"cmd", "get"}, {"object", obj}, {"component", comp}, {"field", field}})["value"];
     }

@@ -17,7 +17,9 @@
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ads/AdCreator.h"
 #include "framework/ads/AdvertisementManager.h"
@@ -536,3 +538,143 @@ TEST_F(LevelControllerTest, FrameworkOperationsAnswerFalseWithoutTheirComponents
 }
 
 }  // namespace
+
+// ---- leaving the level ----
+
+TEST_F(LevelControllerTest, LeavingForASceneTheBuildLacksKeepsTheLevelUsable) {
+    struct Case {
+        const char* name;
+        void (*leave)(MainEventsLog&);
+        bool fromPause;
+    } cases[] = {
+        {"Next on the finish board", [](MainEventsLog& l) { l.NextLevel(); }, false},
+        {"Menu on the finish board", [](MainEventsLog& l) { l.BackToMainNoAds2(); }, false},
+        {"Menu on the pause board", [](MainEventsLog& l) { l.BackToMain(); }, true},
+        {"Menu with an ad first", [](MainEventsLog& l) { l.BackToMainNoAds(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bn::Engine::reset();
+        build("truc15");  // neither its next level nor the menu is in the list
+        if (c.fromPause) lvl->Pause();
+        else lvl->Finish(0);
+        lvl->LoadingPanel->setActive(false);  // as the level is built
+        bn::LogCapture log;
+        c.leave(*lvl);
+        bn::Engine::get().tick(0.02);
+        EXPECT_TRUE(log.contains("not in the build list"));
+        EXPECT_FALSE(shown(lvl->LoadingPanel)) << "the loading panel would cover the board for ever";
+        EXPECT_EQ(bn::Engine::get().scenes().activeSceneName(), "truc15");
+        EXPECT_FLOAT_EQ(bn::Time::timeScale(), c.fromPause ? 0.f : 1.f) << "the pause still holds";
+        lvl->RestartNoAd2();  // the board's other buttons still work
+        EXPECT_TRUE(shown(lvl->LoadingPanel));
+    }
+}
+
+// ---- settings board ----
+
+TEST_F(LevelControllerTest, TheVolumeIsKeptByEveryWayTheSettingsBoardCloses) {
+    struct Case {
+        const char* name;
+        void (*close)(MainEventsLog&);
+    } cases[] = {
+        {"Back to the pause board", [](MainEventsLog& l) { l.Pause(); }},
+        {"Resume (the pause key)", [](MainEventsLog& l) { l.Resume(); }},
+    };
+    float volume = 0.2f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bn::Engine::reset();
+        build("truc7");
+        lvl->Pause();
+        lvl->Setting();
+        lvl->AudioSlider->setValue(volume);
+        lvl->AudioChange();
+        c.close(*lvl);
+        PlayerPrefs::reset();  // what the saves hold
+        EXPECT_FLOAT_EQ(PlayerPrefs::getFloat("AudioValue", -1), volume);
+        volume += 0.3f;
+    }
+}
+
+TEST_F(LevelControllerTest, TheMusicButtonShowsItsState) {
+    bn::Sprite onFace, offFace;
+    const bn::Sprite *on = &onFace, *off = &offFace;
+    build("truc7");
+    GameObject* button = obj("Music", lvl->gameObject());
+    auto* face = button->addComponent<bn::Image>();
+    lvl->MusicText->transform()->setParent(button->transform());
+    lvl->MusicOnSprite.asset = on;
+    lvl->MusicOffSprite.asset = off;
+    lvl->MusicOnOff();
+    EXPECT_EQ(lvl->MusicText->text, "Off");
+    EXPECT_EQ(face->sprite.get(), off);
+    lvl->MusicOnOff();
+    EXPECT_EQ(lvl->MusicText->text, "On");
+    EXPECT_EQ(face->sprite.get(), on);
+}
+
+// ---- focus ----
+
+TEST_F(LevelControllerTest, LosingFocusOpensThePauseBoardOnlyInRunningPlay) {
+    struct Case {
+        const char* name;
+        void (*before)(MainEventsLog&);
+        bool opens;
+    } cases[] = {
+        {"running", [](MainEventsLog&) {}, true},
+        {"dying", [](MainEventsLog& l) { l.dieing = true; }, false},
+        {"finished", [](MainEventsLog& l) { l.Finish(0); }, false},
+        {"settings open", [](MainEventsLog& l) { l.Pause(); l.Setting(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bn::Engine::reset();
+        build("truc7");
+        lvl->PauseCanvas->setActive(false);
+        lvl->SettingCanvas->setActive(false);
+        lvl->FinishCavas->setActive(false);
+        lvl->HoiSinhCanvas->setActive(false);
+        lvl->GameOverCamvas->setActive(false);
+        lvl->LoadingPanel->setActive(false);
+        bn::Time::setTimeScale(1);
+        c.before(*lvl);
+        const bool settingsWereOpen = shown(lvl->SettingCanvas);
+        bn::Engine::get().broadcastApplicationPause(true);
+        EXPECT_EQ(shown(lvl->PauseCanvas) && !settingsWereOpen, c.opens);
+        if (c.opens) {
+            EXPECT_FLOAT_EQ(bn::Time::timeScale(), 0.f);
+        }
+        bn::Engine::get().broadcastApplicationPause(false);
+        if (c.opens) {
+            EXPECT_TRUE(shown(lvl->PauseCanvas)) << "the board waits for the player";
+        }
+    }
+}
+
+// ---- finish board ----
+
+TEST_F(LevelControllerTest, TheFinishBoardCountsUpWhatTheRunWon) {
+    PlayerPrefs::setInt("Coin", 500);  // totals from earlier runs are not this level's winnings
+    PlayerPrefs::setInt("DM", 4);
+    build("truc7");
+    GameObject* board = lvl->FinishCavas.get();
+    lvl->FinishLevelText = with<bn::Text>("LevelName", board);
+    lvl->FinishCoinText = with<bn::Text>("CoinWon", board);
+    lvl->FinishGemText = with<bn::Text>("GemWon", board);
+    lvl->FinishScrollText = with<bn::Text>("ScrollWon", board);
+    lvl->coin += 40;
+    lvl->dM += 2;
+    lvl->AnScroll();
+    lvl->Finish(0);
+    run(3.0 + 1.0 + 0.1);  // the gate's wait, the fade, then the board
+    ASSERT_TRUE(shown(lvl->FinishCavas));
+    EXPECT_EQ(lvl->FinishLevelText->text, "Truc7");
+    const int midway = std::stoi(lvl->FinishCoinText->text);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 40) << "the numbers count up";
+    run(2.0);
+    EXPECT_EQ(lvl->FinishCoinText->text, "40");
+    EXPECT_EQ(lvl->FinishGemText->text, "2");
+    EXPECT_EQ(lvl->FinishScrollText->text, "1");
+}

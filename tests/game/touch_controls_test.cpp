@@ -137,6 +137,44 @@ TEST_F(TouchControls, LiftingOutsideEveryAreaKeepsTheDirectionHeld) {
     EXPECT_FALSE(pad->IsPressed);
 }
 
+TEST_F(TouchControls, AHeldTouchKeepsItsSideWhileThePadTravelsWithTheCamera) {
+    // The pad hangs under the camera as in a level; the camera runs right for two seconds.
+    pad->transform()->setParent(cam->transform());
+    struct Case {
+        const char* name;
+        float padX;  // where the finger is, in world x at the press
+        bool holdOnPad;
+    } cases[] = {{"right half, still", -4, true}, {"left half, still", -6, true}, {"slid off the pad", -4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam->transform()->setPosition({0, 0, -10});
+        frame();
+        const Vec2 at = screen(c.padX, -3);
+        bn::Input::touchEvent(0, bn::TouchPhase::Began, at);
+        frame();
+        const bool wantRight = c.padX > -5;
+        Vec2 held = at;
+        if (!c.holdOnPad) {
+            held = screen(0, 2);  // off every area
+            bn::Input::touchEvent(0, bn::TouchPhase::Moved, held);
+            frame();
+        }
+        for (int f = 0; f < 120; ++f) {
+            cam->transform()->setPosition({0.1f * static_cast<float>(f + 1), 0, -10});
+            bn::Input::touchEvent(0, bn::TouchPhase::Stationary, held);
+            frame();
+            ASSERT_EQ(right(), wantRight) << "frame " << f;
+            ASSERT_EQ(left(), !wantRight) << "frame " << f;
+        }
+        bn::Input::touchEvent(0, bn::TouchPhase::Began, screen(c.padX + 12.f, -3));
+        frame();
+        bn::Input::touchEvent(0, bn::TouchPhase::Ended, screen(c.padX + 12.f, -3));
+        frame();
+        EXPECT_FALSE(left());
+        EXPECT_FALSE(right());
+    }
+}
+
 TEST_F(TouchControls, CrossingAndLiftingInOneFrameReleasesTheHeldSide) {
     touch(0, bn::TouchPhase::Began, -6, -3);
     touch(0, bn::TouchPhase::Ended, -4, -3);  // no move reported: it ends on the right half

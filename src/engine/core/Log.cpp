@@ -9,6 +9,7 @@ namespace {
 std::mutex gLogMutex;
 Log::Sink gSink;
 bool gEnabled = true;
+bool gVerbose = false;
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view text) {
@@ -17,7 +18,10 @@ void Log::write(LogLevel level, std::string_view text) {
         gSink(level, text);
         return;
     }
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                         : level == LogLevel::Debug   ? "debug: "
+                                                      : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
@@ -30,6 +34,8 @@ Log::Sink Log::setSink(Sink sink) {
 
 void Log::setEnabled(bool on) { gEnabled = on; }
 bool Log::enabled() { return gEnabled; }
+void Log::setVerbose(bool on) { gVerbose = on; }
+bool Log::verbose() { return gVerbose; }
 
 LogCapture::LogCapture() {
     previous_ = Log::setSink([this](LogLevel, std::string_view t) { lines_.emplace_back(t); });

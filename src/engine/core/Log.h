@@ -8,7 +8,8 @@
 
 namespace bn {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are for developers: written only when verbose output is on.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
@@ -21,6 +22,13 @@ public:
     // warnings and errors are always written.
     static void setEnabled(bool on);
     static bool enabled();
+    // The command line's --verbose switch: debug lines are written too.
+    static void setVerbose(bool on);
+    static bool verbose();
+
+    template <typename... A> static void debug(fmt::format_string<A...> f, A&&... a) {
+        if (enabled() && verbose()) write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    }
 
     template <typename... A> static void info(fmt::format_string<A...> f, A&&... a) {
         if (enabled()) write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));

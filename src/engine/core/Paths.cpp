@@ -1,12 +1,14 @@
 #include "engine/core/Paths.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 namespace bn {
 namespace {
 std::filesystem::path gContent;
 std::filesystem::path gData;
+bool gSavesEnabled = true;
 
 std::filesystem::path defaultContent() {
     if (const char* env = std::getenv("BN_CONTENT_DIR"); env && *env) return env;
@@ -46,5 +48,21 @@ void Paths::setDataDir(std::filesystem::path p) {
     std::error_code ec;
     std::filesystem::create_directories(gData, ec);
 }
+
+std::string Paths::checkDataDir() {
+    const std::filesystem::path dir = dataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec))
+        return "the data folder " + dir.string() + " is missing and cannot be created" + (ec ? " (" + ec.message() + ")" : "");
+    const auto probe = dir / ".write-probe";
+    bool ok = static_cast<bool>(std::ofstream(probe, std::ios::trunc) << "ok");
+    ok = ok && std::filesystem::remove(probe, ec);
+    if (!ok) return "the data folder " + dir.string() + " cannot be written";
+    return {};
+}
+
+bool Paths::savesEnabled() { return gSavesEnabled; }
+void Paths::setSavesEnabled(bool on) { gSavesEnabled = on; }
 
 }  // namespace bn

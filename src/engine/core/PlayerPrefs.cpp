@@ -140,6 +140,7 @@ std::string PlayerPrefs::serialize() const {
 }
 
 bool PlayerPrefs::write() {
+    if (!Paths::savesEnabled()) return false;  // said once at start-up
     auto err = writeFileAtomically(file_, serialize());
     if (!err.empty()) {
         Log::error("preference store not saved, previous file kept: {}", err);

@@ -75,13 +75,46 @@ bool Input::getActionUp(std::string_view name) {
     auto* a = findAction(name);
     return a && a->up;
 }
+namespace {
+Input::EventObserver gObserver;
+int gNested = 0;  // device calls made from inside another device call are not events of their own
+
+// Marks a device call; only the outermost one is reported to the observer.
+struct Observed {
+    Observed() : report(gNested++ == 0 && gObserver) {}
+    ~Observed() { --gNested; }
+    Observed(const Observed&) = delete;
+    Observed& operator=(const Observed&) = delete;
+    const bool report;
+};
+InputEvent actionEvent(InputEvent::Kind kind, std::string_view action) {
+    InputEvent e;
+    e.kind = kind;
+    e.action = action;
+    return e;
+}
+}  // namespace
+
+void Input::setEventObserver(EventObserver observer) { gObserver = std::move(observer); }
+
+void Input::apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Press: pressAction(e.action); break;
+        case InputEvent::Kind::Release: releaseAction(e.action); break;
+        case InputEvent::Kind::Touch: touchEvent(e.index, e.phase, e.position); break;
+        case InputEvent::Kind::Mouse: mouseEvent(e.down, e.position); break;
+    }
+}
+
 void Input::pressAction(std::string_view name) {
+    if (Observed obs; obs.report) gObserver(actionEvent(InputEvent::Kind::Press, name));
     auto* a = findAction(name);
     if (!a || a->want) return;
     a->want = true;
     ++a->changes;
 }
 void Input::releaseAction(std::string_view name) {
+    if (Observed obs; obs.report) gObserver(actionEvent(InputEvent::Kind::Release, name));
     auto* a = findAction(name);
     if (!a || !a->want) return;
     a->want = false;
@@ -96,6 +129,8 @@ int Input::touchCount() { return st().touchCount; }
 const Touch& Input::getTouch(int i) { return st().touches[static_cast<std::size_t>(std::clamp(i, 0, kMaxTouches - 1))]; }
 
 bool Input::touchEvent(int index, TouchPhase phase, Vec2 pos) {
+    Observed obs;
+    if (obs.report) gObserver(InputEvent{InputEvent::Kind::Touch, {}, index, phase, false, pos});
     if (index < 0 || index >= kMaxTouches) return false;
     auto& f = st().fingers[static_cast<std::size_t>(index)];
     if (index == 0) st().mouseDrivesTouch = false;
@@ -122,6 +157,8 @@ bool Input::touchEvent(int index, TouchPhase phase, Vec2 pos) {
 }
 
 void Input::mouseEvent(bool down, Vec2 pos) {
+    Observed obs;  // the touch calls below are part of this event
+    if (obs.report) gObserver(InputEvent{InputEvent::Kind::Mouse, {}, 0, TouchPhase::Began, down, pos});
     auto& s = st();
     s.mouse = pos;
     bool fingerDown = false;

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,17 @@
 namespace bn {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One device-side call, as a recorder sees it and a replay hands it back.
+struct InputEvent {
+    enum class Kind { Press, Release, Touch, Mouse };
+    Kind kind = Kind::Press;
+    std::string action;                    // Press, Release
+    int index = 0;                         // Touch
+    TouchPhase phase = TouchPhase::Began;  // Touch
+    bool down = false;                     // Mouse
+    Vec2 position;                         // Touch, Mouse (screen pixels)
+};
 
 struct Touch {
     int fingerId = 0;
@@ -49,6 +61,12 @@ public:
     static void mouseEvent(bool down, Vec2 screenPos);
     static Vec2 mousePosition();
     static bool mouseButton();
+
+    // Every device-side call above (not the calls they make of each other) goes to the observer
+    // (nullptr: none). Replays hand recorded events back through apply().
+    using EventObserver = std::function<void(const InputEvent&)>;
+    static void setEventObserver(EventObserver observer);
+    static void apply(const InputEvent& e);
 
     // Engine side: called once at the start of each frame.
     static void beginFrame();

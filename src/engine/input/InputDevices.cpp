@@ -53,6 +53,7 @@ struct State {
     bool mouseDown = false;
     Vec2 mouse;
     int width = 0, height = 0;
+    bool logicalSize = false;  // width/height are the renderer's logical space
     bool subsystemStarted = false;
 };
 
@@ -340,7 +341,8 @@ void InputDevices::handleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseKeyboardPadsTouches();
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) setWindowSize(e.window.data1, e.window.data2);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !s.logicalSize)
+            setWindowSize(e.window.data1, e.window.data2);
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         releaseKeyboardPadsTouches();
@@ -353,6 +355,11 @@ void InputDevices::handleEvent(const SDL_Event& e) {
 void InputDevices::setWindowSize(int width, int height) {
     st().width = width;
     st().height = height;
+}
+
+void InputDevices::setLogicalSize(int width, int height) {
+    setWindowSize(width, height);
+    st().logicalSize = true;
 }
 
 void InputDevices::releaseAll() { releaseKeyboardPadsTouches(); }
@@ -396,6 +403,7 @@ void InputDevices::reset() {
     s.fingers = {};
     s.mouseDown = false;
     s.width = s.height = 0;
+    s.logicalSize = false;
     s.bindings = Bindings::defaults();
     resolve();
 }

@@ -25,6 +25,9 @@ public:
     // Window size in pixels, used to map SDL's normalized finger coordinates to screen pixels.
     // Defaults to Application's screen size when never set.
     static void setWindowSize(int width, int height);
+    // The renderer draws in a fixed logical space and SDL reports pointer and finger positions in
+    // it at every window size: window resizes then leave the pointer space alone.
+    static void setLogicalSize(int width, int height);
 
     // Releases every action and touch held by a device (e.g. on focus loss).
     static void releaseAll();

@@ -15,6 +15,7 @@ namespace bn {
 namespace {
 
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontFolder = "fonts/";
 
 struct FontKey {
     std::string path;
@@ -25,6 +26,14 @@ struct FontKey {
 std::map<FontKey, TTF_Font*>& fonts() {
     static std::map<FontKey, TTF_Font*> m;
     return m;
+}
+
+// A font is a path (absolute, or under the content folder) or a bare name of the fonts folder:
+// "DejaVuSans-Bold" is fonts/DejaVuSans-Bold.ttf.
+std::filesystem::path fontFile(const std::string& font) {
+    if (font[0] == '/') return font;
+    if (font.find('/') != std::string::npos || std::filesystem::path(font).has_extension()) return Paths::content(font);
+    return Paths::content(std::string(kFontFolder) + font + ".ttf");
 }
 
 TTF_Font* openFont(const std::string& font, int size) {
@@ -38,8 +47,8 @@ TTF_Font* openFont(const std::string& font, int size) {
         m[key] = nullptr;
         return nullptr;
     }
-    std::string path = font.empty() ? Fonts::kDefaultFont : font;
-    std::filesystem::path full = path[0] == '/' ? std::filesystem::path(path) : Paths::content(path);
+    const std::string path = font.empty() ? Fonts::kDefaultFont : font;
+    const std::filesystem::path full = fontFile(path);
     TTF_Font* f = nullptr;
     if (std::filesystem::exists(full)) f = TTF_OpenFont(full.string().c_str(), size);
     if (!f) {

@@ -38,10 +38,15 @@ std::string LocalizationManager::parse(std::string_view jsonText, const std::str
         auto where = "item " + std::to_string(i);
         if (!item.is_object() || !item.contains("key") || !item["key"].is_string()) return where + ": \"key\" is missing";
         std::string key = item["key"].get<std::string>();
-        std::string text = item.value("base_value", std::string{});
+        std::string text;
+        if (auto base = item.find("base_value"); base != item.end()) {
+            if (!base->is_string()) return where + ": \"base_value\" must be a string";
+            text = base->get<std::string>();
+        }
         if (auto lv = item.find("localized_values"); lv != item.end() && lv->is_array())
             for (const auto& t : *lv)
-                if (t.is_object() && t.value("language", std::string{}) == language && t.contains("value") && t["value"].is_string()) {
+                if (t.is_object() && t.contains("language") && t["language"] == language && t.contains("value") &&
+                    t["value"].is_string()) {
                     text = t["value"].get<std::string>();
                     break;
                 }

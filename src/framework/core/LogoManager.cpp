@@ -99,7 +99,7 @@ bn::Routine LogoManager::boot() {
         co_await bn::waitRealtime(wait);
     }
 
-    bn::Log::write(bn::LogLevel::Info, std::string("DEBUG ACTIVADO = ") + (s->activateLog ? "True" : "False"));
+    if (bn::Log::verbose()) bn::Log::write(bn::LogLevel::Debug, std::string("DEBUG ACTIVADO = ") + (s->activateLog ? "True" : "False"));
     bn::Application::setLogEnabled(s->activateLog);
 
     if (!s->splashPanel.empty()) {

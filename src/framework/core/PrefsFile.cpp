@@ -291,6 +291,7 @@ void PrefsFile::DeleteAll() {
 bool PrefsFile::Flush() {
     State& s = ensure();
     if (!s.hashTableChanged) return true;
+    if (!bn::Paths::savesEnabled()) return false;  // said once at start-up; the table stays changed
     s.serializedOutput = prefs::serialize(s.table);
     std::string payload;
     if (s.securityModeEnabled) {

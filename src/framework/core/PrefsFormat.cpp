@@ -263,7 +263,9 @@ std::string serialize(const PrefsTable& table) {
         out += kFieldSeparator;
         out += escape(valueText(value));
         out += kFieldSeparator;
-        out += typeName(value);
+        // Type names never hold separators, but one kept from an unknown writer may: escaped, it
+        // reads back as it was instead of breaking the entries around it.
+        out += escape(typeName(value));
     }
     return out;
 }
@@ -285,10 +287,11 @@ std::string deserialize(std::string_view text, PrefsTable& table) {
             bn::Log::warn("PlayerPrefs::Deserialize() parameterContent has {} elements", fields.size());
         std::string key = unescape(fields[0]);
         bool unsupported = false;
-        auto value = parseValue(fields[2], unescape(fields[1]), &unsupported);
-        if (unsupported) bn::Log::warn("Unsupported type: {}", fields[2]);
+        const std::string type = unescape(fields[2]);
+        auto value = parseValue(type, unescape(fields[1]), &unsupported);
+        if (unsupported) bn::Log::warn("Unsupported type: {}", type);
         if (!value) {
-            addFault("entry \"" + key + "\" has a value that is not a " + std::string(fields[2]));
+            addFault("entry \"" + key + "\" has a value that is not a " + type);
             continue;
         }
         table.insert_or_assign(std::move(key), std::move(*value));

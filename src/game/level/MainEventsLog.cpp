@@ -1,5 +1,7 @@
 #include "game/level/MainEventsLog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -10,6 +12,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldHash.h"
 #include "engine/render/Animator.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
@@ -30,6 +33,9 @@ using bn::PlayerPrefs;
 using bn::Vec3;
 
 namespace {
+constexpr const char* kTouchControlsPath = "Main Camera/TouchControls";
+constexpr float kFinishCountSeconds = 1.2f;  // real seconds the finish board's numbers count up
+
 float now() { return bn::Time::time(); }
 std::string lifeText(int n) { return "x  " + std::to_string(n); }
 }  // namespace
@@ -39,6 +45,15 @@ std::string lifeText(int n) { return "x  " + std::to_string(n); }
 
 void MainEventsLog::show(GameObject* o, bool on) {
     if (o) o->setActive(on);
+}
+
+void MainEventsLog::showMusic(bool on) {
+    musicOn = on;
+    setText(MusicText.get(), on ? "On" : "Off");
+    const bn::Sprite* face = on ? MusicOnSprite.get() : MusicOffSprite.get();
+    if (bn::Text* t = MusicText.get(); t && face)
+        if (GameObject* button = t->transform()->parent() ? t->transform()->parent()->gameObject() : nullptr)
+            if (auto* img = button->getComponent<bn::Image>()) img->setSprite(face);
 }
 
 void MainEventsLog::setText(bn::Text* t, const std::string& s) {
@@ -174,6 +189,8 @@ void MainEventsLog::start() {
     }
     coin = PlayerPrefs::getInt("Coin", 0);
     dM = PlayerPrefs::getInt("DM", 0);
+    startCoin_ = coin;
+    startDm_ = dM;
     chet = PlayerPrefs::getInt("Chet", 0);
     // 7.
     setText(CoinText.get(), std::to_string(coin));
@@ -184,7 +201,7 @@ void MainEventsLog::start() {
     for (GameObject* o : {PauseCanvas.get(), SettingCanvas.get(), NoMoneyCanvas.get(), NoVideosCanvas.get(),
                           HoiSinhCanvas.get(), GameOverCamvas.get(), FinishCavas.get()})
         show(o, false);
-    if (bn::Image* t2 = Trans2CoolDown.get()) t2->gameObject()->setActive(false);
+    showTrans2(false);
     // 9.
     if (!PlayerPrefs::hasKey("AudioValue")) {
         PlayerPrefs::setFloat("AudioValue", 1.0f);
@@ -207,19 +224,17 @@ void MainEventsLog::start() {
         const std::size_t at = static_cast<std::size_t>(randomtheme) % themeMusicClip.size();
         m->setClip(themeMusicClip[at].get());
     }
-    bn::Log::info("Escena: {} Tema: {}", sceneNameTheme, randomtheme);
+    bn::Log::debug("Escena: {} Tema: {}", sceneNameTheme, randomtheme);
     // 11.
     if (!PlayerPrefs::hasKey("MusicOn")) {
         PlayerPrefs::setInt("MusicOn", 1);
         PlayerPrefs::save();
     }
     if (PlayerPrefs::getInt("MusicOn", 1) == 1) {
-        musicOn = true;
-        setText(MusicText.get(), "On");
+        showMusic(true);
         if (bn::AudioSource* m = AudioSource_themeMusic.get()) m->play();
     } else {
-        musicOn = false;
-        setText(MusicText.get(), "Off");
+        showMusic(false);
         if (bn::AudioSource* m = AudioSource_themeMusic.get()) m->stop();
     }
     // 12.
@@ -229,7 +244,7 @@ void MainEventsLog::start() {
         if (i) i->gameObject()->setActive(false);
     // 13.
     if (GameObject* ad = bn::findObject("AdController")) adCT = ad->getComponent<kesto::AdCreator>();
-    bn::Log::info("MUESTRO BANNER");
+    bn::Log::debug("MUESTRO BANNER");
     kesto::AdvertisementManager::ShowBanner();
 }
 
@@ -237,7 +252,7 @@ void MainEventsLog::start() {
 // Fade
 
 void MainEventsLog::FadeIn() {
-    show(PlayCanvas.get(), false);
+    showControls(false);
     show(BlackScene.get(), true);
     if (CameraFollowTarget* cam = cameraScript.get()) cam->FollowSpeed -= 2.0f;
     if (bn::Animator* a = fadeAnimator()) a->setTrigger("FadeIn");
@@ -246,7 +261,7 @@ void MainEventsLog::FadeIn() {
 void MainEventsLog::FadeInDone() {
     show(BlackScene.get(), false);
     disableMove();
-    show(PlayCanvas.get(), true);
+    showControls(true);
     if (CameraFollowTarget* cam = cameraScript.get()) cam->FollowSpeed += 2.0f;
     if (NinjaMovementScript* n = NinjaMovScript.get()) n->ActiveCheckpoint = n->transform()->position();
 }
@@ -258,7 +273,7 @@ void MainEventsLog::FadeInDonelv1(int i) {
     }
     show(BlackScene.get(), false);
     disableMove();
-    show(PlayCanvas.get(), true);
+    showControls(true);
     if (NinjaMovementScript* n = NinjaMovScript.get()) n->ActiveCheckpoint = n->transform()->position();
 }
 
@@ -273,6 +288,11 @@ void MainEventsLog::disableMove() {
 // HUD and dials
 
 void MainEventsLog::update() {
+    if (finishCount_ >= 0) {
+        finishCount_ += bn::Time::unscaledDeltaTime();
+        showFinishCount();
+        if (finishCount_ >= kFinishCountSeconds) finishCount_ = -1;
+    }
     if (fiGing) {
         FiGAdd += bn::Time::deltaTime();
         const float f = fiGTime > 0 ? FiGAdd / fiGTime : 1.f;
@@ -346,11 +366,29 @@ void MainEventsLog::FiGCoolDownFill(float t) {
 
 void MainEventsLog::BienHinh(int transformed) {
     show(PlaySkillsCanvas.get(), transformed == 0);
-    if (bn::Image* t2 = Trans2CoolDown.get()) t2->gameObject()->setActive(transformed != 0);
+    showTrans2(transformed != 0);
 }
 
-void MainEventsLog::RemoveControl() { show(PlayCanvas.get(), false); }
-void MainEventsLog::GetControl() { show(PlayCanvas.get(), true); }
+void MainEventsLog::showTrans2(bool on) {
+    // The second transform button (its dial's parent) is for the disguised ninja only: on screen
+    // before that it would sit over the coins.
+    bn::Image* dial = Trans2CoolDown.get();
+    if (!dial) return;
+    dial->gameObject()->setActive(on);
+    if (bn::GameObject* button = dial->transform()->parent() ? dial->transform()->parent()->gameObject() : nullptr;
+        button && button != PlayCanvas.get() && button->getComponent<bn::Button>())
+        button->setActive(on);
+}
+
+void MainEventsLog::RemoveControl() { showControls(false); }
+
+void MainEventsLog::showControls(bool on) {
+    show(PlayCanvas.get(), on);
+    // The arrow pad and the jump button hang under the camera, outside the play canvas: they go
+    // and come back with it.
+    show(bn::Engine::get().findByPath(kTouchControlsPath), on);
+}
+void MainEventsLog::GetControl() { showControls(true); }
 
 // ---------------------------------------------------------------------------------------------
 // Checkpoint purchase
@@ -572,7 +610,7 @@ void MainEventsLog::SaveResuil() {
     PlayerPrefs::setInt("ContadorNiveles", n);
     PlayerPrefs::save();
     kesto::AnalyticsManager::TrackLevelProgression(n);
-    bn::Log::info("Niveles Pasados:{}", n);
+    bn::Log::debug("Niveles Pasados:{}", n);
 }
 
 void MainEventsLog::FinishBusiness() {
@@ -581,7 +619,18 @@ void MainEventsLog::FinishBusiness() {
     invoke("FinishBoard", 1.0f);
 }
 
+void MainEventsLog::showFinishCount() {
+    const float t = std::min(1.f, std::max(0.f, finishCount_) / kFinishCountSeconds);
+    auto count = [t](int won) { return std::to_string(static_cast<int>(std::lround(static_cast<float>(won) * t))); };
+    setText(FinishCoinText.get(), count(std::max(0, coin - startCoin_)));
+    setText(FinishGemText.get(), count(std::max(0, dM - startDm_)));
+    setText(FinishScrollText.get(), count(newScroll));
+}
+
 void MainEventsLog::FinishBoard() {
+    setText(FinishLevelText.get(), currentLevel);
+    finishCount_ = 0;
+    showFinishCount();
     if (GameObject* f = FinishCavas.get()) {
         f->setActive(true);
         if (auto* a = f->getComponent<bn::Animator>()) a->setTrigger(kieucong == 0 ? "Hit" : "Hit1");
@@ -595,11 +644,13 @@ void MainEventsLog::ShowInterstitital() { kesto::AdvertisementManager::ShowInter
 // Scene transitions
 
 void MainEventsLog::leaveTo(const std::string& scene, bool adFirst) {
-    bn::Time::setTimeScale(1);
     click();
+    // A scene this build lacks is reported (by the scene manager) and the board stays usable:
+    // no loading panel is left over it, the game time keeps its state.
+    if (!bn::Engine::get().scenes().loadScene(scene)) return;
+    bn::Time::setTimeScale(1);
     show(LoadingPanel.get(), true);
     if (adFirst && adCT && !xemadchua) kesto::AdCreator::ShowAD();
-    bn::Engine::get().scenes().loadScene(scene);
 }
 
 void MainEventsLog::restartScene(bool adFirst) {
@@ -638,26 +689,39 @@ void MainEventsLog::NextLevel() {
 // ---------------------------------------------------------------------------------------------
 // Pause, settings, music, volume
 
+void MainEventsLog::onApplicationPause(bool paused) {
+    if (!paused || dieing || finished || bn::Time::timeScale() == 0.f) return;
+    for (GameObject* board : {PauseCanvas.get(), SettingCanvas.get(), HoiSinhCanvas.get(), GameOverCamvas.get(),
+                              FinishCavas.get(), LoadingPanel.get()})
+        if (board && board->activeSelf()) return;
+    Pause();
+}
+
+void MainEventsLog::storeVolume() {
+    if (bn::Slider* s = AudioSlider.get()) PlayerPrefs::setFloat("AudioValue", s->value());
+    PlayerPrefs::save();
+}
+
 void MainEventsLog::Pause() {
-    bn::Log::info("OCULTO BANNER");
+    bn::Log::debug("OCULTO BANNER");
     kesto::AdvertisementManager::HideBanner();
     click();
+    if (SettingCanvas && SettingCanvas->activeSelf()) storeVolume();  // back from the settings
     bn::Time::setTimeScale(0);
-    show(PlayCanvas.get(), false);
+    showControls(false);
     show(PauseCanvas.get(), true);
     show(SettingCanvas.get(), false);
 }
 
 void MainEventsLog::Resume() {
-    bn::Log::info("MUESTRO BANNER");
+    bn::Log::debug("MUESTRO BANNER");
     kesto::AdvertisementManager::ShowBanner();
     bn::Time::setTimeScale(1);
-    show(PlayCanvas.get(), true);
+    showControls(true);
     click();
     show(PauseCanvas.get(), false);
     show(SettingCanvas.get(), false);
-    if (bn::Slider* s = AudioSlider.get()) PlayerPrefs::setFloat("AudioValue", s->value());
-    PlayerPrefs::save();
+    storeVolume();
 }
 
 void MainEventsLog::Setting() {
@@ -672,14 +736,12 @@ void MainEventsLog::AudioChange() {
 
 void MainEventsLog::MusicOnOff() {
     if (!musicOn) {
-        musicOn = true;
-        setText(MusicText.get(), "On");
+        showMusic(true);
         click();
         if (bn::AudioSource* m = AudioSource_themeMusic.get()) m->play();
         PlayerPrefs::setInt("MusicOn", 1);
     } else {
-        musicOn = false;
-        setText(MusicText.get(), "Off");
+        showMusic(false);
         if (bn::AudioSource* m = AudioSource_themeMusic.get()) m->stop();
         PlayerPrefs::setInt("MusicOn", 0);
     }
@@ -808,6 +870,10 @@ void BlackScreen::okmenlv1(int i) {
     if (MainEventsLog* m = mainEventsLog.get()) m->FadeInDonelv1(i);
 }
 
+// The level controller's counters and the ninja's state are part of what a replay must reproduce.
+[[maybe_unused]] static const bool kHashedForReplays =
+    bn::WorldHash::addClass("MainEventsLog") && bn::WorldHash::addClass("NinjaMovementScript");
+
 BN_REGISTER(BlackScreen) {
     c.field("mainEventsLog", &BlackScreen::mainEventsLog);
     c.method("okmen", &BlackScreen::okmen).method("okmenlv1", &BlackScreen::okmenlv1);
@@ -839,6 +905,9 @@ BN_REGISTER(MainEventsLog) {
     c.field("LoadingPanel", &M::LoadingPanel).field("checkButton", &M::checkButton);
     c.field("mangchet", &M::mangchet).field("Life_bar", &M::Life_bar).field("CoinText", &M::CoinText);
     c.field("DMText", &M::DMText).field("ScrollText", &M::ScrollText).field("MusicText", &M::MusicText);
+    c.field("FinishLevelText", &M::FinishLevelText).field("FinishCoinText", &M::FinishCoinText);
+    c.field("FinishGemText", &M::FinishGemText).field("FinishScrollText", &M::FinishScrollText);
+    c.field("MusicOnSprite", &M::MusicOnSprite).field("MusicOffSprite", &M::MusicOffSprite);
     c.field("AudioSlider", &M::AudioSlider);
     c.field("DashCoolDown", &M::DashCoolDown).field("FiCoolDown", &M::FiCoolDown);
     c.field("TransCoolDown", &M::TransCoolDown).field("Trans2CoolDown", &M::Trans2CoolDown);

@@ -20,6 +20,7 @@ class Animator;
 class AudioSource;
 class Image;
 class Slider;
+struct Sprite;
 class Text;
 struct AudioClip;
 struct AnimatorController;
@@ -95,6 +96,10 @@ public:
         NoVideosCanvas, GameOverCamvas, FinishCavas, BlackScene, LoadingPanel, checkButton;
     bn::Ref<bn::Text> mangchet, Life_bar, CoinText, DMText, ScrollText, MusicText;
     bn::Ref<bn::Slider> AudioSlider;
+    // The finish board's level name and what the run won, counted up beside their icons.
+    bn::Ref<bn::Text> FinishLevelText, FinishCoinText, FinishGemText, FinishScrollText;
+    // The music button's face for each state (the button is the music text's parent image).
+    bn::AssetRef<bn::Sprite> MusicOnSprite, MusicOffSprite;
     bn::Ref<bn::Image> DashCoolDown, FiCoolDown, TransCoolDown, Trans2CoolDown, CheckCoolDown;
     bn::Ref<bn::Image> fiGSlide1, fiGSlide2, fiGSlideBorder;
     bn::Ref<HUDText> HUD, HUDOut, HUDCrit;
@@ -171,6 +176,8 @@ public:
     void NextLevel();
     void AudioChange();
     void MusicOnOff();
+    // Writes the settings board's volume to the saves (each way the board closes calls it).
+    void storeVolume();
     void live3000();
     void liveVideo();
     void BackToRebornBoard();
@@ -207,6 +214,9 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
+    // The window lost focus (another application, a call): the pause board opens, as on a tap of
+    // the pause button, unless the level is already held (dead, finished, a board or lesson up).
+    void onApplicationPause(bool paused) override;
 
     // Revive price on the out-of-lives board.
     static constexpr int kReviveCoins = 4000;
@@ -225,6 +235,9 @@ private:
     void click();
     void show(bn::GameObject* o, bool on);
     void setText(bn::Text* t, const std::string& s);
+    void showMusic(bool on);
+    void showControls(bool on);
+    void showTrans2(bool on);    // the disguised ninja's transform button and its dial  // the play canvas and the world-space touch controls  // the music text and the button face
     void setFill(bn::Image* i, float f);
     void stopDials();
     void leaveTo(const std::string& scene, bool adFirst);
@@ -235,6 +248,9 @@ private:
     bn::Animator* fadeAnimator();
 
     bn::Ref<bn::Animator> fadeAnimator_;  // taken from BlackScene
+    int startCoin_ = 0, startDm_ = 0;     // the saves' totals when the level began
+    float finishCount_ = -1;              // seconds into the finish board's count-up; < 0: idle
+    void showFinishCount();
     bool videoPending_ = false;           // a revive video was started and has not rewarded yet
 };
 

@@ -39,6 +39,15 @@ constexpr float kWallLeanCos = 0.21900666f;
 constexpr float kWallLeanSin = 0.97572339f;
 
 
+// The on-screen controls a key or pad press stands for (scene paths).
+constexpr const char* kPlayCanvasPath = "PlayCanvas";
+constexpr const char* kArrowsPath = "Main Camera/TouchControls/Arrows";
+constexpr const char* kJumpPath = "Main Camera/TouchControls/Jump";
+constexpr const char* kFiButtonPath = "PlayCanvas/SafeArea/FiBtn";
+constexpr const char* kDashButtonPath = "PlayCanvas/SafeArea/DashBtn";
+constexpr const char* kTransButtonPath = "PlayCanvas/SafeArea/TransBtn";
+constexpr const char* kCheckButtonPath = "PlayCanvas/SafeArea/CheckBtn";
+
 // The level controller, reached through its object by named operations and registered fields,
 // so the player controller depends on names only ("MainEventLog" may be built without it).
 class LevelLink {
@@ -296,25 +305,38 @@ void NinjaMovementScript::start() {
 // ---------------------------------------------------------------------------------------------
 // Frame update
 
+bool NinjaMovementScript::controlShown(const char* buttonPath) const {
+    if (isDieing) return false;
+    const bn::Engine& e = bn::Engine::get();
+    if (GameObject* canvas = e.findByPath(kPlayCanvasPath); canvas && !canvas->activeInHierarchy()) return false;
+    GameObject* b = e.findByPath(buttonPath);
+    return !b || b->activeInHierarchy();
+}
+
 void NinjaMovementScript::update() {
-    // Keyboard / gamepad / automation actions drive the same operations as the touch buttons.
+    // Keyboard / gamepad / automation actions drive the same operations as the touch buttons, and
+    // a press counts only where a touch could press: with the control on screen. Releases always
+    // count, so nothing stays held.
     using bn::Input;
-    if (Input::getActionDown("left")) Button_Left_press();
-    if (Input::getActionDown("right")) Button_Right_press();
+    auto pressed = [this](const char* action, const char* button) {
+        return Input::getActionDown(action) && controlShown(button);
+    };
+    if (pressed("left", kArrowsPath)) Button_Left_press();
+    if (pressed("right", kArrowsPath)) Button_Right_press();
     if (Input::getActionUp("left")) {
         Button_Left_release();
-        if (Input::getAction("right")) Button_Right_press();
+        if (Input::getAction("right") && controlShown(kArrowsPath)) Button_Right_press();
     }
     if (Input::getActionUp("right")) {
         Button_Right_release();
-        if (Input::getAction("left")) Button_Left_press();
+        if (Input::getAction("left") && controlShown(kArrowsPath)) Button_Left_press();
     }
-    if (Input::getActionDown("jump")) Button_Jump_press();
+    if (pressed("jump", kJumpPath)) Button_Jump_press();
     if (Input::getActionUp("jump")) Button_Jump_release();
-    if (Input::getActionDown("shuriken")) Button_Fi_press();
-    if (Input::getActionDown("dash")) Button_Dash_press();
-    if (Input::getActionDown("transform")) Button_Trans_press();
-    if (Input::getActionDown("check")) Button_Check_press();
+    if (pressed("shuriken", kFiButtonPath)) Button_Fi_press();
+    if (pressed("dash", kDashButtonPath)) Button_Dash_press();
+    if (pressed("transform", kTransButtonPath)) Button_Trans_press();
+    if (pressed("check", kCheckButtonPath)) Button_Check_press();
     if (Input::getActionUp("check")) Button_Check_release();
     // The pause key toggles: a stopped level (time scale 0) resumes.
     if (Input::getActionDown("pause"))
@@ -1005,6 +1027,7 @@ void NinjaMovementScript::Exp() { NinjaBiChay(); }
 
 void NinjaMovementScript::iDie(const std::string& kind) {
     isDieing = true;
+    deathKind = kind;
     dashing = false;
     if (GameObject* t = camTarget.get()) t->transform()->setLocalPosition({0, 0, 0});
     setFreezeRotation(false);
@@ -1259,7 +1282,8 @@ BN_REGISTER(NinjaMovementScript) {
         .field("Ground_Y_MIN", &N::Ground_Y_MIN)
         .field("Ground_Y_MAX", &N::Ground_Y_MAX)
         .field("WallGripEmissionRate", &N::WallGripEmissionRate)
-        .field("MaxSkillDash", &N::MaxSkillDash);
+        .field("MaxSkillDash", &N::MaxSkillDash)
+        .field("deathKind", &N::deathKind);
 
     c.method("Button_Left_press", &N::Button_Left_press)
         .method("Button_Right_press", &N::Button_Right_press)

@@ -134,6 +134,7 @@ public:
     float timeCheckingAdd = 0;
     bool Freezz = false;
     bool isDieing = false;
+    std::string deathKind;  // the kind of the last death ("Trap", "Doc", "Chay", "Giat", ...), for tools
     bn::Vec3 ActiveCheckpoint;
     bool dangphattiengtreo = false;
     bn::Vec3 MySpriteOriginalScale{1, 1, 1};
@@ -225,6 +226,8 @@ public:
     bn::Rigidbody2D* body() const;
 
 private:
+    // A control's button (scene path) is on screen and the player has control.
+    bool controlShown(const char* buttonPath) const;
     bn::Routine throwRoutine();
     bn::Routine fiCooldownRoutine();
     bn::Routine dashRoutine();

@@ -320,7 +320,7 @@ struct Builder {
 
     void objectLayer(const json& layer, json& parent, const std::string& lname, const std::string& prefix) {
         json node{{"name", lname}, {"children", json::array()}};
-        if (!layer["objects"].is_array()) {
+        if (!layer.contains("objects") || !layer["objects"].is_array()) {  // [] of a missing key is undefined
             error("layer \"" + lname + "\"", "\"objects\" must be an array");
             return;
         }

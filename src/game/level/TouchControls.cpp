@@ -150,7 +150,21 @@ void CameraTouchControl::drag(Vec2 screen, int i) {
     if (pick(screen, hit)) DragPos[static_cast<std::size_t>(i)] = hit.point;
 }
 
+void CameraTouchControl::hold(Vec2 screen, int i, Vec3 cameraMoved) {
+    if (i < 0 || i >= kTouchSlots) return;
+    TouchRayHit hit;
+    // The buttons travel with the camera: a finger still over one must follow it in world space,
+    // and one held off every area keeps its place on the screen.
+    if (pick(screen, hit)) DragPos[static_cast<std::size_t>(i)] = hit.point;
+    else DragPos[static_cast<std::size_t>(i)] += cameraMoved;
+}
+
 void CameraTouchControl::update() {
+    const bn::Camera* cam = camera();
+    const Vec3 camNow = cam ? cam->transform()->position() : Vec3{};
+    const Vec3 cameraMoved = haveCameraPos_ ? camNow - lastCameraPos_ : Vec3{};
+    lastCameraPos_ = camNow;
+    haveCameraPos_ = cam != nullptr;
     const int n = std::min(bn::Input::touchCount(), kTouchSlots);
     for (int i = 0; i < n; ++i) {
         const bn::Touch& t = bn::Input::getTouch(i);
@@ -158,8 +172,8 @@ void CameraTouchControl::update() {
         switch (t.phase) {
             case bn::TouchPhase::Began: press(t.position, i); break;
             case bn::TouchPhase::Ended: release(t.position, i); break;
-            case bn::TouchPhase::Moved: drag(t.position, i); break;
-            case bn::TouchPhase::Stationary:
+            case bn::TouchPhase::Moved:
+            case bn::TouchPhase::Stationary: hold(t.position, i, cameraMoved); break;
             case bn::TouchPhase::Canceled: break;
         }
     }
@@ -216,6 +230,16 @@ void Touch_BTN_Arrows::lateUpdate() {
             p->Button_Right_press();
         }
     }
+}
+
+void Touch_BTN_Arrows::onDisable() {
+    if (!IsPressed) return;
+    NinjaMovementScript* p = player();
+    if (p && RightSide) p->Button_Right_release();
+    if (p && LeftSide) p->Button_Left_release();
+    tint(ButtonLeft_EnableSprite, ColorOFF);
+    tint(ButtonRight_EnableSprite, ColorOFF);
+    IsPressed = RightSide = LeftSide = false;
 }
 
 void Touch_BTN_Arrows::OnRelease_IE(int /*i*/) {

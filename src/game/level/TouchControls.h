@@ -83,6 +83,8 @@ public:
     void press(bn::Vec2 screen, int i);
     void release(bn::Vec2 screen, int i);
     void drag(bn::Vec2 screen, int i);
+    // A held touch (moved or still) while the camera moved by `cameraMoved` since the last frame.
+    void hold(bn::Vec2 screen, int i, bn::Vec3 cameraMoved);
 
     // Casts through a screen point; on a hit stores the point in entry i of both arrays.
     bn::GameObject* rayCast(bn::Vec2 screen, int i);
@@ -91,6 +93,8 @@ public:
 
 private:
     bn::Camera* camera() const;
+    bn::Vec3 lastCameraPos_;
+    bool haveCameraPos_ = false;
 };
 
 // The left/right pad: one object whose x divides it into a left and a right half.
@@ -110,6 +114,8 @@ public:
     void awake() override;
     // The slide check runs after the dispatcher's update, so a crossing is seen in the same frame.
     void lateUpdate() override;
+    // Hidden while held (control removed): the held side is let go, as no release will come.
+    void onDisable() override;
 
     void OnPress_IE(int i);
     void OnRelease_IE(int i);

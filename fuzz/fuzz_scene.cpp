@@ -1,0 +1,19 @@
+// Scene files: the input as a scene built into a live engine, then discarded.
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::scratch();
+    fuzz::quiet();
+    const std::string rel = fuzz::writeContent("scene.json", fuzz::asText(data, size));
+    bn::Assets::clear();
+    bn::Engine::get();
+    bn::SceneBuildContext ctx(rel);
+    bn::SceneManager::buildFile(rel, ctx);
+    if (!ctx.failed()) ctx.applyDeferred();
+    ctx.discard();
+    bn::Engine::get().tick(0);
+    return 0;
+}

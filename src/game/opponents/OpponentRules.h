@@ -1,0 +1,79 @@
+// Rules shared by every opponent: finding the ninja and the level controller, the activation
+// range, the sight and strike rays, the critical draw, moving toward a point and facing it.
+// Traps and bosses build on the same helpers, so each rule lives here once.
+#pragma once
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/level/MovingPlatform.h"  // moveTowards: the straight move-toward shared with platforms
+
+namespace bn {
+class Animator;
+class Rigidbody2D;
+}  // namespace bn
+
+namespace game {
+
+class NinjaMovementScript;
+class MainEventsLog;
+class EffectController;
+
+// ---- tuning shared by the soldier family (units: world units, seconds) ----
+inline constexpr float kActivationRange = 35.f;    // along x from the ninja; farther soldiers sleep
+inline constexpr float kPlayerHeightLimit = 30.f;  // the ninja is noticed only below this y
+inline constexpr float kStrikeRayShortening = 0.5f;
+inline constexpr float kDeathCleanupDelay = 3.f;
+inline constexpr int kCritDrawMax = 98;  // critical draw: 0..98 inclusive
+// The ninja's origin is at its feet: lines of sight aim this high above it, at the body's middle,
+// so that a line to a ninja standing on the ground does not graze the ground first.
+inline constexpr float kPlayerAimHeight = 0.5f;
+// Layers the sight, line-of-sight and strike rays see by default: Default, Player, Ground, Platform.
+inline constexpr int kDefaultSightLayers = (1 << 0) | (1 << 8) | (1 << 10) | (1 << 16);
+
+// The ninja's object and controller, and the level controller, found by tag once.
+struct OpponentLinks {
+    bn::Ref<bn::GameObject> player;
+    bn::Ref<NinjaMovementScript> playerScript;
+    bn::Ref<MainEventsLog> mainEvent;
+    // Looks both up ("Player" and "MainEventLog"); missing ones stay empty.
+    static OpponentLinks find();
+};
+
+// What a ray or line met first: the object of the collider and the point.
+struct SightHit {
+    bn::GameObject* object = nullptr;
+    bn::Vec2 point{};
+    explicit operator bool() const { return object != nullptr; }
+    bool isPlayer() const { return object && object->compareTag("Player"); }
+};
+SightHit castRay(bn::Vec2 from, bn::Vec2 dir, float length, int mask);
+SightHit castLine(bn::Vec2 from, bn::Vec2 to, int mask);
+
+// True when `x` is farther than the activation range from the ninja's x, on either side.
+inline bool outOfActivationRange(float x, float playerX) { return std::fabs(x - playerX) > kActivationRange; }
+// The ninja may be noticed: strictly between the outer borders' x and below the height limit.
+inline bool insideWatch(bn::Vec3 playerPos, float outL, float outR) {
+    return playerPos.x > outL && playerPos.x < outR && playerPos.y < kPlayerHeightLimit;
+}
+// The critical draw: r uniform in 0..98 inclusive; critical when r <= crit.
+bool criticalDraw(int crit);
+
+
+// Turns a sprite (its x scale sign is the facing) toward `targetX`, keeping `originalScale`'s x
+// magnitude and the current y; updates `dir` to (-1, 0) / (1, 0). Returns true when it faces right.
+bool faceToward(bn::GameObject& sprite, bn::Vec3 originalScale, float selfX, float targetX, bn::Vec2& dir);
+
+// Switches a sleeping opponent's visual, animator and (when given) body on or off.
+void setAwakeParts(bn::Animator* anim, bn::Rigidbody2D* body, bool on);
+
+bn::Rigidbody2D* bodyOf(bn::GameObject& g);
+// Zeroes the body's velocity (no-op without a body).
+void stopBody(bn::GameObject& g);
+// Disables every collider of the object and its children.
+void disableColliders(bn::GameObject& g);
+// The position of a referenced object, or nullptr-safe fallback.
+inline float xOf(const bn::GameObject* g) { return g->transform()->position().x; }
+
+}  // namespace game
