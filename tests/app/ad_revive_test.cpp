@@ -74,7 +74,6 @@ TEST(AdRevive, DyingWithoutLivesTheVideoBringsTheNinjaBackThroughTheRealAdPath) 
         get("after", "MainEventLog", "MainEventsLog", "Life"),
         get("revives", "MainEventLog", "MainEventsLog", "hoisinhchua"),
         {{"cmd", "objects"}, {"under", "HoiSinhCanvas"}, {"id", "boardAfter"}},
-        {{"cmd", "log"}, {"lines", 500}, {"id", "log"}},
         {{"cmd", "quit"}, {"code", 0}},
     };
     Conversation c = converse(exe, dir, profile.string(), commands);
@@ -94,12 +93,15 @@ TEST(AdRevive, DyingWithoutLivesTheVideoBringsTheNinjaBackThroughTheRealAdPath) 
     EXPECT_EQ(c.byId["revives"]["value"], 1);
     EXPECT_FALSE(c.byId["boardAfter"]["objects"][0]["active"].get<bool>());
 
-    // The reward came from the adapter over the SDK, not from a development shortcut.
-    std::string log;
-    for (const json& l : c.byId["log"]["lines"]) log += l.get<std::string>() + "\n";
-    EXPECT_NE(log.find("KESTO: Rewarded Video from provider 0"), std::string::npos) << log;
-    EXPECT_NE(log.find("Rewarded ad revenue paid"), std::string::npos);
-    EXPECT_EQ(log.find("KESTO: Rewarded Video not shown"), std::string::npos);
+    // The reward came from a video the adapter showed over the SDK, not from a development shortcut:
+    // its paid impression reached the analytics service file.
+    std::ifstream singular(dir / "analytics_singular.jsonl");
+    bool rewardedImpression = false;
+    for (std::string line; std::getline(singular, line);) {
+        const json l = json::parse(line);
+        rewardedImpression = rewardedImpression || (l["call"] == "adRevenue" && l["params"]["adType"] == "REWARDED");
+    }
+    EXPECT_TRUE(rewardedImpression);
     fs::remove_all(dir);
 }
 
