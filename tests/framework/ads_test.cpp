@@ -15,6 +15,8 @@
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/ads/BannerPlacement.h"
 #include "framework/core/PrefsFile.h"
+#include "framework/rate/BonusRateManager.h"
+#include "framework/rate/RateManager.h"
 #include "platform/MaxSdk.h"
 
 using kesto::AdResult;
@@ -226,6 +228,38 @@ TEST_F(AdsTest, EachLinkOfTheChainRefusesWithItsOwnReason) {
         kesto::PrefsFile::DeleteKey(AdvertisementManager::kNoAdsKey);
     }
     EXPECT_EQ(m->getComponent<HandAdapter>()->served, 0);
+}
+
+TEST_F(AdsTest, AnOpenRateDialogHoldsInterstitialsBackOnlyWhenItsManagerIsLoaded) {
+    AdvertisementManager* m = manager();
+    HandAdapter* a = handAdapters(m, 1)[0];
+    adRun(0.1);
+    bn::GameObject* managers = m->gameObject();
+    auto* rate = managers->addComponent<kesto::RateManager>();
+    auto* bonus = managers->addComponent<kesto::BonusRateManager>();
+    adFrame();
+    struct Case {
+        const char* name;
+        bool loadRate, loadBonus, rateOpen, bonusOpen, shown;
+    };
+    const Case cases[] = {
+        {"rate dialog open", true, false, true, false, false},
+        {"bonus dialog open", false, true, false, true, false},
+        {"rate dialog open, its manager not loaded", false, true, true, false, true},
+        {"both loaded, none open", true, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.LoadRateManager = c.loadRate;
+        settings.LoadBonusRateManager = c.loadBonus;
+        for (auto [mgr, open] : {std::pair<kesto::RatePromptManager*, bool>{rate, c.rateOpen}, {bonus, c.bonusOpen}}) {
+            mgr->isOpened = open;
+            mgr->dialog = open ? bn::GameObject::create("Dialog") : nullptr;
+        }
+        a->served = 0;
+        EXPECT_EQ(AdvertisementManager::ShowInterstitial(0), c.shown);
+        EXPECT_EQ(a->served, c.shown ? 1 : 0);
+    }
 }
 
 TEST_F(AdsTest, PlayedTimeEqualToItsLimitBlocksAnInterstitialButNotABanner) {

@@ -18,6 +18,8 @@
 #include "framework/core/LogoManager.h"
 #include "framework/core/MessageIds.h"
 #include "framework/core/PrefsFile.h"
+#include "framework/rate/BonusRateManager.h"
+#include "framework/rate/RateManager.h"
 
 namespace kesto {
 namespace {
@@ -356,25 +358,13 @@ BannerPosition AdvertisementManager::bannerPosition() {
 // ---------------------------------------------------------------------------------------------
 // Interstitials
 
-bool AdvertisementManager::rateDialogOpen(const char* className) const {
-    // The rate prompts are looked up by class and field name: the ad manager needs no rate header.
-    const bn::ClassInfo* cls = bn::Registry::instance().find(className);
-    if (!cls || !bn::Engine::exists()) return false;
-    const bn::FieldInfo* f = cls->findField("isOpened");
-    if (!f || f->kind != bn::FieldKind::Bool || f->isProperty()) return false;
-    for (const auto& g : bn::Engine::get().objects())
-        if (g && !g->destroyed())
-            if (bn::Component* c = g->getComponent(*cls)) return *static_cast<bool*>(f->address(*c));
-    return false;
-}
-
 bool AdvertisementManager::willShowInterstitial(int currentLevel) {
     if (!EnableInterstitial() || isNoAds()) return false;
-    if (settings->LoadRateManager && rateDialogOpen("RateManager")) {
+    if (settings->LoadRateManager && RateManager::IsOpened()) {
         bn::Log::info("KESTO: Rate popup opened, skipping.");
         return false;
     }
-    if (settings->LoadBonusRateManager && rateDialogOpen("BonusRateManager")) {
+    if (settings->LoadBonusRateManager && BonusRateManager::IsOpened()) {
         bn::Log::info("KESTO: BonusRate popup opened, skipping.");
         return false;
     }

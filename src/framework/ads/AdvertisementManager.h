@@ -128,7 +128,6 @@ private:
     void UnpauseMusic();
     void PauseGame();
     void UnpauseGame();
-    bool rateDialogOpen(const char* className) const;
     void onShowInterstitialMessage(const Message& m);
     void onShowRewardedMessage(const Message& m);
     static Clock::time_point now();
