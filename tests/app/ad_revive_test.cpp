@@ -58,7 +58,9 @@ TEST(AdRevive, DyingWithoutLivesTheVideoBringsTheNinjaBackThroughTheRealAdPath) 
 
     const std::vector<json> commands = {
         {{"cmd", "load"}, {"scene", "Boot"}},
-        {{"cmd", "step"}, {"seconds", 6}},  // logo, managers, update check; the SDK initialises and loads
+        // Logo, managers, update check; the consent answer (no latency in this profile) lets the SDK
+        // initialise and load.
+        {{"cmd", "step"}, {"seconds", 10}},
         {{"cmd", "load"}, {"scene", "sandbox"}, {"id", "level"}},
         {{"cmd", "step"}, {"seconds", 3}},
         {{"cmd", "set"}, {"object", "MainEventLog"}, {"component", "MainEventsLog"}, {"field", "Life"}, {"value", 0}},
