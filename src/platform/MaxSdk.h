@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Stand-in for the AppLovin MAX ad mediation SDK: initialisation, interstitials, rewarded videos
 // and one banner, with the same asynchronous shape as the real service. Every answer arrives
 // later, as an event raised on the SDK thread (platform::SdkThread); listeners hand it on to the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The revive by video end to end through the automation driver of the real executable: the boot
 // brings up the framework managers (ads over the SDK stand-in), the ninja dies in the practice level with no
 // lives left, the out-of-lives board offers the video, the video runs its simulated length, and

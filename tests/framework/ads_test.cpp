@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Advertising: the manager's limit chain and scan, the result wrappers and their threads, the
 // AppLovin adapter over the SDK stand-in (loads, back-off, placements, rewards), the placeholder
 // adapters, the banner safe area and the game's ad relay.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/ads/AdNetworkAdapters.h"
 
 #include <algorithm>

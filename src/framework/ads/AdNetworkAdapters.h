@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The ad network adapters: AppLovinManager over the AppLovin MAX SDK, and the placeholders for the
 // networks that have no SDK in this build (they register like the complete one and never have an
 // ad ready, so the manager's scans pass over them).

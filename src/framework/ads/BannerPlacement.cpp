@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/ads/BannerPlacement.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Scene components that keep the screen clear of the banner and tie buttons to ads:
 // BannerSafeArea shrinks a UI panel so it does not lie under the banner (and, optionally, keeps to
 // the device's safe area); BannerAnchor moves an object to sit just beside the banner edge;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // What every ad network adapter offers the advertisement manager.
 #pragma once
 #include <string>
