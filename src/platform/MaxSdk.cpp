@@ -2,9 +2,9 @@
 
 #include "platform/MaxSdk.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <map>
 #include <mutex>
 #include <random>
@@ -23,9 +23,9 @@
 
 namespace platform {
 namespace {
-constexpr double kInitSeconds = 0.3;          // SDK initialisation answer
-constexpr double kBannerRetrySeconds = 30.0;  // a banner that did not fill tries again
-constexpr double kRevenueDelaySeconds = 0.05; // impression revenue follows the display
+constexpr double kInitSeconds = 0.3;           // SDK initialisation answer
+constexpr double kBannerRetrySeconds = 30.0;   // a banner that did not fill tries again
+constexpr double kRevenueDelaySeconds = 0.05;  // impression revenue follows the display
 constexpr const char* kCardPrefab = "prefabs/AdCard.json";
 constexpr const char* kBannerPrefab = "prefabs/AdBanner.json";
 constexpr const char* kNetworkName = "AppLovin";
@@ -118,10 +118,10 @@ void raise(MaxEvent ev) {
 
 const char* formatName(MaxAdKind k) {
     switch (k) {
-        case MaxAdKind::Interstitial: return "INTER";
-        case MaxAdKind::Rewarded: return "REWARDED";
-        case MaxAdKind::Banner: return "BANNER";
-        case MaxAdKind::Sdk: break;
+    case MaxAdKind::Interstitial: return "INTER";
+    case MaxAdKind::Rewarded: return "REWARDED";
+    case MaxAdKind::Banner: return "BANNER";
+    case MaxAdKind::Sdk: break;
     }
     return "";
 }
@@ -173,7 +173,8 @@ MaxErrorCode nextFailureCode() {
     if (names.empty()) return MaxErrorCode::NoFill;
     const std::string& name = names[st().failureTurn++ % names.size()];
     MaxErrorCode c = MaxErrorCode::NoFill;
-    if (!parseMaxErrorCode(name, c)) bn::Log::warn("ad SDK stand-in: unknown failure code \"{}\", answering NoFill", name);
+    if (!parseMaxErrorCode(name, c))
+        bn::Log::warn("ad SDK stand-in: unknown failure code \"{}\", answering NoFill", name);
     return c;
 }
 
@@ -216,7 +217,8 @@ void finishShow() {
     const bool watched = now() - s.start + 1e-6 >= showSeconds();
     if (s.kind == MaxAdKind::Rewarded && watched) {
         MaxEvent ev = event(s.kind, MaxEventType::RewardReceived, s.unit, s.placement);
-        ev.reward = {profile().get<std::string>("ads.reward.label", "coins"), profile().get<int>("ads.reward.amount", 1)};
+        ev.reward = {profile().get<std::string>("ads.reward.label", "coins"),
+                     profile().get<int>("ads.reward.amount", 1)};
         raise(ev);
     }
     raise(event(s.kind, MaxEventType::Hidden, s.unit, s.placement));
@@ -245,11 +247,15 @@ void openCard(MaxAdKind kind) {
 void showFullscreen(MaxAdKind kind, const std::string& unit, const std::string& placement) {
     Showing& s = st().showing;
     if (s.active) {
-        at(0, [kind, unit] { raise(failure(kind, MaxEventType::DisplayFailed, unit, MaxErrorCode::FullscreenAdAlreadyShowing)); });
+        at(0, [kind, unit] {
+            raise(failure(kind, MaxEventType::DisplayFailed, unit, MaxErrorCode::FullscreenAdAlreadyShowing));
+        });
         return;
     }
     if (!ready(kind, unit)) {
-        at(0, [kind, unit] { raise(failure(kind, MaxEventType::DisplayFailed, unit, MaxErrorCode::FullscreenAdNotReady)); });
+        at(0, [kind, unit] {
+            raise(failure(kind, MaxEventType::DisplayFailed, unit, MaxErrorCode::FullscreenAdNotReady));
+        });
         return;
     }
     st().units[unitKey(kind, unit)].loaded = false;  // an ad is shown once
@@ -259,7 +265,8 @@ void showFullscreen(MaxAdKind kind, const std::string& unit, const std::string& 
     }
     s = Showing{true, kind, unit, placement, now(), {}};
     raise(event(kind, MaxEventType::Displayed, unit, placement));
-    at(kRevenueDelaySeconds, [kind, unit, placement] { raise(event(kind, MaxEventType::RevenuePaid, unit, placement)); });
+    at(kRevenueDelaySeconds,
+       [kind, unit, placement] { raise(event(kind, MaxEventType::RevenuePaid, unit, placement)); });
     if (!visual()) {
         const double closeAt = profile().get<double>("ads.closeAfterSeconds", showSeconds());
         const double start = s.start;
@@ -327,22 +334,22 @@ void loadBanner() {
 
 const char* maxErrorCodeName(MaxErrorCode c) {
     switch (c) {
-        case MaxErrorCode::Unspecified: return "Unspecified";
-        case MaxErrorCode::NoFill: return "NoFill";
-        case MaxErrorCode::AdLoadFailed: return "AdLoadFailed";
-        case MaxErrorCode::NetworkError: return "NetworkError";
-        case MaxErrorCode::NetworkTimeout: return "NetworkTimeout";
-        case MaxErrorCode::NoNetwork: return "NoNetwork";
-        case MaxErrorCode::FullscreenAdAlreadyShowing: return "FullscreenAdAlreadyShowing";
-        case MaxErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
+    case MaxErrorCode::Unspecified: return "Unspecified";
+    case MaxErrorCode::NoFill: return "NoFill";
+    case MaxErrorCode::AdLoadFailed: return "AdLoadFailed";
+    case MaxErrorCode::NetworkError: return "NetworkError";
+    case MaxErrorCode::NetworkTimeout: return "NetworkTimeout";
+    case MaxErrorCode::NoNetwork: return "NoNetwork";
+    case MaxErrorCode::FullscreenAdAlreadyShowing: return "FullscreenAdAlreadyShowing";
+    case MaxErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
     }
     return "Unspecified";
 }
 
 bool parseMaxErrorCode(std::string_view name, MaxErrorCode& out) {
-    for (MaxErrorCode c : {MaxErrorCode::Unspecified, MaxErrorCode::NoFill, MaxErrorCode::AdLoadFailed, MaxErrorCode::NetworkError,
-                           MaxErrorCode::NetworkTimeout, MaxErrorCode::NoNetwork, MaxErrorCode::FullscreenAdAlreadyShowing,
-                           MaxErrorCode::FullscreenAdNotReady})
+    for (MaxErrorCode c : {MaxErrorCode::Unspecified, MaxErrorCode::NoFill, MaxErrorCode::AdLoadFailed,
+                           MaxErrorCode::NetworkError, MaxErrorCode::NetworkTimeout, MaxErrorCode::NoNetwork,
+                           MaxErrorCode::FullscreenAdAlreadyShowing, MaxErrorCode::FullscreenAdNotReady})
         if (name == maxErrorCodeName(c)) {
             out = c;
             return true;
@@ -351,15 +358,16 @@ bool parseMaxErrorCode(std::string_view name, MaxErrorCode& out) {
 }
 
 const char* maxEventTypeName(MaxEventType t) {
-    static constexpr const char* names[] = {"Initialized", "Loaded", "LoadFailed", "DisplayFailed", "Displayed",
-                                            "Clicked", "Hidden", "RewardReceived", "RevenuePaid"};
+    static constexpr const char* names[] = {"Initialized", "Loaded", "LoadFailed",     "DisplayFailed", "Displayed",
+                                            "Clicked",     "Hidden", "RewardReceived", "RevenuePaid"};
     return names[static_cast<int>(t)];
 }
 
 std::string MaxAdInfo::toString() const {
-    return fmt::format("[MediatedNetworkInfo name: {}, adUnitId: {}, adFormat: {}, placement: {}, networkPlacement: {}, revenue: {}, "
-                       "revenuePrecision: {}]",
-                       NetworkName, AdUnitIdentifier, AdFormat, Placement, NetworkPlacement, Revenue, RevenuePrecision);
+    return fmt::format(
+        "[MediatedNetworkInfo name: {}, adUnitId: {}, adFormat: {}, placement: {}, networkPlacement: {}, revenue: {}, "
+        "revenuePrecision: {}]",
+        NetworkName, AdUnitIdentifier, AdFormat, Placement, NetworkPlacement, Revenue, RevenuePrecision);
 }
 
 void MaxSdk::SetExtraParameter(const std::string& key, const std::string& value) { st().extras[key] = value; }
@@ -398,7 +406,9 @@ bool MaxSdk::IsInitialized() { return st().initialized; }
 
 void MaxSdk::LoadInterstitial(const std::string& u) { loadFullscreen(MaxAdKind::Interstitial, u); }
 bool MaxSdk::IsInterstitialReady(const std::string& u) { return ready(MaxAdKind::Interstitial, u); }
-void MaxSdk::ShowInterstitial(const std::string& u, const std::string& p) { showFullscreen(MaxAdKind::Interstitial, u, p); }
+void MaxSdk::ShowInterstitial(const std::string& u, const std::string& p) {
+    showFullscreen(MaxAdKind::Interstitial, u, p);
+}
 void MaxSdk::LoadRewardedAd(const std::string& u) { loadFullscreen(MaxAdKind::Rewarded, u); }
 bool MaxSdk::IsRewardedAdReady(const std::string& u) { return ready(MaxAdKind::Rewarded, u); }
 void MaxSdk::ShowRewardedAd(const std::string& u, const std::string& p) { showFullscreen(MaxAdKind::Rewarded, u, p); }
@@ -438,7 +448,9 @@ MaxRect MaxSdk::GetBannerLayout(const std::string&) {
     return {0, 0, static_cast<float>(bn::Application::screenWidth()), bannerHeightPixels()};
 }
 
-void MaxSdk::ShowMediationDebugger() { bn::Log::info("ad SDK stand-in: mediation debugger (no networks besides the stand-in)"); }
+void MaxSdk::ShowMediationDebugger() {
+    bn::Log::info("ad SDK stand-in: mediation debugger (no networks besides the stand-in)");
+}
 
 void MaxSdk::pump(double t) {
     State& s = st();

@@ -49,7 +49,17 @@ const char* maxErrorCodeName(MaxErrorCode c);
 bool parseMaxErrorCode(std::string_view name, MaxErrorCode& out);
 
 enum class MaxAdKind : int { Sdk, Interstitial, Rewarded, Banner };
-enum class MaxEventType : int { Initialized, Loaded, LoadFailed, DisplayFailed, Displayed, Clicked, Hidden, RewardReceived, RevenuePaid };
+enum class MaxEventType : int {
+    Initialized,
+    Loaded,
+    LoadFailed,
+    DisplayFailed,
+    Displayed,
+    Clicked,
+    Hidden,
+    RewardReceived,
+    RevenuePaid
+};
 const char* maxEventTypeName(MaxEventType t);
 
 struct MaxAdInfo {

@@ -6,13 +6,13 @@
 // its reward brings the ninja back with one life.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using nlohmann::json;
@@ -26,21 +26,24 @@ struct Conversation {
 };
 
 // Runs the executable headless with the given commands; answers keyed by their string "id".
-Conversation converse(const char* exe, const fs::path& dir, const std::string& profile, const std::vector<json>& commands) {
+Conversation converse(const char* exe, const fs::path& dir, const std::string& profile,
+                      const std::vector<json>& commands) {
     fs::create_directories(dir);
     const fs::path in = dir / "in.jsonl", out = dir / "out.jsonl";
     {
         std::ofstream f(in);
         for (const json& c : commands) f << c.dump() << "\n";
     }
-    const std::string cmd = std::string(exe) + " --headless --automation --seed 3 --data-dir " + dir.string() + " --profile " + profile +
-                            " < " + in.string() + " > " + out.string() + " 2>" + (dir / "err.log").string();
+    const std::string cmd = std::string(exe) + " --headless --automation --seed 3 --data-dir " + dir.string() +
+                            " --profile " + profile + " < " + in.string() + " > " + out.string() + " 2>" +
+                            (dir / "err.log").string();
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     Conversation c;
     std::ifstream f(out);
     for (std::string line; std::getline(f, line);) {
         c.answers.push_back(json::parse(line));
-        if (c.answers.back().contains("id") && c.answers.back()["id"].is_string()) c.byId[c.answers.back()["id"]] = c.answers.back();
+        if (c.answers.back().contains("id") && c.answers.back()["id"].is_string())
+            c.byId[c.answers.back()["id"]] = c.answers.back();
     }
     return c;
 }
@@ -53,7 +56,8 @@ TEST(AdRevive, DyingWithoutLivesTheVideoBringsTheNinjaBackThroughTheRealAdPath) 
     const char* exe = std::getenv("BN_EXE");
     if (!exe) GTEST_SKIP() << "BN_EXE not set (run through ctest)";
     const char* content = std::getenv("BN_CONTENT_DIR");
-    const fs::path profile = (content && *content ? fs::path(content) : fs::path(BN_SOURCE_DIR) / "content") / "profiles" / "ads_always_fill.json";
+    const fs::path profile = (content && *content ? fs::path(content) : fs::path(BN_SOURCE_DIR) / "content") /
+                             "profiles" / "ads_always_fill.json";
     if (!fs::exists(profile)) GTEST_SKIP() << "no profile at " << profile;
     const fs::path dir = fs::temp_directory_path() / ("bn-ad-revive-" + std::to_string(::getpid()));
     fs::remove_all(dir);

@@ -96,10 +96,12 @@ protected:
         settings.AppLovinSettings->AndroidInterstitialAdUnitId = "inter-1";
         settings.AppLovinSettings->AndroidRewardedAdUnitId = "rewarded-1";
         settings.AppLovinSettings->AndroidBannerAdUnitId = "banner-1";
-        for (auto id : {kesto::MessageIds::AdvertisementManagerPauseMusic, kesto::MessageIds::AdvertisementManagerUnpauseMusic,
-                        kesto::MessageIds::AnalyticsManagerTrackInterstitial, kesto::MessageIds::AnalyticsManagerTrackRewardedVideo,
-                        kesto::MessageIds::AdvertisementManagerShowBanner})
-            MessageManager::main().AddObserver(id, kesto::MessageObserver([this, id](const kesto::Message&) { ++posted[std::string(id)]; }));
+        for (auto id :
+             {kesto::MessageIds::AdvertisementManagerPauseMusic, kesto::MessageIds::AdvertisementManagerUnpauseMusic,
+              kesto::MessageIds::AnalyticsManagerTrackInterstitial,
+              kesto::MessageIds::AnalyticsManagerTrackRewardedVideo, kesto::MessageIds::AdvertisementManagerShowBanner})
+            MessageManager::main().AddObserver(
+                id, kesto::MessageObserver([this, id](const kesto::Message&) { ++posted[std::string(id)]; }));
     }
     void TearDown() override {
         settle();
@@ -205,9 +207,12 @@ TEST_F(AdsTest, EachLinkOfTheChainRefusesWithItsOwnReason) {
     const Case cases[] = {
         {"interstitials disabled", [&] { settings.enableInterstitial = false; }, ""},
         {"no-ads flag", [] { kesto::PrefsFile::SetString(AdvertisementManager::kNoAdsKey, "True"); }, ""},
-        {"minutes since install", [&] { settings.minutesBeforeFirstInterstitial = 5; }, "Not enough minutes before first interstitial"},
-        {"days since install", [&] { settings.daysBeforeFirstInterstitial = 1; }, "Not enough days before first interstitial"},
-        {"launches", [&] { settings.numLaunchesBeforeFirstInterstitial = 3; }, "Not enough appLaunches before first interstitial"},
+        {"minutes since install", [&] { settings.minutesBeforeFirstInterstitial = 5; },
+         "Not enough minutes before first interstitial"},
+        {"days since install", [&] { settings.daysBeforeFirstInterstitial = 1; },
+         "Not enough days before first interstitial"},
+        {"launches", [&] { settings.numLaunchesBeforeFirstInterstitial = 3; },
+         "Not enough appLaunches before first interstitial"},
         {"played time equal to its limit",
          [&] { settings.playedTimeBeforeFirstInterstitial = kesto::KestoManager::GetGameTime(); },
          "Not enough time played (seconds) before first interstitial"},
@@ -223,8 +228,9 @@ TEST_F(AdsTest, EachLinkOfTheChainRefusesWithItsOwnReason) {
         bn::Log::setSink(prev);
         EXPECT_EQ(skipped, 1);
         if (*c.logged) {
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }))
-                << c.logged;
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.find(c.logged) != std::string::npos;
+            })) << c.logged;
         }
         settings = saved;
         kesto::PrefsFile::DeleteKey(AdvertisementManager::kNoAdsKey);
@@ -315,7 +321,8 @@ TEST_F(AdsTest, SequentialScansStartOneFurtherEachTimeAndPassOverAdaptersNotRead
     for (auto* a : ads) a->served = 0;
     ASSERT_TRUE(AdvertisementManager::ShowInterstitial(0));
     EXPECT_EQ(ads[0]->served, 1);
-    EXPECT_EQ(m->nextIndexForInterstitial, 0) << "the index moves from where it stood, not from the adapter that served";
+    EXPECT_EQ(m->nextIndexForInterstitial, 0)
+        << "the index moves from where it stood, not from the adapter that served";
 }
 
 TEST_F(AdsTest, NoReadyAdapterFailsTheRequestAndResumesAtOnce) {
@@ -325,7 +332,8 @@ TEST_F(AdsTest, NoReadyAdapterFailsTheRequestAndResumesAtOnce) {
     std::vector<AdResult> inter, rewarded;
     EXPECT_FALSE(AdvertisementManager::ShowInterstitial(0, [&](AdResult r) { inter.push_back(r); }));
     EXPECT_EQ(inter, (std::vector<AdResult>{AdResult::Failed}));
-    EXPECT_FALSE(AdvertisementManager::ShowRewardedVideo([&](AdResult r, const std::string&, double) { rewarded.push_back(r); }));
+    EXPECT_FALSE(AdvertisementManager::ShowRewardedVideo(
+        [&](AdResult r, const std::string&, double) { rewarded.push_back(r); }));
     EXPECT_EQ(rewarded, (std::vector<AdResult>{AdResult::Failed}));
     EXPECT_EQ(posted["AdvertisementManager.UnpauseMusic"], 2);
     EXPECT_EQ(posted["AdvertisementManager.PauseMusic"], 0);
@@ -334,7 +342,8 @@ TEST_F(AdsTest, NoReadyAdapterFailsTheRequestAndResumesAtOnce) {
     bn::Application::setDevelopmentBuild(true);  // development builds always "have" a video, which pays
     rewarded.clear();
     EXPECT_TRUE(AdvertisementManager::IsRewardedVideoReady());
-    EXPECT_FALSE(AdvertisementManager::ShowRewardedVideo([&](AdResult r, const std::string&, double) { rewarded.push_back(r); }));
+    EXPECT_FALSE(AdvertisementManager::ShowRewardedVideo(
+        [&](AdResult r, const std::string&, double) { rewarded.push_back(r); }));
     EXPECT_EQ(rewarded, (std::vector<AdResult>{AdResult::Rewarded, AdResult::Closed}));
 }
 
@@ -350,7 +359,9 @@ TEST_F(AdsTest, ReportsFromAWorkerThreadReachTheCallerOnTheMainThreadOnceEach) {
         bool onMain;
     };
     std::vector<Seen> inter, rewarded;
-    ASSERT_TRUE(AdvertisementManager::ShowInterstitial(0, [&](AdResult r) { inter.push_back({r, kesto::Dispatcher::isMainThread()}); }));
+    ASSERT_TRUE(AdvertisementManager::ShowInterstitial(0, [&](AdResult r) {
+        inter.push_back({r, kesto::Dispatcher::isMainThread()});
+    }));
     EXPECT_EQ(bn::Time::timeScale(), 0.f) << "game time stops while the ad shows";
     EXPECT_EQ(posted["AdvertisementManager.PauseMusic"], 1);
     std::thread([&] { a->inter(AdResult::Shown); }).join();
@@ -366,12 +377,11 @@ TEST_F(AdsTest, ReportsFromAWorkerThreadReachTheCallerOnTheMainThreadOnceEach) {
     EXPECT_EQ(posted["AdvertisementManager.UnpauseMusic"], 1);
     EXPECT_EQ(bn::Time::timeScale(), 1.f);
 
-    ASSERT_TRUE(AdvertisementManager::ShowRewardedVideo(
-        [&](AdResult r, const std::string& type, double amount) {
-            EXPECT_EQ(type, "virtual_currency");
-            EXPECT_EQ(amount, 1);
-            rewarded.push_back({r, kesto::Dispatcher::isMainThread()});
-        }));
+    ASSERT_TRUE(AdvertisementManager::ShowRewardedVideo([&](AdResult r, const std::string& type, double amount) {
+        EXPECT_EQ(type, "virtual_currency");
+        EXPECT_EQ(amount, 1);
+        rewarded.push_back({r, kesto::Dispatcher::isMainThread()});
+    }));
     std::thread([&] {
         a->rewarded(AdResult::Rewarded, "virtual_currency", 1);
         a->rewarded(AdResult::Skipped, "virtual_currency", 1);
@@ -401,7 +411,8 @@ TEST_F(AdsTest, ConsentPopupTakesTheSlotAndARewardedRequestStillPays) {
     for (const Case& c : {Case{true, {AdResult::Rewarded}}, Case{false, {}}}) {
         SCOPED_TRACE(c.shown);
         std::vector<AdResult> got;
-        EXPECT_FALSE(AdvertisementManager::ShowRewardedVideo([&](AdResult r, const std::string&, double) { got.push_back(r); }));
+        EXPECT_FALSE(
+            AdvertisementManager::ShowRewardedVideo([&](AdResult r, const std::string&, double) { got.push_back(r); }));
         ASSERT_TRUE(consent.pending);
         consent.pending(c.shown);
         consent.pending = nullptr;
@@ -436,7 +447,8 @@ TEST_F(AdsTest, AppLovinRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         SCOPED_TRACE(c.name);
         bn::Engine::reset();
         MaxSdk::reset();
-        auto* a = appLovin({{"fillRate", 1}, {"loadLatencySeconds", 0.5}, {"showSeconds", 5}, {"closeAfterSeconds", c.closeAfter}});
+        auto* a = appLovin(
+            {{"fillRate", 1}, {"loadLatencySeconds", 0.5}, {"showSeconds", 5}, {"closeAfterSeconds", c.closeAfter}});
         ASSERT_TRUE(a->IsRewardedVideoReady());
         std::vector<AdResult> got;
         bool allOnMain = true;
@@ -467,7 +479,8 @@ TEST_F(AdsTest, AppLovinInterstitialPlacementFollowsTheKind) {
     std::vector<AdResult> got;
     for (kesto::InterstitialKind k : {kesto::InterstitialKind::Any, kesto::InterstitialKind::WinZone}) {
         ASSERT_TRUE(a->isInterstitialReady());
-        ASSERT_TRUE(AdvertisementManager::ShowInterstitial(0, [&](AdResult r) { got.push_back(r); }, k));
+        ASSERT_TRUE(AdvertisementManager::ShowInterstitial(
+            0, [&](AdResult r) { got.push_back(r); }, k));
         adRun(1.5);
     }
     EXPECT_EQ(placements, (std::vector<std::string>{"", "WinZone"}));
@@ -543,20 +556,22 @@ TEST_F(AdsTest, AppLovinRevenueReachesTheAnalyticsServices) {
     ASSERT_FALSE(lines.empty());
     const auto& last = lines.back();
     EXPECT_EQ(last["event"], "ad_impression");
-    EXPECT_EQ(last["params"].dump(),
-              R"([{"ad_platform":"AppLovin"},{"ad_source":"AppLovin"},{"ad_unit_name":"rewarded-1"},{"ad_format":"REWARDED"},)"
-              R"({"value":0.004},{"currency":"USD"}])");
+    EXPECT_EQ(
+        last["params"].dump(),
+        R"([{"ad_platform":"AppLovin"},{"ad_source":"AppLovin"},{"ad_unit_name":"rewarded-1"},{"ad_format":"REWARDED"},)"
+        R"({"value":0.004},{"currency":"USD"}])");
 }
 
 TEST_F(AdsTest, PlaceholdersRegisterInProviderOrderAndNeverServe) {
     using P = kesto::AdvertisementProviders;
     platform::DeviceProfile::set({{"ads", {{"fillRate", 1}, {"loadLatencySeconds", 0}}}});
-    AdvertisementManager* m = manager({P::Vungle, P::AdMob, P::AppLovin, P::Fyber, P::Chartboost, P::LabCave, P::VendorAds,
-                                       P::AdColony, P::Appodeal, P::Ironsource, P::AdMobBidding});
+    AdvertisementManager* m = manager({P::Vungle, P::AdMob, P::AppLovin, P::Fyber, P::Chartboost, P::LabCave,
+                                       P::VendorAds, P::AdColony, P::Appodeal, P::Ironsource, P::AdMobBidding});
     adRun(1);
     ASSERT_EQ(m->adManagerCount(), 11u);
-    const char* expected[] = {"VungleManager", "AdmobManager", "AppLovinManager", "FyberManager", "ChartboostManager", "LabCaveManager",
-                              "VendorAdsManager", "AdColonyManager", "AppodealManager", "IronsourceManager", "AdmobBiddingManager"};
+    const char* expected[] = {"VungleManager",     "AdmobManager",      "AppLovinManager",    "FyberManager",
+                              "ChartboostManager", "LabCaveManager",    "VendorAdsManager",   "AdColonyManager",
+                              "AppodealManager",   "IronsourceManager", "AdmobBiddingManager"};
     for (std::size_t i = 0; i < 11; ++i) {
         auto* b = dynamic_cast<bn::Component*>(m->adManagerAt(i));
         ASSERT_TRUE(b);
@@ -596,7 +611,8 @@ TEST_F(AdsTest, BannerSafeAreaLeavesTheBandFreeUnlessBannersAreOffForGood) {
         {true, false, kesto::BannerPosition::top, 0, 1 - n}, {false, true, kesto::BannerPosition::top, 0, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.enableBanner) + std::to_string(c.noAds) + std::to_string(static_cast<int>(c.pos)));
+        SCOPED_TRACE(std::to_string(c.enableBanner) + std::to_string(c.noAds) +
+                     std::to_string(static_cast<int>(c.pos)));
         settings.enableBanner = c.enableBanner;
         settings.bannerPosition = c.pos;
         kesto::PrefsFile::SetString(AdvertisementManager::kNoAdsKey, c.noAds ? "True" : "False");
@@ -667,8 +683,8 @@ TEST_F(RelayTest, RewardsGoToTheScreenThatAskedAndRemovedAdsKeepVideos) {
         AdResult result;
         int revives, gifts;
     };
-    for (const Case& c : {Case{1, AdResult::Rewarded, 1, 0}, Case{0, AdResult::Rewarded, 0, 1}, Case{1, AdResult::Closed, 0, 0},
-                          Case{1, AdResult::Skipped, 0, 0}}) {
+    for (const Case& c : {Case{1, AdResult::Rewarded, 1, 0}, Case{0, AdResult::Rewarded, 0, 1},
+                          Case{1, AdResult::Closed, 0, 0}, Case{1, AdResult::Skipped, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.lv) + kesto::adResultName(c.result));
         level->revives = menu->gifts = 0;
         kesto::AdCreator::ShowFullAD(c.lv);

@@ -16,20 +16,22 @@
 #include <unistd.h>
 #include <vector>
 
+#include <fstream>
+#include <thread>
 #include "ScriptedPlayer.h"
 #include "app/Automation.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
+#include "framework/ads/AdvertisementManager.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "framework/consent/CMPManager.h"
-#include <thread>
 #include "framework/core/Dispatcher.h"
 #include "framework/core/KestoManager.h"
 #include "framework/core/KestoSettings.h"
@@ -37,10 +39,8 @@
 #include "framework/core/PrefsFile.h"
 #include "platform/AnalyticsServices.h"
 #include "platform/ConsentSdk.h"
-#include "platform/SdkThread.h"
 #include "platform/MaxSdk.h"
-#include "framework/ads/AdvertisementManager.h"
-#include <fstream>
+#include "platform/SdkThread.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -390,7 +390,8 @@ TEST_F(Truc1Analytics, FinishingTruc1WritesTheLevelAndAdReportsToTheServiceFiles
     auto clock = kesto::AdvertisementManager::Clock::now();
     kesto::AdvertisementManager::setClockForTests([&] { return clock; });
     const auto watch = [&](const std::function<bool()>& show) {
-        for (int i = 0; i < 600 && !kesto::AdvertisementManager::IsInterstitialReady(); ++i) bn::Engine::get().tick(1.0 / 60.0);
+        for (int i = 0; i < 600 && !kesto::AdvertisementManager::IsInterstitialReady(); ++i)
+            bn::Engine::get().tick(1.0 / 60.0);
         ASSERT_TRUE(show());
         for (int i = 0; i < 360 && platform::MaxSdk::AdOnScreen(); ++i) bn::Engine::get().tick(1.0 / 60.0);
         platform::MaxSdk::CloseAd();  // the card waits for its close button: pressed after the countdown

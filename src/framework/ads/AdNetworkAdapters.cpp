@@ -80,8 +80,10 @@ void AppLovinManager::start() {
     }
     if (!observing_) {
         observing_ = true;
-        MessageManager::main().AddObserver(MessageIds::CMPManagerReady, MessageObserver(this, &AppLovinManager::onCMPReady));
-        MessageManager::main().AddObserver(MessageIds::CMPManagerConsentChanged, MessageObserver(this, &AppLovinManager::onConsentChanged));
+        MessageManager::main().AddObserver(MessageIds::CMPManagerReady,
+                                           MessageObserver(this, &AppLovinManager::onCMPReady));
+        MessageManager::main().AddObserver(MessageIds::CMPManagerConsentChanged,
+                                           MessageObserver(this, &AppLovinManager::onConsentChanged));
     }
     const KestoSettings* s = adSettings();
     if (!(s && s->providersMustWaitForCMP) || cmpReady()) LoadVendor();
@@ -118,7 +120,8 @@ void AppLovinManager::Init() {
     bn::Log::info("AppLovinManager Init");
     subscribe(MaxAdKind::Sdk);
     MaxSdk::SetIsAgeRestrictedUser(false);
-    if (const KestoSettings* s = adSettings(); s && s->AppLovinSettings) MaxSdk::SetSdkKey(s->AppLovinSettings->AppLovin_SDK_KEY);
+    if (const KestoSettings* s = adSettings(); s && s->AppLovinSettings)
+        MaxSdk::SetSdkKey(s->AppLovinSettings->AppLovin_SDK_KEY);
     MaxSdk::SetUserId(bn::Application::deviceUniqueIdentifier());
     MaxSdk::InitializeSdk();
     _IsInitiated = true;
@@ -143,8 +146,10 @@ void AppLovinManager::unsubscribeAll() {
 void AppLovinManager::onDisable() {
     if (!observing_) return;
     observing_ = false;
-    MessageManager::main().RemoveObserver(MessageIds::CMPManagerReady, MessageObserver(this, &AppLovinManager::onCMPReady));
-    MessageManager::main().RemoveObserver(MessageIds::CMPManagerConsentChanged, MessageObserver(this, &AppLovinManager::onConsentChanged));
+    MessageManager::main().RemoveObserver(MessageIds::CMPManagerReady,
+                                          MessageObserver(this, &AppLovinManager::onCMPReady));
+    MessageManager::main().RemoveObserver(MessageIds::CMPManagerConsentChanged,
+                                          MessageObserver(this, &AppLovinManager::onConsentChanged));
 }
 
 void AppLovinManager::onDestroy() {
@@ -154,17 +159,17 @@ void AppLovinManager::onDestroy() {
 
 void AppLovinManager::onMaxEvent(const MaxEvent& e) {
     switch (e.kind) {
-        case MaxAdKind::Sdk: {
-            const KestoSettings* s = adSettings();
-            if (!s) return;
-            if (s->enableInterstitial) setUpInterstitials();
-            if (s->enableRewardedVideo) setUpRewarded();
-            if (s->enableBanner) setUpBanner();
-            return;
-        }
-        case MaxAdKind::Interstitial: onInterstitialEvent(e); return;
-        case MaxAdKind::Rewarded: onRewardedEvent(e); return;
-        case MaxAdKind::Banner: onBannerEvent(e); return;
+    case MaxAdKind::Sdk: {
+        const KestoSettings* s = adSettings();
+        if (!s) return;
+        if (s->enableInterstitial) setUpInterstitials();
+        if (s->enableRewardedVideo) setUpRewarded();
+        if (s->enableBanner) setUpBanner();
+        return;
+    }
+    case MaxAdKind::Interstitial: onInterstitialEvent(e); return;
+    case MaxAdKind::Rewarded: onRewardedEvent(e); return;
+    case MaxAdKind::Banner: onBannerEvent(e); return;
     }
 }
 
@@ -199,26 +204,26 @@ void AppLovinManager::reportInterstitial(AdResult r) {
 
 void AppLovinManager::onInterstitialEvent(const MaxEvent& e) {
     switch (e.type) {
-        case MaxEventType::Loaded: retryAttemptInterstitial = 0; return;
-        case MaxEventType::LoadFailed:
-            ++retryAttemptInterstitial;
-            invoke("LoadInterstitial", retryDelay(retryAttemptInterstitial));
-            reportInterstitial(AdResult::Failed);
-            return;
-        case MaxEventType::DisplayFailed:
-            LoadInterstitial();
-            reportInterstitial(AdResult::Failed);
-            return;
-        case MaxEventType::Hidden:
-            LoadInterstitial();
-            reportInterstitial(AdResult::Closed);  // the ad ran and was closed: counted by analytics
-            return;
-        case MaxEventType::RevenuePaid:
-            bn::Log::info("Interstitial revenue paid");
-            TrackAdRevenue(e.adInfo);
-            if (interstitialCallback) interstitialCallback(AdResult::Shown);
-            return;
-        default: return;
+    case MaxEventType::Loaded: retryAttemptInterstitial = 0; return;
+    case MaxEventType::LoadFailed:
+        ++retryAttemptInterstitial;
+        invoke("LoadInterstitial", retryDelay(retryAttemptInterstitial));
+        reportInterstitial(AdResult::Failed);
+        return;
+    case MaxEventType::DisplayFailed:
+        LoadInterstitial();
+        reportInterstitial(AdResult::Failed);
+        return;
+    case MaxEventType::Hidden:
+        LoadInterstitial();
+        reportInterstitial(AdResult::Closed);  // the ad ran and was closed: counted by analytics
+        return;
+    case MaxEventType::RevenuePaid:
+        bn::Log::info("Interstitial revenue paid");
+        TrackAdRevenue(e.adInfo);
+        if (interstitialCallback) interstitialCallback(AdResult::Shown);
+        return;
+    default: return;
     }
 }
 
@@ -248,32 +253,32 @@ void AppLovinManager::reportRewarded(AdResult r) {
 void AppLovinManager::onRewardedEvent(const MaxEvent& e) {
     const char* code = platform::maxErrorCodeName(e.error);
     switch (e.type) {
-        case MaxEventType::Loaded:
-            bn::Log::info("Rewarded ad loaded");
-            rewardedRetryAttempt = 0;
-            return;
-        case MaxEventType::LoadFailed:
-            ++rewardedRetryAttempt;
-            bn::Log::info("Rewarded ad failed to load with error code: {}", code);
-            invoke("LoadRewardedAd", retryDelay(rewardedRetryAttempt));
-            return;
-        case MaxEventType::DisplayFailed:
-            bn::Log::info("Rewarded ad failed to display with error code: {}", code);
-            reportRewarded(AdResult::Failed);
-            LoadRewardedAd();
-            return;
-        case MaxEventType::Displayed: bn::Log::info("Rewarded ad displayed"); return;
-        case MaxEventType::Clicked: bn::Log::info("Rewarded ad clicked"); return;
-        case MaxEventType::Hidden:
-            reportRewarded(AdResult::Skipped);
-            LoadRewardedAd();
-            return;
-        case MaxEventType::RewardReceived: reportRewarded(AdResult::Rewarded); return;
-        case MaxEventType::RevenuePaid:
-            bn::Log::info("Rewarded ad revenue paid");
-            TrackAdRevenue(e.adInfo);
-            return;
-        default: return;
+    case MaxEventType::Loaded:
+        bn::Log::info("Rewarded ad loaded");
+        rewardedRetryAttempt = 0;
+        return;
+    case MaxEventType::LoadFailed:
+        ++rewardedRetryAttempt;
+        bn::Log::info("Rewarded ad failed to load with error code: {}", code);
+        invoke("LoadRewardedAd", retryDelay(rewardedRetryAttempt));
+        return;
+    case MaxEventType::DisplayFailed:
+        bn::Log::info("Rewarded ad failed to display with error code: {}", code);
+        reportRewarded(AdResult::Failed);
+        LoadRewardedAd();
+        return;
+    case MaxEventType::Displayed: bn::Log::info("Rewarded ad displayed"); return;
+    case MaxEventType::Clicked: bn::Log::info("Rewarded ad clicked"); return;
+    case MaxEventType::Hidden:
+        reportRewarded(AdResult::Skipped);
+        LoadRewardedAd();
+        return;
+    case MaxEventType::RewardReceived: reportRewarded(AdResult::Rewarded); return;
+    case MaxEventType::RevenuePaid:
+        bn::Log::info("Rewarded ad revenue paid");
+        TrackAdRevenue(e.adInfo);
+        return;
+    default: return;
     }
 }
 
@@ -284,7 +289,8 @@ void AppLovinManager::setUpBanner() {
     subscribe(MaxAdKind::Banner);
     // Created at the edge the settings reserve for it, so the safe-area components and the banner agree.
     const bool top = adSettings() && adSettings()->bannerPosition == BannerPosition::top;
-    MaxSdk::CreateBanner(bannerAdUnitId, top ? platform::MaxBannerPosition::TopLeft : platform::MaxBannerPosition::BottomLeft);
+    MaxSdk::CreateBanner(bannerAdUnitId,
+                         top ? platform::MaxBannerPosition::TopLeft : platform::MaxBannerPosition::BottomLeft);
     MaxSdk::SetBannerWidth(bannerAdUnitId, kBannerWidth);
     MaxSdk::SetBannerExtraParameter(bannerAdUnitId, "force_banner", "True");
     MaxSdk::SetBannerExtraParameter(bannerAdUnitId, "adaptive_banner", "False");
@@ -305,21 +311,21 @@ void AppLovinManager::HideBanner() {
 
 void AppLovinManager::onBannerEvent(const MaxEvent& e) {
     switch (e.type) {
-        case MaxEventType::Loaded: {
-            bn::Log::info("Banner ad loaded");
-            const platform::MaxRect r = MaxSdk::GetBannerLayout(bannerAdUnitId);
-            bn::Log::info("Banner layout: x={}, y={}, w={}, h={}", r.x, r.y, r.width, r.height);
-            return;
-        }
-        case MaxEventType::LoadFailed:
-            bn::Log::info("Banner ad failed to load with error code: {}", platform::maxErrorCodeName(e.error));
-            return;
-        case MaxEventType::Clicked: bn::Log::info("Banner ad clicked"); return;
-        case MaxEventType::RevenuePaid:
-            bn::Log::info("Banner ad revenue paid");
-            TrackAdRevenue(e.adInfo);
-            return;
-        default: return;
+    case MaxEventType::Loaded: {
+        bn::Log::info("Banner ad loaded");
+        const platform::MaxRect r = MaxSdk::GetBannerLayout(bannerAdUnitId);
+        bn::Log::info("Banner layout: x={}, y={}, w={}, h={}", r.x, r.y, r.width, r.height);
+        return;
+    }
+    case MaxEventType::LoadFailed:
+        bn::Log::info("Banner ad failed to load with error code: {}", platform::maxErrorCodeName(e.error));
+        return;
+    case MaxEventType::Clicked: bn::Log::info("Banner ad clicked"); return;
+    case MaxEventType::RevenuePaid:
+        bn::Log::info("Banner ad revenue paid");
+        TrackAdRevenue(e.adInfo);
+        return;
+    default: return;
     }
 }
 
@@ -333,10 +339,15 @@ void AppLovinManager::TrackAdRevenue(const platform::MaxAdInfo& info) {
         for (const auto& g : bn::Engine::get().objects())
             if (g && !g->destroyed())
                 if (auto* singular = g->getComponent<platform::SingularSDK>()) {
-                    singular->AdRevenue({{"platform", "AppLovin"}, {"currency", "USD"}, {"revenue", info.Revenue},
-                                         {"adType", info.AdFormat}, {"placementName", info.Placement},
-                                         {"adUnitId", info.AdUnitIdentifier}, {"networkName", info.NetworkName},
-                                         {"placementId", info.NetworkPlacement}, {"precision", info.RevenuePrecision}});
+                    singular->AdRevenue({{"platform", "AppLovin"},
+                                         {"currency", "USD"},
+                                         {"revenue", info.Revenue},
+                                         {"adType", info.AdFormat},
+                                         {"placementName", info.Placement},
+                                         {"adUnitId", info.AdUnitIdentifier},
+                                         {"networkName", info.NetworkName},
+                                         {"placementId", info.NetworkPlacement},
+                                         {"precision", info.RevenuePrecision}});
                     break;
                 }
     bn::Log::info("TrackAdRevenue >> {}", info.toString());
@@ -404,16 +415,20 @@ void ConsentWaitingAdapter::start() {
     PlaceholderAdapter::start();
     if (!enabled() || observing_) return;
     observing_ = true;
-    MessageManager::main().AddObserver(MessageIds::CMPManagerReady, MessageObserver(this, &ConsentWaitingAdapter::onReady));
-    MessageManager::main().AddObserver(MessageIds::CMPManagerConsentChanged, MessageObserver(this, &ConsentWaitingAdapter::onChanged));
+    MessageManager::main().AddObserver(MessageIds::CMPManagerReady,
+                                       MessageObserver(this, &ConsentWaitingAdapter::onReady));
+    MessageManager::main().AddObserver(MessageIds::CMPManagerConsentChanged,
+                                       MessageObserver(this, &ConsentWaitingAdapter::onChanged));
     const KestoSettings* s = adSettings();
     if (!(s && s->providersMustWaitForCMP) || cmpReady()) mustInit = true;
 }
 void ConsentWaitingAdapter::onDisable() {
     if (!observing_) return;
     observing_ = false;
-    MessageManager::main().RemoveObserver(MessageIds::CMPManagerReady, MessageObserver(this, &ConsentWaitingAdapter::onReady));
-    MessageManager::main().RemoveObserver(MessageIds::CMPManagerConsentChanged, MessageObserver(this, &ConsentWaitingAdapter::onChanged));
+    MessageManager::main().RemoveObserver(MessageIds::CMPManagerReady,
+                                          MessageObserver(this, &ConsentWaitingAdapter::onReady));
+    MessageManager::main().RemoveObserver(MessageIds::CMPManagerConsentChanged,
+                                          MessageObserver(this, &ConsentWaitingAdapter::onChanged));
 }
 void ConsentWaitingAdapter::onReady(const Message&) {
     bn::Log::info("{}", readyLog());
@@ -444,7 +459,8 @@ void FyberManager::readSettings() {
     if (const KestoSettings* s = adSettings(); s && s->FyberSettings) placements = *s->FyberSettings;
 }
 void FyberManager::ShowBanner(BannerPosition position) {
-    bn::Log::info("ShowBanner >> {} // {}", placements.AndroidBannerPlacement, position == BannerPosition::top ? "top" : "bottom");
+    bn::Log::info("ShowBanner >> {} // {}", placements.AndroidBannerPlacement,
+                  position == BannerPosition::top ? "top" : "bottom");
 }
 void FyberManager::report(AdResult r) {
     if (r == AdResult::Rewarded) {
@@ -459,7 +475,8 @@ void AdColonyManager::readSettings() {
     if (const KestoSettings* s = adSettings(); s && s->AdColonySettings) placements = *s->AdColonySettings;
 }
 void AdColonyManager::ShowBanner(BannerPosition position) {
-    bn::Log::info("ShowBanner >> {} // {}", placements.AndroidBannerPlacement, position == BannerPosition::top ? "top" : "bottom");
+    bn::Log::info("ShowBanner >> {} // {}", placements.AndroidBannerPlacement,
+                  position == BannerPosition::top ? "top" : "bottom");
 }
 
 void VungleManager::readSettings() {

@@ -52,7 +52,7 @@ protected:
 class AppLovinManager : public AdAdapter {
     BN_COMPONENT(AppLovinManager, AdAdapter)
 public:
-    static constexpr int kVendorId = 755;     // IAB vendor whose consent the SDK gets
+    static constexpr int kVendorId = 755;       // IAB vendor whose consent the SDK gets
     static constexpr int kMaxBackoffPower = 6;  // retry delays stop growing at 2^6 = 64 s
     static constexpr float kBannerWidth = 320;
 

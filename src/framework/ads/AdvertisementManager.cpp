@@ -2,9 +2,9 @@
 
 #include "framework/ads/AdvertisementManager.h"
 
+#include <fmt/format.h>
 #include <any>
 #include <cmath>
-#include <fmt/format.h>
 #include <limits>
 
 #include "engine/audio/AudioSystem.h"
@@ -33,24 +33,25 @@ std::function<AdvertisementManager::Clock::time_point()>& testClock() {
 // The component class that serves each network (registered by the adapters' own files).
 const char* adapterClass(AdvertisementProviders p) {
     switch (p) {
-        case AdvertisementProviders::LabCave: return "LabCaveManager";
-        case AdvertisementProviders::AdMob: return "AdmobManager";
-        case AdvertisementProviders::Ironsource: return "IronsourceManager";
-        case AdvertisementProviders::VendorAds: return "VendorAdsManager";
-        case AdvertisementProviders::Chartboost: return "ChartboostManager";
-        case AdvertisementProviders::AppLovin: return "AppLovinManager";
-        case AdvertisementProviders::AdMobBidding: return "AdmobBiddingManager";
-        case AdvertisementProviders::Fyber: return "FyberManager";
-        case AdvertisementProviders::Vungle: return "VungleManager";
-        case AdvertisementProviders::AdColony: return "AdColonyManager";
-        case AdvertisementProviders::Appodeal: return "AppodealManager";
+    case AdvertisementProviders::LabCave: return "LabCaveManager";
+    case AdvertisementProviders::AdMob: return "AdmobManager";
+    case AdvertisementProviders::Ironsource: return "IronsourceManager";
+    case AdvertisementProviders::VendorAds: return "VendorAdsManager";
+    case AdvertisementProviders::Chartboost: return "ChartboostManager";
+    case AdvertisementProviders::AppLovin: return "AppLovinManager";
+    case AdvertisementProviders::AdMobBidding: return "AdmobBiddingManager";
+    case AdvertisementProviders::Fyber: return "FyberManager";
+    case AdvertisementProviders::Vungle: return "VungleManager";
+    case AdvertisementProviders::AdColony: return "AdColonyManager";
+    case AdvertisementProviders::Appodeal: return "AppodealManager";
     }
     return "";
 }
 
 const char* providerName(AdvertisementProviders p) {
-    static constexpr const char* names[] = {"LabCave", "AdMob",  "Ironsource", "VendorAds", "Chartboost", "AppLovin",
-                                            "AdMobBidding", "Fyber", "Vungle", "AdColony", "Appodeal"};
+    static constexpr const char* names[] = {"LabCave",    "AdMob",    "Ironsource",   "VendorAds",
+                                            "Chartboost", "AppLovin", "AdMobBidding", "Fyber",
+                                            "Vungle",     "AdColony", "Appodeal"};
     const int i = static_cast<int>(p);
     return i >= 0 && i < 11 ? names[i] : "?";
 }
@@ -58,10 +59,10 @@ const char* providerName(AdvertisementProviders p) {
 const char* boolText(bool b) { return b ? "True" : "False"; }
 
 // "PlayedTime : a / b | Minutes : ... | AppLaunches : ..." for the interstitial and banner summaries.
-std::string limitsSummary(double played, double playedLimit, double minutes, double minutesLimit, double days, double daysLimit,
-                          int launches, int launchesLimit) {
-    return fmt::format("PlayedTime : {} / {} | Minutes : {} / {} | Days : {} / {} | AppLaunches : {} / {}", played, playedLimit, minutes,
-                       minutesLimit, days, daysLimit, launches, launchesLimit);
+std::string limitsSummary(double played, double playedLimit, double minutes, double minutesLimit, double days,
+                          double daysLimit, int launches, int launchesLimit) {
+    return fmt::format("PlayedTime : {} / {} | Minutes : {} / {} | Days : {} / {} | AppLaunches : {} / {}", played,
+                       playedLimit, minutes, minutesLimit, days, daysLimit, launches, launchesLimit);
 }
 
 struct SinceInstall {
@@ -72,7 +73,8 @@ SinceInstall sinceInstall() {
     return {s / 60.0, s / 86400.0};
 }
 
-template <typename T> const T* anyField(const MessageData& d, const char* key) {
+template <typename T>
+const T* anyField(const MessageData& d, const char* key) {
     auto it = d.find(key);
     return it == d.end() ? nullptr : std::any_cast<T>(&it->second);
 }
@@ -197,7 +199,8 @@ void AdvertisementManager::RegisterAdManager(IAdManager* adManager, bn::Behaviou
     if (!adManager) return;
     std::erase_if(_adManagers, [](const Entry& e) { return !e.owner.get(); });  // adapters destroyed meanwhile
     const std::size_t at = std::min(static_cast<std::size_t>(std::max(0, adManager->Order())), _adManagers.size());
-    _adManagers.insert(_adManagers.begin() + static_cast<std::ptrdiff_t>(at), Entry{bn::Ref<bn::Behaviour>(owner), adManager});
+    _adManagers.insert(_adManagers.begin() + static_cast<std::ptrdiff_t>(at),
+                       Entry{bn::Ref<bn::Behaviour>(owner), adManager});
 }
 
 IAdManager* AdvertisementManager::adManagerAt(std::size_t i) const {
@@ -208,9 +211,9 @@ IAdManager* AdvertisementManager::adManagerAt(std::size_t i) const {
 namespace {
 bool probeReady(IAdManager& a, int probe) {
     switch (probe) {
-        case 0: return a.isInterstitialReady();
-        case 1: return a.IsRewardedVideoReady();
-        default: return a.IsBannerReady();
+    case 0: return a.isInterstitialReady();
+    case 1: return a.IsRewardedVideoReady();
+    default: return a.IsBannerReady();
     }
 }
 }  // namespace
@@ -241,12 +244,12 @@ bool AdvertisementManager::anyReady(Probe probe) const {
 void AdvertisementManager::moveIndex(int& nextIndex) const {
     const int n = static_cast<int>(_adManagers.size());
     switch (mediationType) {
-        case MediationType::FirstServed: nextIndex = 0; break;
-        case MediationType::Sequential:
-            nextIndex += 1;
-            if (nextIndex >= n) nextIndex = 0;
-            break;
-        case MediationType::Random: nextIndex = n > 0 ? bn::Random::range(0, n) : 0; break;
+    case MediationType::FirstServed: nextIndex = 0; break;
+    case MediationType::Sequential:
+        nextIndex += 1;
+        if (nextIndex >= n) nextIndex = 0;
+        break;
+    case MediationType::Random: nextIndex = n > 0 ? bn::Random::range(0, n) : 0; break;
     }
 }
 
@@ -256,16 +259,24 @@ void AdvertisementManager::moveIndex(int& nextIndex) const {
 bool AdvertisementManager::EnableInterstitial() const { return settings ? settings->enableInterstitial : false; }
 bool AdvertisementManager::EnableRewardedVideo() const { return settings ? settings->enableRewardedVideo : false; }
 bool AdvertisementManager::EnableBanner() const { return settings ? settings->enableBanner : false; }
-bool AdvertisementManager::UseTimeBetweenInterstitials() const { return settings ? settings->useTimeBetweenInterstitials : true; }
-int AdvertisementManager::TimePreventInterstitialFromReward() const { return settings ? settings->timePreventInterstitialFromReward : 30; }
+bool AdvertisementManager::UseTimeBetweenInterstitials() const {
+    return settings ? settings->useTimeBetweenInterstitials : true;
+}
+int AdvertisementManager::TimePreventInterstitialFromReward() const {
+    return settings ? settings->timePreventInterstitialFromReward : 30;
+}
 int AdvertisementManager::TimePreventInterstitualFromInterstitial() const {
     return settings ? settings->timePreventInterstitualFromInterstitial : 40;
 }
 int AdvertisementManager::videoRewardAmount() const { return settings ? settings->videoRewardAmount : 0; }
 int AdvertisementManager::Level() const { return settings ? settings->fromLevel : 0; }
 
-void AdvertisementManager::setClockForTests(std::function<Clock::time_point()> clock) { testClock() = std::move(clock); }
-AdvertisementManager::Clock::time_point AdvertisementManager::now() { return testClock() ? testClock()() : Clock::now(); }
+void AdvertisementManager::setClockForTests(std::function<Clock::time_point()> clock) {
+    testClock() = std::move(clock);
+}
+AdvertisementManager::Clock::time_point AdvertisementManager::now() {
+    return testClock() ? testClock()() : Clock::now();
+}
 
 bool AdvertisementManager::isPrime(int n) {
     if (n <= 3) return true;
@@ -374,24 +385,28 @@ bool AdvertisementManager::willShowInterstitial(int currentLevel) {
     const double played = KestoManager::GetGameTime();
     const SinceInstall since = sinceInstall();
     const int launches = KestoManager::GetNumAppLaunch();
-    bn::Log::info("KESTO: LIMITADOR PUBLI INTERSTITIAL >> {}",
-                  limitsSummary(played, s.playedTimeBeforeFirstInterstitial, since.minutes, s.minutesBeforeFirstInterstitial, since.days,
-                                s.daysBeforeFirstInterstitial, launches, s.numLaunchesBeforeFirstInterstitial));
+    bn::Log::info(
+        "KESTO: LIMITADOR PUBLI INTERSTITIAL >> {}",
+        limitsSummary(played, s.playedTimeBeforeFirstInterstitial, since.minutes, s.minutesBeforeFirstInterstitial,
+                      since.days, s.daysBeforeFirstInterstitial, launches, s.numLaunchesBeforeFirstInterstitial));
     if (played <= s.playedTimeBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough time played (seconds) before first interstitial.: {} / {}", played,
                       s.playedTimeBeforeFirstInterstitial);
         return false;
     }
     if (since.minutes < s.minutesBeforeFirstInterstitial) {
-        bn::Log::info("KESTO: Not enough minutes before first interstitial : {} / {}", since.minutes, s.minutesBeforeFirstInterstitial);
+        bn::Log::info("KESTO: Not enough minutes before first interstitial : {} / {}", since.minutes,
+                      s.minutesBeforeFirstInterstitial);
         return false;
     }
     if (since.days < s.daysBeforeFirstInterstitial) {
-        bn::Log::info("KESTO: Not enough days before first interstitial : {} / {}", since.days, s.daysBeforeFirstInterstitial);
+        bn::Log::info("KESTO: Not enough days before first interstitial : {} / {}", since.days,
+                      s.daysBeforeFirstInterstitial);
         return false;
     }
     if (launches < s.numLaunchesBeforeFirstInterstitial) {
-        bn::Log::info("KESTO: Not enough appLaunches before first interstitial : {} / {}", launches, s.numLaunchesBeforeFirstInterstitial);
+        bn::Log::info("KESTO: Not enough appLaunches before first interstitial : {} / {}", launches,
+                      s.numLaunchesBeforeFirstInterstitial);
         return false;
     }
     if (s.useTimeBetweenInterstitials) {
@@ -399,7 +414,8 @@ bool AdvertisementManager::willShowInterstitial(int currentLevel) {
                                  ? std::numeric_limits<double>::max()
                                  : std::chrono::duration<double>(now() - TimeLastShowAd).count();
         bn::Log::info("timeFromLastAd >> {}", since);
-        const int limit = LastAdType == AdType::Rewarded ? s.timePreventInterstitialFromReward : s.timePreventInterstitualFromInterstitial;
+        const int limit = LastAdType == AdType::Rewarded ? s.timePreventInterstitialFromReward
+                                                         : s.timePreventInterstitualFromInterstitial;
         if (since <= limit) {
             bn::Log::info("KESTO: Not enough time to Show InterstitialAd");
             return false;
@@ -411,11 +427,13 @@ bool AdvertisementManager::willShowInterstitial(int currentLevel) {
         return count >= s.fromLevel;
     }
     if (usePrimesSelector) return !isPrime(currentLevel);
-    if (currentLevel < s.fromLevel) bn::Log::info("KESTO: Not enough levels completed {} / {}", currentLevel, s.fromLevel);
+    if (currentLevel < s.fromLevel)
+        bn::Log::info("KESTO: Not enough levels completed {} / {}", currentLevel, s.fromLevel);
     return currentLevel >= s.fromLevel;
 }
 
-bool AdvertisementManager::showInterstitial(int currentLevel, const InterstitialCallback& callback, InterstitialKind kind) {
+bool AdvertisementManager::showInterstitial(int currentLevel, const InterstitialCallback& callback,
+                                            InterstitialKind kind) {
     if (auto* cmp = CMP::CMPManager::Instance()) {
         const bool opened = cmp->TryShowConsentBanner([callback](bool shown) {
             if (!shown) return;
@@ -441,7 +459,8 @@ InterstitialCallback AdvertisementManager::interstitialWrapper(InterstitialCallb
         // Adapters report on the main thread; a report from elsewhere is handed over first.
         Dispatcher::InvokeAsync([self, callback, result] {
             if (result == AdResult::Closed) MessageManager::Post(MessageIds::AnalyticsManagerTrackInterstitial);
-            if (result == AdResult::Skipped || result == AdResult::Failed || result == AdResult::NotReady || result == AdResult::Closed)
+            if (result == AdResult::Skipped || result == AdResult::Failed || result == AdResult::NotReady ||
+                result == AdResult::Closed)
                 if (AdvertisementManager* m = self.get()) m->unpauseAll();
             if (callback) Dispatcher::InvokeAsync([callback, result] { callback(result); });
         });
@@ -478,7 +497,8 @@ RewardedAdCallback AdvertisementManager::rewardedWrapper(RewardedAdCallback call
     return [self, callback](AdResult result, const std::string& type, double amount) {
         Dispatcher::InvokeAsync([self, callback, result, type, amount] {
             if (result == AdResult::Rewarded) MessageManager::Post(MessageIds::AnalyticsManagerTrackRewardedVideo);
-            if (result == AdResult::Skipped || result == AdResult::Failed || result == AdResult::NotReady || result == AdResult::Closed)
+            if (result == AdResult::Skipped || result == AdResult::Failed || result == AdResult::NotReady ||
+                result == AdResult::Closed)
                 if (AdvertisementManager* m = self.get()) m->unpauseAll();
             if (callback) Dispatcher::InvokeAsync([callback, result, type, amount] { callback(result, type, amount); });
         });
@@ -535,14 +555,16 @@ bool AdvertisementManager::showBanner() {
     const SinceInstall since = sinceInstall();
     const int launches = KestoManager::GetNumAppLaunch();
     bn::Log::info("KESTO: LIMITADOR PUBLI BANNER >> {}",
-                  limitsSummary(played, s.playedTimeBeforeFirstBanner, since.minutes, s.minutesBeforeFirstBanner, since.days,
-                                s.daysBeforeFirstBanner, launches, s.numLaunchesBeforeFirstBanner));
+                  limitsSummary(played, s.playedTimeBeforeFirstBanner, since.minutes, s.minutesBeforeFirstBanner,
+                                since.days, s.daysBeforeFirstBanner, launches, s.numLaunchesBeforeFirstBanner));
     if (played < s.playedTimeBeforeFirstBanner) {
-        bn::Log::info("KESTO: Not enough time played (seconds) before first banner.: {} / {}", played, s.playedTimeBeforeFirstBanner);
+        bn::Log::info("KESTO: Not enough time played (seconds) before first banner.: {} / {}", played,
+                      s.playedTimeBeforeFirstBanner);
         return false;
     }
     if (since.minutes < s.minutesBeforeFirstBanner) {
-        bn::Log::info("KESTO: Not enough minutes before first banner : {} / {}", since.minutes, s.minutesBeforeFirstBanner);
+        bn::Log::info("KESTO: Not enough minutes before first banner : {} / {}", since.minutes,
+                      s.minutesBeforeFirstBanner);
         return false;
     }
     if (since.days < s.daysBeforeFirstBanner) {
@@ -550,7 +572,8 @@ bool AdvertisementManager::showBanner() {
         return false;
     }
     if (launches < s.numLaunchesBeforeFirstBanner) {
-        bn::Log::info("KESTO: Not enough appLaunches before first banner : {} / {}", launches, s.numLaunchesBeforeFirstBanner);
+        bn::Log::info("KESTO: Not enough appLaunches before first banner : {} / {}", launches,
+                      s.numLaunchesBeforeFirstBanner);
         return false;
     }
     int served = -1;

@@ -40,9 +40,9 @@ public:
     static constexpr const char* kRewardType = "virtual_currency";
 
     // Banner height in percent of the screen height, by aspect (height / width) of the screen.
-    static constexpr float kBannerPercentTall = 7.3f;     // taller than 16:9
-    static constexpr float kBannerPercent16x9 = 8.9f;     // exactly 16:9
-    static constexpr float kBannerPercentOther = 7.8f;    // every other (landscape) screen
+    static constexpr float kBannerPercentTall = 7.3f;   // taller than 16:9
+    static constexpr float kBannerPercent16x9 = 8.9f;   // exactly 16:9
+    static constexpr float kBannerPercentOther = 7.8f;  // every other (landscape) screen
     static constexpr float kAspect16x9 = 1.7777778f;
 
     KestoSettings* settings = nullptr;  // resolved on the first frame when unset

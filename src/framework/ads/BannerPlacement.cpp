@@ -22,7 +22,8 @@ void BannerSafeArea::awake() {
 
 void BannerSafeArea::update() {
     const bn::Rect r = bn::Application::safeArea();
-    const bn::Vec2 screen{static_cast<float>(bn::Application::screenWidth()), static_cast<float>(bn::Application::screenHeight())};
+    const bn::Vec2 screen{static_cast<float>(bn::Application::screenWidth()),
+                          static_cast<float>(bn::Application::screenHeight())};
     if (r != LastSafeArea || screen.x != lastScreen_.x || screen.y != lastScreen_.y) ApplySafeArea(r);
 }
 
@@ -45,8 +46,8 @@ void BannerSafeArea::ApplySafeArea(bn::Rect r) {
     panel->anchorMax = mx;
     panel->anchoredPosition = {0, 0};
     panel->sizeDelta = {0, 0};
-    bn::Log::info("New safe area applied to {}: x={}, y={}, w={}, h={} on full extents w={}, h={}", gameObject()->name(), r.x, r.y, r.w,
-                  r.h, W, H);
+    bn::Log::info("New safe area applied to {}: x={}, y={}, w={}, h={} on full extents w={}, h={}",
+                  gameObject()->name(), r.x, r.y, r.w, r.h, W, H);
 }
 
 // ---------------------------------------------------------------------------------------------
