@@ -21,7 +21,7 @@ ctest --preset asan -j"$jobs"
 # sanitizer; only their test binary is built.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs" --target framework_tests
-ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest)\.'
+ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest)\.'
 scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
 if [ "${BN_SKIP_PACKAGE:-0}" != 1 ]; then
   JOBS=$jobs scripts/package_check.sh

@@ -113,6 +113,11 @@ void SingularSDK::Revenue(const std::string& currency, double amount) {
     write("revenue", {{"event", "__REVENUE__"}, {"params", {{"currency", currency}, {"amount", amount}}}});
 }
 
+void SingularSDK::AdRevenue(const nlohmann::json& adData) {
+    if (!initialized_) return;
+    write("adRevenue", {{"event", "__ADMON_USER_LEVEL_REVENUE__"}, {"params", adData}});
+}
+
 BN_REGISTER(SingularSDK) { c.field("InitializeOnAwake", &SingularSDK::InitializeOnAwake); }
 
 // ---------------- Firebase ----------------

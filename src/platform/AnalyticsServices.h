@@ -48,6 +48,8 @@ public:
     void Event(const std::string& name, const nlohmann::json& args);
     void InAppPurchase(const std::string& productId, const nlohmann::json& attributes, bool isRestored);
     void Revenue(const std::string& currency, double amount);
+    // One paid ad impression: platform, currency, revenue, ad type, placement, unit, network, precision.
+    void AdRevenue(const nlohmann::json& adData);
 
     void awake() override;
 

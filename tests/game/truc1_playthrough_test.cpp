@@ -16,20 +16,22 @@
 #include <unistd.h>
 #include <vector>
 
+#include <fstream>
+#include <thread>
 #include "ScriptedPlayer.h"
 #include "app/Automation.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/core/Application.h"
-#include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
+#include "framework/ads/AdvertisementManager.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "framework/consent/CMPManager.h"
-#include <thread>
 #include "framework/core/Dispatcher.h"
 #include "framework/core/KestoManager.h"
 #include "framework/core/KestoSettings.h"
@@ -37,8 +39,8 @@
 #include "framework/core/PrefsFile.h"
 #include "platform/AnalyticsServices.h"
 #include "platform/ConsentSdk.h"
+#include "platform/MaxSdk.h"
 #include "platform/SdkThread.h"
-#include <fstream>
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -345,6 +347,7 @@ protected:
         kesto::KestoManager::resetProcessState();
         platform::ConsentInformation::reset();
         platform::FirebaseAnalytics::reset();
+        platform::MaxSdk::reset();
     }
     void TearDown() override {
         while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
@@ -354,6 +357,7 @@ protected:
         kesto::clearSettingsCache();
         kesto::KestoManager::resetProcessState();
         platform::ConsentInformation::reset();
+        platform::MaxSdk::reset();
     }
     static std::vector<json> lines(const char* service) {
         std::vector<json> out;
@@ -377,16 +381,29 @@ TEST_F(Truc1Analytics, FinishingTruc1WritesTheLevelAndAdReportsToTheServiceFiles
     ASSERT_TRUE(r.failure.empty()) << "stuck at: " << r.failure;
     ASSERT_TRUE(r.finished);
 
-    // What the ad manager posts when an interstitial closes and a rewarded video pays out; the
-    // counts stand just below the first milestones of this development build (a tenth of them).
+    // An interstitial watched to its close and a rewarded video watched to its reward, through the
+    // ad manager and the AppLovin adapter over the SDK stand-in; the counts stand just below the
+    // first milestones of this development build (a tenth of them).
     ASSERT_TRUE(bn::Application::isDevelopmentBuild());
     kesto::PrefsFile::SetInt(kesto::AnalyticsManager::kInterstitialsKey, 9);
     kesto::PrefsFile::SetInt(kesto::AnalyticsManager::kRewardedKey, 1);
-    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackInterstitialMessageID);
-    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackRewardedVideoMessageID);
-    bn::Engine::get().tick(1.0 / 60.0);
-    kesto::MessageManager::Post(kesto::AnalyticsManager::TrackInterstitialMessageID);  // the 11th: no milestone
-    bn::Engine::get().tick(1.0 / 60.0);
+    auto clock = kesto::AdvertisementManager::Clock::now();
+    kesto::AdvertisementManager::setClockForTests([&] { return clock; });
+    const auto watch = [&](const std::function<bool()>& show) {
+        for (int i = 0; i < 600 && !kesto::AdvertisementManager::IsInterstitialReady(); ++i)
+            bn::Engine::get().tick(1.0 / 60.0);
+        ASSERT_TRUE(show());
+        for (int i = 0; i < 360 && platform::MaxSdk::AdOnScreen(); ++i) bn::Engine::get().tick(1.0 / 60.0);
+        platform::MaxSdk::CloseAd();  // the card waits for its close button: pressed after the countdown
+        ASSERT_FALSE(platform::MaxSdk::AdOnScreen());
+        while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
+        bn::Engine::get().tick(1.0 / 60.0);
+        clock += std::chrono::seconds(60);  // past the spacing between full-screen ads
+    };
+    watch([] { return kesto::AdvertisementManager::ShowInterstitial(0); });
+    watch([] { return kesto::AdvertisementManager::ShowRewardedVideo({}); });
+    watch([] { return kesto::AdvertisementManager::ShowInterstitial(0); });  // the 11th: no milestone
+    kesto::AdvertisementManager::setClockForTests({});
 
     std::vector<std::string> events;
     json level;

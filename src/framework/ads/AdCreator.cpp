@@ -2,6 +2,7 @@
 
 #include "framework/ads/AdCreator.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,17 @@ void AdCreator::awake() {
         return;
     }
     instance_ = this;
+}
+
+void AdCreator::start() {
+    if (instance_.get() != this) return;
+    if (ResetGameData) bn::PlayerPrefs::deleteAll();
+    bn::dontDestroyOnLoad(gameObject());  // one relay for the whole run
+    bn::Application::setSleepTimeout(kSleepNever);
+    if (bn::PlayerPrefs::getString(kTransInUse).empty()) {
+        bn::PlayerPrefs::setString(kTransInUse, kDefaultTrans);
+        bn::PlayerPrefs::save();
+    }
 }
 
 void AdCreator::onDestroy() {
@@ -59,6 +71,7 @@ void AdCreator::ShowFullAD(int i) {
     });
 }
 
+// The relay itself always offers the gift; without a relay (a missing component) the answer is false.
 bool AdCreator::GiftAdReady() { return Instance() != nullptr; }
 
 void AdCreator::RewardedVideoOk(AdResult result, const std::string&, double) {

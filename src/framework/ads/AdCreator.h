@@ -3,7 +3,7 @@
 // The game's ad relay (object "AdController", one per scene): interstitials between deaths and on
 // leaving a level, the revive and gift videos, and routing a video's reward back to the level
 // controller ("MainEventLog") or the main menu ("CanvasMain"). Every class-wide operation does
-// nothing (and answers false) while no relay exists.
+// nothing while no relay exists.
 #pragma once
 #include <string>
 
@@ -18,6 +18,9 @@ class AdCreator : public bn::Behaviour {
 public:
     static constexpr const char* kRemoveAds = "RemoveAds";
     static constexpr const char* kLastShownInterstitial = "lastShownInterstitial";
+    static constexpr const char* kTransInUse = "TransInUse";
+    static constexpr const char* kDefaultTrans = "bienhinh_goccay";
+    static constexpr int kSleepNever = -1;
     static constexpr float kInterstitialSpacing = 60.0f;  // seconds of real time between spaced requests
 
     bool ResetGameData = false;
@@ -36,6 +39,7 @@ public:
     void RewardedVideoOk(AdResult result, const std::string& rewardType, double amount);
 
     void awake() override;
+    void start() override;  // first frame: optional store reset, kept across loads, no screen sleep
     void onDestroy() override;
 
 private:
