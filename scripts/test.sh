@@ -17,11 +17,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
-# The framework's threading tests (main-thread dispatcher, futures, worker pool) under the thread
+# The framework's threading tests (main-thread dispatcher, futures, SDK stand-ins: ads, consent) under the thread
 # sanitizer; only their test binary is built.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs" --target framework_tests
-ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest)\.'
+ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest|ConsentTest)\.'
 scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
 if [ "${BN_SKIP_PACKAGE:-0}" != 1 ]; then
   JOBS=$jobs scripts/package_check.sh
