@@ -90,11 +90,13 @@ def goal_physics(res):
 
 
 def goal_enemies(res):
-    full, empty = find(res, r"Enemies|60Enemy"), find(res, r"EmptyLevel|Empty")
+    full = find(res, r"With60|60Enemies|60Soldiers", r"Without")
+    empty = find(res, r"WithoutEnemies|EmptyLevel")
     if not full or not empty:
         return [("level frame with 60 enemies / empty level", None, "(reported)", None, None, None)]
     r = ns(full[0]) / ns(empty[0])
-    return [("level frame with 60 enemies / empty level", f"{r:.2f}x", "(reported)", True, None, None)]
+    return [(f"level frame with 60 enemies / empty level ({full[0]['name']} / {empty[0]['name']})",
+             f"{r:.2f}x ({ns(full[0]) / 1e3:.0f} us vs {ns(empty[0]) / 1e3:.0f} us)", "(reported)", True, None, None)]
 
 
 def goal_allocations(res):
@@ -165,10 +167,11 @@ def goal_boot(res):
 
 
 def goal_rtf(res):
-    b = [x for x in res if "realtime_factor" in x]
-    if b:
+    b = sorted((x for x in res if "realtime_factor" in x), key=lambda x: x["realtime_factor"])
+    if b:  # the heaviest level measured: the lowest factor
         v = b[0]["realtime_factor"]
-        return [("headless real-time factor", f"{v:.0f}x", ">= 500x", v >= 500, f"{500 / v:.1f}x too slow", b[0])]
+        return [(f"headless real-time factor: {b[0]['name']}", f"{v:.0f}x", ">= 500x", v >= 500, f"{500 / v:.1f}x too slow",
+                 b[0])]
     if not exe_path():
         return [("headless real-time factor", None, ">= 500x", None, None, None)]
     start, _ = timed_run(["--headless", "--scene", HEAVIEST_LEVEL, "--seconds", "0.0167"])
