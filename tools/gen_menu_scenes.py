@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the scenes around the levels: content/scenes/Title.json (title), cot1.json (intro
-story), cotend.json (end story) and Select.json (main menu and level map).
+story), cotend.json (end story) and Select.json (main menu, level map, upgrade
+screen and disguise shop, lives).
 
 Usage: python3 tools/gen_menu_scenes.py   (standard library only; the output is deterministic)"""
 import json
@@ -202,7 +203,7 @@ def main_canvas():
         image("Logo", "ui/logo_title", r=rt((0, 215), (560, 219)), raycast=False),
         button("Play", "Play", ["CanvasMain.PlayContinue"], rt((0, 30), (380, 100)), "play", size=40, click=None),
         button("Map", "Map", ["CanvasMain.ShowMap"], rt((-170, -80), (300, 76)), "map"),
-        button("Upgrades", "Upgrades & Shop", ["CanvasMain.OpenPanel(UpgradesPanel)"], rt((170, -80), (300, 76)),
+        button("Upgrades", "Upgrades & Shop", ["CanvasMain.OpenPanel(Dojo)"], rt((170, -80), (300, 76)),
                "upgrades", sprite="ui/button_normal", size=26),
         button("Settings", "Settings", ["CanvasMain.OpenPanel(SettingsPanel)"], rt((-170, -175), (300, 76)), "settings",
                sprite="ui/button_normal"),
@@ -228,9 +229,6 @@ def main_canvas():
         button("No", "No, thanks", ["CanvasMain.RateNo"] + close("RatePanel"), rt((160, -130), (260, 64)), "no_thanks",
                sprite="ui/button_red", size=26),
     ], "CanvasMain/RatePanel/Board/RateNow", close("RatePanel"))
-    upgrades = dialog("UpgradesPanel", "Upgrades & Shop", "upgrades", "The dojo opens soon:\nskills and disguises will be sold here.",
-                      "upgrades_soon", [button("Close", "Close", close("UpgradesPanel"), rt((0, -120), (260, 70)), "close")],
-                      "CanvasMain/UpgradesPanel/Board/Close", close("UpgradesPanel"))
     guide = dialog("Guide", "Welcome, young ninja!", "guide_title",
                    "Press Play to start your journey\nor open the Map to choose a level.\nCollect scrolls to open new lands.",
                    "guide_body", [button("Ok", "OK", close("Guide"), rt((0, -120), (260, 70)), "ok")],
@@ -239,15 +237,27 @@ def main_canvas():
                   [button("Ok", "OK", close("AddCoin"), rt((0, -120), (260, 70)), "ok")],
                   "CanvasMain/AddCoin/Board/Ok", close("AddCoin"))
     Q = "CanvasMain/MainPanel/Quit.QuitBoardAnswer"
+    B = "CanvasMain/QuitBoard/Board/"
+
+    def quit_rate(name, cls, answer):
+        # The answer is recorded, then the board's sprite button (RateOk / RateLater / RateNo) runs.
+        calls = ["%s(%d)" % (Q, answer), B + name + ".OnPress_IE", B + name + ".OnRelease_IE"]
+        extra = [{"class": cls, "ButtonEnabledSprite": B + name + ":Image", "click": "Audio/ClickNomal"}]
+        return calls, extra
+    rate_calls, rate_extra = quit_rate("Rate", "RateOk", 1)
+    later_calls, later_extra = quit_rate("Later", "RateLater", 2)
+    no_calls, no_extra = quit_rate("No", "RateNo", 3)
     board = dialog("QuitBoard", "Enjoying Bamboo Ninja?", "quit_board_title", "Tell us with a rating before you go.",
                    "quit_board_body", [
-                       button("Rate", "Rate now", ["%s(1)" % Q], rt((0, -40), (300, 70)), "rate_now"),
-                       button("Later", "Later", ["%s(2)" % Q], rt((-160, -130), (260, 64)), "later", sprite="ui/button_normal", size=26),
-                       button("No", "No, thanks", ["%s(3)" % Q], rt((160, -130), (260, 64)), "no_thanks", sprite="ui/button_red", size=26),
+                       button("Rate", "Rate now", rate_calls, rt((0, -40), (300, 70)), "rate_now", click=None, extra=rate_extra),
+                       button("Later", "Later", later_calls, rt((-160, -130), (260, 64)), "later", sprite="ui/button_normal",
+                              size=26, click=None, extra=later_extra),
+                       button("No", "No, thanks", no_calls, rt((160, -130), (260, 64)), "no_thanks", sprite="ui/button_red",
+                              size=26, click=None, extra=no_extra),
                    ], "CanvasMain/QuitBoard/Board/Rate", ["%s(2)" % Q], active=True, pos=(0, -2000))
     board["components"][0] = rt((0, -2000), (1280, 720))
     return canvas("CanvasMain", 0, [image("Background", "menus/menu_bg")] + counters("CanvasMain", 0, 0) +
-                  [main_panel, settings, rate, upgrades, guide, gift, board],
+                  [main_panel, settings, rate, guide, gift, board] + lives_widgets(),
                   extra=[{"class": "mainlv", "loading": "LoadingPanel", "clickLevel": "Audio/ClickLevel",
                           "clickLevelFalse": "Audio/ClickLevelFalse", "clickPlay": "Audio/ClickPlay",
                           "clickNomal": "Audio/ClickNomal", "clickBuy": "Audio/ClickBuy", "clickWin": "Audio/ClickWin",
@@ -326,7 +336,7 @@ def level_map():
              image("GemIcon", "ui/hud_gem", r=rt((240, -40), (48, 48), (0, 1)), raycast=False),
              label("DMText", "0", 30, r=rt((330, -40), (130, 48), (0, 1)), align="MiddleLeft"),
              button("Back", "Back", ["CanvasMain.ShowMainMenu"], rt((90, 50), (160, 64), (0, 0)), "back", "ui/button_red", 26),
-             button("Shop", "Upgrades & Shop", ["CanvasMain.OpenPanel(LevelMap/ShopPanel)"], rt((-150, -40), (260, 60), (1, 1)),
+             button("Shop", "Upgrades & Shop", ["CanvasMain.OpenPanel(Dojo)"], rt((-150, -40), (260, 60), (1, 1)),
                     "upgrades", "ui/button_normal", 22)] + tabs
     kids.append(obj("ScrollX3", [rt((-170, 150), (200, 60), (1, 0)),
                                  {"class": "ScrollNumb", "scroll1": "LevelMap/ScrollX3/S1:Image",
@@ -337,15 +347,152 @@ def level_map():
                        "play", click="CanvasMain.ClickPlayButton", size=34,
                        extra=[{"class": "PlayButton", "ScrollX3": "LevelMap/ScrollX3", "Loadding": "LoadingPanel"}],
                        active=False))
-    shop = dialog("ShopPanel", "Upgrades & Shop", "upgrades", "The dojo opens soon:\nskills and disguises will be sold here.",
-                  "upgrades_soon", [button("Close", "Close", ["CanvasMain.ClosePanel(LevelMap/ShopPanel)"], rt((0, -120), (260, 70)), "close")],
-                  "LevelMap/ShopPanel/Board/Close", ["CanvasMain.ClosePanel(LevelMap/ShopPanel)"])
-    kids.append(shop)
     return canvas("LevelMap", 1, kids, extra=[
         {"class": "LevelChoiseCanvas", "coinText": "LevelMap/CoinText:Text", "dmText": "LevelMap/DMText:Text",
          "playButton": "LevelMap/PlayButton", "ScrollX3": "LevelMap/ScrollX3", "truc": "LevelMap/Truc",
          "rung": "LevelMap/Rung", "nui": "LevelMap/Nui", "boss": "LevelMap/Boss"},
         {"class": "FocusScope", "firstSelected": "LevelMap/PlayButton", "onCancel": ["CanvasMain.ShowMainMenu"]}], active=False)
+
+
+# ---------------------------------------------------------------- lives
+
+def lives_widgets():
+    L = "CanvasMain/LivesPanel"
+    widget = obj("Lives", [rt((0, -40), (330, 56), (0.5, 1)), {"class": "Image", "color": [0, 0, 0, 0.45]},
+                           {"class": "LivesManager"}], [
+        image("Heart", "ui/hud_heart", r=rt((-130, 0), (48, 48)), raycast=False),
+        label("TEXT_CURRENT_LIVES", "5", 30, r=rt((-80, 0), (60, 48)), align="MiddleLeft"),
+        label("TEXT_TIMER", "Full", 28, r=rt((20, 0), (120, 48))),
+        button("More", "+", ["CanvasMain.OpenPanel(LivesPanel)"], rt((130, 0), (48, 48)), None, "ui/button_orange", 30),
+    ])
+    P = L + ".%s"
+    panel = dialog("LivesPanel", "Lives", "lives", "A life comes back every 5 minutes.", "lives_body", [
+        button("Use", "Use a life", [P % "UseLife"], rt((-150, -10), (270, 64)), "lives_use", "ui/button_normal", 24, click=None),
+        button("Refill", "Refill  100", [P % "RefillLives"], rt((150, -10), (270, 64)), "lives_refill", size=24, click=None,
+               children=[image("Coin", "ui/hud_coin", r=rt((100, 0), (36, 36)), raycast=False)]),
+        button("Slot", "+1 slot  20", [P % "BuyLifeSlot"], rt((-150, -90), (270, 64)), "lives_slot", size=24, click=None,
+               children=[image("Gem", "ui/hud_gem", r=rt((100, 0), (36, 36)), raycast=False)]),
+        button("Unlimited", "15 s of \u221e  5", [P % "StartUnlimited"], rt((150, -90), (270, 64)), "lives_unlimited", size=24,
+               click=None, children=[image("Gem", "ui/hud_gem", r=rt((110, 0), (36, 36)), raycast=False)]),
+        button("Close", "Close", ["CanvasMain.ClosePanel(LivesPanel)"], rt((0, -170), (220, 60)), "close", "ui/button_red", 24),
+    ], L + "/Board/Use", ["CanvasMain.ClosePanel(LivesPanel)"], dim=False, pos=(0, -30))
+    panel["components"].append({"class": "LivesPanel", "lives": "CanvasMain/Lives:LivesManager", "main": "CanvasMain:mainlv",
+                                "refillCoins": 100, "slotGems": 20, "unlimitedGems": 5})
+    return [widget, panel]
+
+
+# ---------------------------------------------------------------- upgrade screen and shop
+
+TREES = [  # page, class, tab text, icon, node prices (coins, gems)
+    ("Fi", "StarTreeFi", "Shuriken", "disguises/icon_shuriken",
+     [150, 300, 500, 800, 1200, 1800, 2500], [0, 2, 4, 6, 10, 15, 25]),
+    ("HP", "StarTreeHP", "Health", "disguises/icon_heart",
+     [200, 400, 650, 1000, 1500, 2200, 3000], [0, 3, 5, 8, 12, 18, 30]),
+    ("Trans", "StarTreeTrans", "Disguise", "disguises/icon_disguise",
+     [120, 250, 400, 650, 1000, 1500, 2200], [0, 2, 3, 5, 8, 12, 20]),
+    ("Dash", "StarTreeDash", "Dash", "disguises/icon_dash",
+     [150, 300, 500, 800, 1200, 1800, 2600], [0, 2, 4, 6, 10, 15, 25]),
+]
+PAGES = [t[0] for t in TREES] + ["Shop"]
+NODE_X0, NODE_STEP = -480, 160
+
+
+def tree_page(page, cls, icon, coins, gems):
+    base = "Dojo/" + page
+    kids = []
+    for i in range(1, 7):  # the chain between the nodes
+        x = NODE_X0 + (i - 0.5) * NODE_STEP
+        kids.append(image("Link%d" % i, color=[0.55, 0.4, 0.22, 1], r=rt((x, 40), (NODE_STEP - 90, 10)), raycast=False))
+    for i in range(1, 8):
+        x, y = NODE_X0 + (i - 1) * NODE_STEP, 40 + (28 if i % 2 == 0 else -28)
+        kids.append(obj("Node%d" % i, [rt((x, y), (110, 110)), {"class": "Image", "sprite": "disguises/node_ring"},
+                                       {"class": "Button", "onClick": ["%s.Sellect(%d)" % (base, i), "CanvasMain.ClickNomal"]}], [
+            image("Sel", "disguises/node_selected", r=rt((0, 0), (138, 138)), raycast=False, active=False),
+            image("Icon", icon, r=rt((0, 4), (60, 60) if "disguise" not in icon else (44, 66)), raycast=False),
+            label("Number", str(i), 22, r=rt((0, -38), (40, 26)), color=INK),
+            image("Bought", "disguises/node_bought", r=rt((0, 0), (110, 110)), raycast=False, active=False),
+            image("Lock", "disguises/node_lock", r=rt((0, 0), (110, 110)), raycast=False, active=False),
+        ]))
+    info = image("Info", "ui/panel_paper", r=rt((0, -215), (1000, 200)), children=[
+        label("InfoText", "", 25, r=rt((-160, 30), (640, 70)), color=INK),
+        image("CoinIcon", "ui/hud_coin", r=rt((-400, -45), (44, 44)), raycast=False),
+        label("CoinPrice", "0", 30, r=rt((-310, -45), (130, 44)), color=INK, align="MiddleLeft"),
+        image("GemIcon", "ui/hud_gem", r=rt((-180, -45), (44, 44)), raycast=False),
+        label("DMPrice", "0", 30, r=rt((-90, -45), (130, 44)), color=INK, align="MiddleLeft"),
+        button("Upgrade", "Upgrade", ["%s.UpgrageIt" % base], rt((320, 0), (260, 90)), "upgrade", size=34, click=None),
+    ])
+    kids.append(info)
+    comp = {"class": cls, "v": ["%s/Node%d/Sel" % (base, i) for i in range(1, 8)],
+            "br": ["%s/Node%d/Bought" % (base, i) for i in range(1, 8)],
+            "lk": ["%s/Node%d/Lock" % (base, i) for i in range(1, 8)],
+            "coinPrice": coins, "dmPrice": gems,
+            "Sang": [1, 1, 1, 1], "Toi": [0.42, 0.38, 0.34, 1], "KoDuCoin": [0.8, 0.12, 0.1, 1],
+            "coinPriceText": base + "/Info/CoinPrice:Text", "dmPriceText": base + "/Info/DMPrice:Text",
+            "infoText": base + "/Info/InfoText:Text", "upgrageText": base + "/Info/Upgrade/Label:Text",
+            "coinText": "Dojo/CoinText:Text", "dmText": "Dojo/DMText:Text", "main": "CanvasMain:mainlv"}
+    if cls == "StarTreeDash":
+        kids.append(image("Shield", "disguises/shield_badge", r=rt((NODE_X0 + 6 * NODE_STEP, 175), (90, 90)), raycast=False,
+                          active=False))
+        comp["shield"] = base + "/Shield"
+    return obj(page, [full(), comp], kids, active=(page == "Fi"))
+
+
+def shop_page():
+    import gen_disguises
+    base = "Dojo/Shop"
+    tiles = []
+    for n, (key, shown, price, spec) in enumerate(gen_disguises.DISGUISES):
+        x, y = -440 + (n % 5) * 220, (75 if n < 5 else -145)
+        t = base + "/Strip/" + key
+        tiles.append(obj(key, [rt((x, y), (200, 210)), {"class": "Image", "sprite": "ui/panel_paper"},
+                               {"class": "Button", "onClick": [t + ".Sellect", "CanvasMain.ClickNomal"]},
+                               {"class": "ItemScript", "choiseButton": base + "/Confirm:ChoiseBtn", "quangSang": t + "/Highlight",
+                                "tPrice": t + "/Price", "tBuyed": t + "/Owned", "tInUse": t + "/InUse", "itemName": key,
+                                "price": price, "specChar": spec}], [
+            image("Highlight", "menus/tile_highlight", r=rt((0, 0), (236, 246)), raycast=False, active=False),
+            image("Icon", "disguises/" + key, r=rt((0, 22), (84, 126)), raycast=False),
+            label("Name", shown, 19, r=rt((0, -60), (190, 28)), color=INK),
+            obj("Price", [rt((14, -86), (150, 30)), {"class": "Text", "text": spec or str(price), "fontSize": 24,
+                                                      "alignment": "MiddleCenter", "color": INK}],
+                [] if spec else [image("Coin", "ui/hud_coin", r=rt((-58, 0), (28, 28)), raycast=False)]),
+            label("Owned", "Owned", 22, r=rt((0, -86), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
+            obj("InUse", [rt((0, -86), (150, 30)), {"class": "Image", "color": [0.95, 0.7, 0.15, 1]}],
+                [label("Text", "In use", 22, color=INK)]),
+        ]))
+    confirm = button("Confirm", "BUY", [base + "/Confirm.ClickOk"], rt((0, -300), (300, 80)), None, "ui/button_normal", 36,
+                     click=None, active=False,
+                     extra=[{"class": "ChoiseBtn", "item": [base + "/Strip/%s:ItemScript" % k for k, _, _, _ in gen_disguises.DISGUISES],
+                             "TextBtn": base + "/Confirm/Label:Text", "coinText": "Dojo/CoinText:Text",
+                             "gold": [1, 0.86, 0.35, 1], "red": [1, 0.35, 0.3, 1], "gray": [0.6, 0.6, 0.6, 1],
+                             "main": "CanvasMain:mainlv"}])
+    portrait = obj("Portrait", [rt((-470, -300), (80, 80)), {"class": "DauBiNgo", "dauThuong": base + "/Portrait/Head",
+                                                              "dauBiNgo": base + "/Portrait/Pumpkin"}], [
+        image("Head", "disguises/head_ninja", r=rt((0, 0), (80, 80)), raycast=False),
+        image("Pumpkin", "disguises/head_pumpkin", r=rt((0, 0), (80, 80)), raycast=False, active=False)])
+    return obj("Shop", [full(), {"class": "ShopCanvas", "coinText": "Dojo/CoinText:Text", "dmText": "Dojo/DMText:Text",
+                                 "content": base + "/Strip", "choiseBtn": base + "/Confirm", "beginvalue": 1400}], [
+        obj("Strip", [rt((0, -10), (1280, 460))], tiles), confirm, portrait], active=False)
+
+
+def dojo():
+    tabs = []
+    for i, page in enumerate(PAGES):
+        text = TREES[i][2] if i < len(TREES) else "Shop"
+        calls = ["CanvasMain.ClosePanel(Dojo/%s)" % p for p in PAGES if p != page] + ["CanvasMain.OpenPanel(Dojo/%s)" % page]
+        tabs.append(button("Tab" + page, text, calls, rt((-440 + i * 220, 245), (200, 60)), "tab_" + page.lower(),
+                           "ui/button_orange" if page == "Shop" else "ui/button_normal", 24))
+    kids = [image("Background", "menus/menu_bg"), image("Shade", color=[0, 0, 0, 0.35], raycast=False),
+            label("Title", "Dojo", 44, "dojo", rt((0, -45), (400, 60), (0.5, 1))),
+            image("CoinIcon", "ui/hud_coin", r=rt((40, -40), (48, 48), (0, 1)), raycast=False),
+            label("CoinText", "0", 30, r=rt((130, -40), (130, 48), (0, 1)), align="MiddleLeft"),
+            image("GemIcon", "ui/hud_gem", r=rt((240, -40), (48, 48), (0, 1)), raycast=False),
+            label("DMText", "0", 30, r=rt((330, -40), (130, 48), (0, 1)), align="MiddleLeft"),
+            button("Close", "Close", ["CanvasMain.ClosePanel(Dojo)"], rt((-100, -40), (160, 60), (1, 1)), "close",
+                   "ui/button_red", 24)]
+    kids += tabs
+    kids += [tree_page(p, c, ic, co, ge) for p, c, _, ic, co, ge in TREES] + [shop_page()]
+    return canvas("Dojo", 2, kids, extra=[{"class": "FocusScope", "firstSelected": "Dojo/TabFi",
+                                           "onCancel": ["CanvasMain.ClosePanel(Dojo)"]}], active=False)
 
 
 def select():
@@ -357,6 +504,7 @@ def select():
                           audio("ClickWin", "sfx/checkpoint_chime")]),
         main_canvas(),
         level_map(),
+        dojo(),
         loading_panel(),
     ])
 

@@ -22,8 +22,10 @@ import gen_backgrounds        # noqa: E402
 import gen_enemies            # noqa: E402
 import gen_enemy_prefabs      # noqa: E402
 import gen_menus              # noqa: E402
+import gen_rate_art           # noqa: E402
 import gen_traps              # noqa: E402
 import gen_trap_prefabs       # noqa: E402
+import gen_disguises          # noqa: E402
 import gen_audio              # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -86,8 +88,10 @@ def main():
         gen_enemies.build(SPRITES)
         gen_enemy_prefabs.build(ROOT)
         gen_menus.build(SPRITES)
+        gen_rate_art.build(SPRITES)
         gen_traps.build(SPRITES)
         gen_trap_prefabs.build(ROOT)
+        gen_disguises.build(SPRITES)
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))
         print('contact sheet done in %.1f s' % (time.time() - t0))

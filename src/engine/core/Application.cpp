@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -19,6 +20,7 @@ struct AppState {
     int code = 0;
     bool headless = false;
     std::vector<std::string> opened;
+    std::vector<std::string> extraSchemes;  // lower case, without "://"
     std::string version = BN_VERSION;
 #ifdef BN_DEVELOPMENT_BUILD
     bool development = true;
@@ -48,13 +50,40 @@ void Application::clearQuit() {
     st().code = 0;
 }
 
-bool Application::openURL(std::string_view url) {
+namespace {
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isSchemeChar(char c) { return isAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+
+bool urlAllowed(std::string_view url) {
     static const char* schemes[] = {"https://", "http://", "market://", "mailto:"};
-    bool allowed = false;
     for (const char* s : schemes)
-        if (url.substr(0, std::strlen(s)) == s) allowed = true;
-    if (!allowed || url.find_first_of("\r\n") != std::string_view::npos) {
-        Log::error("OpenURL refused \"{}\": only https, http, market and mailto addresses are opened", url);
+        if (url.substr(0, std::strlen(s)) == s) return true;
+    const auto colon = url.find("://");
+    if (colon == std::string_view::npos) return false;
+    std::string scheme;
+    for (char c : url.substr(0, colon)) scheme += lowerAscii(c);
+    for (const std::string& s : st().extraSchemes)
+        if (s == scheme) return true;
+    return false;
+}
+}  // namespace
+
+bool Application::allowUrlScheme(std::string_view scheme) {
+    if (scheme.empty() || scheme.size() > 32 || !isAlpha(scheme[0])) return false;
+    std::string lower;
+    for (char c : scheme) {
+        if (!isSchemeChar(c)) return false;
+        lower += lowerAscii(c);
+    }
+    auto& list = st().extraSchemes;
+    if (std::find(list.begin(), list.end(), lower) == list.end()) list.push_back(lower);
+    return true;
+}
+
+bool Application::openURL(std::string_view url) {
+    if (!urlAllowed(url) || url.find_first_of("\r\n") != std::string_view::npos) {
+        Log::error("OpenURL refused \"{}\": only https, http, market, mailto and allowed store addresses are opened", url);
         return false;
     }
     st().opened.emplace_back(url);

@@ -15,9 +15,14 @@ public:
     static int exitCode();
     static void clearQuit();
 
-    // Opens https, http, market and mailto addresses with the desktop's opener, without a shell.
-    // Other schemes are refused (false). Headless runs record the address instead of opening it.
+    // Opens https, http, market and mailto addresses, and "<scheme>://" addresses of the schemes
+    // allowed below, with the desktop's opener, without a shell. Other schemes are refused (false).
+    // Headless runs record the address instead of opening it.
     static bool openURL(std::string_view url);
+    // Adds a scheme (letters, then letters, digits, "+", "-", "."; compared without regard to case)
+    // whose "<scheme>://" addresses openURL opens too, e.g. a store's own scheme named by the
+    // settings. Returns false and adds nothing for a malformed name.
+    static bool allowUrlScheme(std::string_view scheme);
     static const std::vector<std::string>& openedURLs();
     static void setHeadless(bool on);
     static bool headless();

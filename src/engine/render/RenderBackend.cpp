@@ -12,10 +12,11 @@
 
 namespace bn {
 
-// Live SDL backends, so that a texture going away drops the SDL textures made from it.
+// Live SDL backends, so that a texture going away drops the SDL textures made from it. Never
+// destroyed: textures cached in statics made before it are released after it at exit.
 std::vector<RenderBackend*>& liveBackends() {
-    static std::vector<RenderBackend*> list;
-    return list;
+    static auto* list = new std::vector<RenderBackend*>;
+    return *list;
 }
 
 void textureDestroyed(const Texture* t) {

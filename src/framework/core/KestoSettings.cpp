@@ -207,6 +207,8 @@ template <typename V> void fields(V& v, KestoSettings& s) {
     v("updateIOSURL", s.updateIOSURL);
     v("updateAmazonURL", s.updateAmazonURL);
     v("isAmazonStore", s.isAmazonStore);
+    v("allowedUrlSchemes", s.allowedUrlSchemes);
+    v("supportEmail", s.supportEmail);
 }
 
 // ---- enumerations by member name ----

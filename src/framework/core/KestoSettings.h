@@ -214,6 +214,10 @@ struct KestoSettings {
     AssetRef updateDialog;
     std::string updateGooglePlayURL, updateIOSURL, updateAmazonURL;
     bool isAmazonStore = false;
+    // Store schemes ("<scheme>://") the rate prompts may open besides https, http, market and mailto.
+    std::vector<std::string> allowedUrlSchemes{"market", "amzn"};
+    // The publisher's address of the rate prompts' feedback e-mail.
+    std::string supportEmail = "support@kesto.example";
 };
 
 inline constexpr std::string_view kSettingsResourceName = "QorelSettings";

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/CameraFollowTarget.h"
+#include "game/level/Disguises.h"
 #include "game/level/FiTieu.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -297,9 +298,10 @@ void NinjaMovementScript::start() {
     Freezz = false;
     Checking = false;
 
+    // The disguise in use, by name; an unknown name is logged and the scene's sprite stays.
     const std::string trans = bn::PlayerPrefs::getString("TransInUse");
     if (!trans.empty())
-        if (bn::SpriteRenderer* r = Transformer.get()) r->setSprite(trans);
+        if (bn::SpriteRenderer* r = Transformer.get()) r->setSprite(disguiseSprite(trans));
 }
 
 // ---------------------------------------------------------------------------------------------

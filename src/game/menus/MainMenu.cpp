@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "framework/ads/AdCreator.h"
 #include "framework/ads/AdvertisementManager.h"
+#include "framework/rate/BonusRateManager.h"
 #include "framework/rate/RateManager.h"
 #include "game/level/LevelCatalogue.h"
 #include "game/menus/MenuCommon.h"
@@ -56,9 +57,33 @@ void mainlv::awake() {
     setText(dmText, std::to_string(PlayerPrefs::getInt("DM", 0)));
     activeGift = true;
     giftPending_ = false;
-    kesto::RateManager::TryToShowRate(0);
+    // The star prompt with its gift waits for levels played and never comes with the other one.
+    if (!kesto::RateManager::TryToShowRate(0)) kesto::BonusRateManager::TryToShowRate(PlayerPrefs::getInt("ContadorNiveles", 0));
     // Back from a level: straight to the map, on that level's page.
     if (hasMapRequest()) ShowMap();
+}
+
+void mainlv::onEnable() {
+    bn::Ref<mainlv> self(this);
+    kesto::BonusRateManager::ObserveBonus(this, [self] {
+        if (mainlv* m = self.get()) m->BonusRateGift();
+    });
+}
+
+void mainlv::onDisable() { kesto::BonusRateManager::StopObservingBonus(this); }
+
+void mainlv::BonusRateGift() {
+    // Every star press announces the bonus; the player earns it once.
+    if (PlayerPrefs::getInt("BonusRateGift", 0) == 1) return;
+    const int coin = PlayerPrefs::getInt("Coin", 0) + kBonusCoins;
+    const int gem = PlayerPrefs::getInt("DM", 0) + kBonusGems;
+    PlayerPrefs::setInt("Coin", coin);
+    PlayerPrefs::setInt("DM", gem);
+    PlayerPrefs::setInt("BonusRateGift", 1);
+    PlayerPrefs::save();
+    setText(coinText, std::to_string(coin));
+    setText(dmText, std::to_string(gem));
+    bn::Log::info("mainlv: bonus rate gift +{} coins +{} gems", kBonusCoins, kBonusGems);
 }
 
 void mainlv::update() {
@@ -149,6 +174,9 @@ void mainlv::OpenPanel(const std::string& path) {
 
 void mainlv::ClosePanel(const std::string& path) {
     if (bn::GameObject* p = below(*gameObject(), path)) p->setActive(false);
+    // A closed dialog (the dojo, the lives panel) may have spent coins or gems.
+    setText(coinText, std::to_string(PlayerPrefs::getInt("Coin", 0)));
+    setText(dmText, std::to_string(PlayerPrefs::getInt("DM", 0)));
 }
 
 void mainlv::PlayContinue() {
@@ -230,7 +258,7 @@ BN_REGISTER(mainlv) {
     c.method("lvLoad", &M::lvLoad).method("ClickLevelSellect", &M::ClickLevelSellect);
     c.method("ClickLevelSellectFalse", &M::ClickLevelSellectFalse).method("ClickPlayButton", &M::ClickPlayButton);
     c.method("ClickNomal", &M::ClickNomal).method("ClickBuy", &M::ClickBuy).method("ClickWin", &M::ClickWin);
-    c.method("ShowRewardAd", &M::ShowRewardAd).method("ShowComplete", &M::ShowComplete);
+    c.method("ShowRewardAd", &M::ShowRewardAd).method("ShowComplete", &M::ShowComplete).method("BonusRateGift", &M::BonusRateGift);
     c.method("RateOK", &M::RateOK).method("RateNo", &M::RateNo).method("RateLater", &M::RateLater);
     c.method("Policy", &M::Policy).method("MusicOnOff", &M::MusicOnOff).method("QuitGame", &M::QuitGame);
     c.method("ShowMap", &M::ShowMap).method("ShowMainMenu", &M::ShowMainMenu);

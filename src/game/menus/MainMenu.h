@@ -27,6 +27,9 @@ class mainlv : public bn::Behaviour {
 public:
     static constexpr int kGiftCoins = 200;
     static constexpr int kGiftGems = 10;
+    // The bonus rate prompt's gift (once per player, kept under "BonusRateGift").
+    static constexpr int kBonusCoins = 150;
+    static constexpr int kBonusGems = 5;
 
     bn::Ref<bn::GameObject> loading;
     bn::Ref<bn::AudioSource> clickLevel, clickLevelFalse, clickPlay, clickNomal, clickBuy, clickWin, themeMusic;
@@ -42,8 +45,12 @@ public:
     std::string policyURL = "https://kesto.example/privacy";
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
+    // Grants the bonus rate prompt's gift unless it was granted before.
+    void BonusRateGift();
     void lvLoad(const std::string& name);
     void ClickLevelSellect();
     void ClickLevelSellectFalse();

@@ -354,21 +354,39 @@ TEST_F(MenuWorld, QuitReleaseWithoutPressOnlyRestoresTheTint) {
     EXPECT_EQ(comp<bn::Image>("CanvasMain/MainPanel/Quit")->color, q->ColorOFF);
 }
 
-TEST_F(MenuWorld, QuitBoardAnswerIsRecordedAndTheBoardLeaves) {
-    setInt("ContadorNiveles", 2);
-    setInt("Rate", 2);
-    setInt("Rated", 0);
-    setInt("Tanxuat", 1);
-    setInt("G11", 1);
-    load("Select");
-    bn::GameObject* board = at("CanvasMain/QuitBoard");
-    const bn::Vec3 home = game::menus::placement(board);
-    comp<bn::Button>("CanvasMain/MainPanel/Quit")->click();
-    ASSERT_EQ(game::menus::placement(board).y, 0.0f);
-    comp<bn::Button>("CanvasMain/QuitBoard/Board/Later")->click();
-    EXPECT_EQ(getInt("QuitBoardAnswer"), 2);
-    EXPECT_EQ(game::menus::placement(board).y, home.y);
-    EXPECT_FALSE(bn::Application::quitRequested());
+TEST_F(MenuWorld, QuitBoardAnswersAreRecordedAndEachQuits) {
+    struct Case {
+        const char* button;
+        int answer, rated;
+        const char* url;  // nullptr: none opened
+    };
+    const Case cases[] = {
+        {"Rate", 1, 1, "market://details?id=com.kesto.bambooninja"},
+        {"Later", 2, 0, nullptr},
+        {"No", 3, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        bn::Application::reset();
+        bn::Application::clearQuit();
+        setInt("ContadorNiveles", 2);
+        setInt("Rate", 2);
+        setInt("Rated", 0);
+        setInt("Tanxuat", 1);
+        setInt("G11", 1);
+        load("Select");
+        bn::GameObject* board = at("CanvasMain/QuitBoard");
+        const bn::Vec3 home = game::menus::placement(board);
+        comp<bn::Button>("CanvasMain/MainPanel/Quit")->click();
+        ASSERT_EQ(game::menus::placement(board).y, 0.0f);
+        ASSERT_FALSE(bn::Application::quitRequested());
+        comp<bn::Button>(std::string("CanvasMain/QuitBoard/Board/") + c.button)->click();
+        EXPECT_EQ(getInt("QuitBoardAnswer"), c.answer);
+        EXPECT_EQ(game::menus::placement(board).y, home.y);
+        EXPECT_EQ(getInt("Rated"), c.rated);
+        EXPECT_EQ(bn::Application::openedURLs(), c.url ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+        EXPECT_TRUE(bn::Application::quitRequested()) << "every answer of the quit board quits";
+    }
 }
 
 }  // namespace
