@@ -225,7 +225,9 @@ TEST_F(RenderSprite, OnlySpritesTheCameraCanSeeAreSubmitted) {
         r->transform()->setEulerAngles({0, 0, c.degrees});
         Engine::get().tick(0.016);
         EXPECT_EQ(rs.backend().drawCalls(), c.calls) << c.what;
-        if (c.calls == 1) EXPECT_GT(countNoDraw(isRed) + countNoDraw(isBlue), 0) << c.what;
+        if (c.calls == 1) {
+            EXPECT_GT(countNoDraw(isRed) + countNoDraw(isBlue), 0) << c.what;
+        }
         Engine::get().destroyImmediate(r->gameObject());
     }
 }
