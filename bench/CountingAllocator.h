@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Counts every heap allocation of the benchmark program, so benchmarks can report how many a
 // steady-state frame or step makes. Include in exactly one .cpp of a benchmark executable.
 //

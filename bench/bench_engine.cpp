@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Engine core costs: a frame of 2000 behaviours, named messages, invoke scheduling, store saves,
 // and a count of heap allocations in a steady-state frame.
 #include <atomic>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Framework core costs: flushing and loading the preference file, posting a message.
 #include <benchmark/benchmark.h>
 

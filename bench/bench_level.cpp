@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A level frame: the practice level with the ninja running and shurikens in flight, through the
 // whole engine (physics, contacts, game behaviours, animators, particles; drawing on the null
 // backend). Reports the frame time and the heap allocations per steady-state frame. And the cost

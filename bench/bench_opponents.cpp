@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A level with 60 soldiers of mixed kinds (the seven soldier-family prefabs in turn, 4 units
 // apart along the gallery's floor) and the shielded ninja running through it, against the same
 // level with no enemies. Reports the frame time of each, the heap allocations per steady-state

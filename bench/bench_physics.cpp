@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Cost of the physics layer: one level-sized world (1 ninja, 60 enemy bodies, 400 tiles merged
 // into chains, 100 trigger pickups) stepped through the engine's physics system (settings sync,
 // teleport checks, pose write-back, contact collection and callback dispatch) against raw Box2D

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Offscreen drawing throughput: 3000 sprites and 500 particles per frame through the software
 // renderer. Reports the frame time and sprites drawn per millisecond.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets (preset "fuzz"), replays each target's corpus and then fuzzes each
 # target for a while. A crash stops the run and leaves its input in build/fuzz/artifacts/.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up the machine, builds a release and starts the game in a window (extra arguments pass on,
 # e.g. --scene sandbox).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian package the project needs. Idempotent: quiet when all is present.
 set -euo pipefail
 PKGS=(
@@ -6,7 +7,8 @@ PKGS=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev nettle-dev libcurl4-openssl-dev libcpp-httplib-dev
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core openssl xvfb xauth python3
+  fonts-dejavu-core openssl xvfb xauth python3 python3-pil
+  clang-format dpkg-dev fakeroot file
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds with address and undefined-behaviour sanitizers and runs every test
-# (the saves-under-fire, replay and leak-soak checks are tests too), then replays every fuzz corpus
-# and fuzzes each target for BN_FUZZ_SECONDS (default 10) seconds.
+# SPDX-License-Identifier: MIT
+# Sets up the machine, checks the formatting of the lines this branch changes, builds with address
+# and undefined-behaviour sanitizers and runs every test (the saves-under-fire, replay and leak-soak
+# checks are tests too), then replays every fuzz corpus and fuzzes each target for BN_FUZZ_SECONDS
+# (default 10) seconds, and last builds the release packages and checks the installed .deb
+# (scripts/package_check.sh; BN_SKIP_PACKAGE=1 leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 python3 tools/check_layers.py
+scripts/check_format.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
@@ -16,3 +20,6 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs" --target framework_tests
 ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest)\.'
 scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
+if [ "${BN_SKIP_PACKAGE:-0}" != 1 ]; then
+  JOBS=$jobs scripts/package_check.sh
+fi

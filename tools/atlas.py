@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Sprite sheet packer writing <sheet>.png + <sheet>.json in the game's atlas format."""
 import json
 import os

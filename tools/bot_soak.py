@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Headless bot soak: a bot plays the levels through the automation driver (random held controls,
 touches, saves, level reloads) for a given length of game time, then quits. Run it on the asan
 build and LeakSanitizer reports anything the run leaked when the process exits.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the one-way layer rule of the sources: a layer includes only the layers below it.
 
     app -> game -> framework -> platform -> engine

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Synthesised sound effects, voice grunts and looping bamboo music themes.
 
 Writes 16-bit PCM mono 22050 Hz WAV files under content/audio/ and clips.json.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Six horizontally tileable parallax layers for the bamboo theme (backgrounds sheet)."""
 import math
 import random

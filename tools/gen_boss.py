@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The boss level "Boss1": its sprite sheet (Orochi, the stone golem, the spirit, the health dragon,
 the arena gate and the intro comic panels), animators, prefabs, the Tiled map and the scene.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Disguise and upgrade art (disguises sheet): the ten disguises the ninja can hide as, one frame
 each named after its shop item (64x96, pivot at the bottom centre like the ninja's stump), the
 four skill icons of the upgrade screen, the node marks (ring, selection, bought, lock) and the two

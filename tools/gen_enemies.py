@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Enemy sheet: the soldiers (the ninja's figure in each unit's colours, with a conical hat and
 the unit's weapon), the archer and the sniper, the bee, the flyer, the ground mover, the spiked
 shield and the grenade. Each soldier has idle, walk, chase, strike, hit and die clips; the strike

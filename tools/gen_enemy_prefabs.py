@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Enemy prefabs and animators: content/prefabs/<Kind>.json and content/animators/<kind>.json
 for every opponent kind, from one table, so each kind's parts (body, collider, visual with its
 animator and event relay, eye point, border markers, sounds) are laid out the same way.

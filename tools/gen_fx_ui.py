@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Effects sheet (particles, explosion) and UI sheet (touch buttons, HUD, boards, logos)."""
 import math
 import random

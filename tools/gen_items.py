@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Items sheet: pickups, shurikens, bomb, checkpoint flag, finish gate, portal."""
 import math
 import random

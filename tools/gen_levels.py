@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Level maps from ASCII layouts: writes content/levels/<level>.tmj (Tiled JSON).
 
 Each level is a list of sections placed side by side. A section is 12 rows of text (row 0 at

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the scenes around the levels: content/scenes/Title.json (title), cot1.json (intro
 story), cotend.json (end story) and Select.json (main menu, level map, upgrade
 screen and disguise shop, lives).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Menu, map and story art (menus sheet): the title and menu backdrops, one themed backdrop per
 map chapter, comic-style story panels, level tiles, lock and gift icons.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Ninja sheet: the player character's animation frames, its bamboo-stump
 disguise and the puff of smoke of the transformation."""
 import math

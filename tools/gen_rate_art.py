@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Rate prompt art (rate sheet): the full and empty stars of the star rating and a small star
 badge for the buttons."""
 import raster as R

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the dialogs of the rate prompts: content/prefabs/RateDialog.json (the rate prompt),
 BonusRateDialog.json (the star prompt with its gift) and StoreReview.json (the store's review
 sheet of the review stand-in). The two prompts are drawn like the game's own boards (paper panel,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Bamboo-theme 64x64 tiles (tiles.png/json) and the Tiled tileset bamboo_tiles.tsj."""
 import json
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Trap and prop prefabs and animators: content/prefabs/<Kind>.json (the Tiled object type of each)
 and content/animators/<name>.json, from one table, so every trap is laid out the same way: the
 trap's component, its sprite and animator on the root (animation events reach the component

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Traps sheet: the jar and the barrel with their coin bags, the bear trap and the cage (with its
 plate), the electric emitter and its arc, the flame nozzle and its flame, the poison pillars with
 their stream, spill and spray, the collapsing ground, the breakable door, spikes, falling logs, the

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Regenerate every generated asset under content/ and the asset contact sheet.
 
 Usage: python3 tools/generate_content.py [--no-audio] [--no-sprites]
-Standard library only; deterministic (fixed seeds)."""
+Python with Pillow (python3-pil, for PNG files and font rendering); deterministic (fixed seeds)."""
 import json
 import os
 import shutil
@@ -27,6 +28,7 @@ import gen_traps              # noqa: E402
 import gen_trap_prefabs       # noqa: E402
 import gen_disguises          # noqa: E402
 import gen_audio              # noqa: E402
+import gen_icons              # noqa: E402
 
 ROOT = os.path.dirname(HERE)
 CONTENT = os.path.join(ROOT, 'content')
@@ -92,6 +94,7 @@ def main():
         gen_traps.build(SPRITES)
         gen_trap_prefabs.build(ROOT)
         gen_disguises.build(SPRITES)
+        gen_icons.build()
         print('sprites done in %.1f s' % (time.time() - t0))
         contact_sheet(os.path.join(ROOT, 'docs', 'screenshots', 'asset_sheet.png'))
         print('contact sheet done in %.1f s' % (time.time() - t0))

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs every benchmark program of the bench build and the game's own timed runs, and writes
 docs/performance.md: each figure against its goal, all ratios taken from this one run.
 

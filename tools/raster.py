@@ -1,12 +1,18 @@
+# SPDX-License-Identifier: MIT
 """Tiny RGBA raster library: anti-aliased shapes, gradients, outlines, PNG I/O.
 
-Standard library only. Colours are (r, g, b) or (r, g, b, a) with r, g, b in
+PNG files go through Pillow (Debian's python3-pil, installed by scripts/setup.sh). Colours are (r, g, b) or (r, g, b, a) with r, g, b in
 0..255 and a in 0..1. Coordinates are pixels, y grows downwards, pixel (x, y)
 covers [x, x+1) x [y, y+1) and is sampled at its centre.
 """
 import math
-import struct
-import zlib
+import sys
+
+try:
+    from PIL import Image
+except ImportError:  # a Python of its own (pyenv, venv) beside the system one holding python3-pil
+    sys.path.append('/usr/lib/python3/dist-packages')
+    from PIL import Image
 
 
 def hexc(s, a=1.0):
@@ -579,74 +585,26 @@ def drop_shadow(layer, dx, dy, alpha):
     return out
 
 
-# -- PNG ---------------------------------------------------------------------
+# -- PNG (Pillow) -------------------------------------------------------------
 
 def save_png(cv, path):
-    raw = bytearray()
-    stride = cv.w * 4
-    for y in range(cv.h):
-        raw.append(0)
-        raw += cv.buf[y * stride:(y + 1) * stride]
-
-    def chunk(tag, data):
-        c = struct.pack('>I', len(data)) + tag + data
-        return c + struct.pack('>I', zlib.crc32(tag + data) & 0xffffffff)
-    png = b'\x89PNG\r\n\x1a\n'
-    png += chunk(b'IHDR', struct.pack('>IIBBBBB', cv.w, cv.h, 8, 6, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(bytes(raw), 9))
-    png += chunk(b'IEND', b'')
-    with open(path, 'wb') as f:
-        f.write(png)
+    """Writes the canvas as an 8-bit RGBA PNG (Pillow's encoder, fixed compression level, no
+    metadata: the same pixels give the same file). A file that already holds exactly these pixels
+    is left as it is, so regenerating changes only the assets whose pixels changed."""
+    data = bytes(cv.buf)
+    try:
+        with Image.open(path) as old:
+            if old.size == (cv.w, cv.h) and old.convert('RGBA').tobytes() == data:
+                return
+    except (OSError, ValueError):
+        pass  # missing or unreadable: written anew
+    Image.frombytes('RGBA', (cv.w, cv.h), data).save(path, format='PNG', compress_level=9)
 
 
 def load_png(path):
-    """Load an 8-bit RGBA or RGB non-interlaced PNG (the kind save_png writes)."""
-    with open(path, 'rb') as f:
-        data = f.read()
-    pos = 8
-    idat = b''
-    w = h = 0
-    ctype = 6
-    while pos < len(data):
-        ln, = struct.unpack('>I', data[pos:pos + 4])
-        tag = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + ln]
-        pos += 12 + ln
-        if tag == b'IHDR':
-            w, h, _, ctype = struct.unpack('>IIBB', body[:10])
-        elif tag == b'IDAT':
-            idat += body
-    bpp = 4 if ctype == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    out = bytearray(stride * h)
-    prev = bytearray(stride)
-    p = 0
-    for y in range(h):
-        ft = raw[p]
-        line = bytearray(raw[p + 1:p + 1 + stride])
-        p += 1 + stride
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if ft == 1:
-                line[i] = (line[i] + a) & 255
-            elif ft == 2:
-                line[i] = (line[i] + b) & 255
-            elif ft == 3:
-                line[i] = (line[i] + ((a + b) >> 1)) & 255
-            elif ft == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[i] = (line[i] + pr) & 255
-        out[y * stride:(y + 1) * stride] = line
-        prev = line
-    cv = Canvas(w, h)
-    if bpp == 4:
-        cv.buf[:] = out
-    else:
-        for i in range(w * h):
-            cv.buf[i * 4:i * 4 + 3] = out[i * 3:i * 3 + 3]
-            cv.buf[i * 4 + 3] = 255
+    """Loads any PNG Pillow reads (palette, grey, RGB, RGBA, interlaced) as an RGBA canvas."""
+    with Image.open(path) as img:
+        rgba = img.convert('RGBA')
+        cv = Canvas(rgba.width, rgba.height)
+        cv.buf[:] = rgba.tobytes()
     return cv

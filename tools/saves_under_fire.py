@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Saves under fire: runs the game headless, changes and saves both preference stores in a loop,
 and kills it with SIGKILL at random moments. After every kill both files must hold the last
 acknowledged save or the one in flight (never torn, never lost, nothing moved aside as corrupt).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include <functional>
 #include "app/Automation.h"
 
@@ -134,11 +136,7 @@ void collect(bn::GameObject* g, json& out) {
 
 AutomationDriver::AutomationDriver(double frameDelta) : frameDelta_(frameDelta) {
     bn::Log::setSink([this](bn::LogLevel level, std::string_view text) {
-        const char* prefix = level == bn::LogLevel::Error     ? "error: "
-                             : level == bn::LogLevel::Warning ? "warning: "
-                             : level == bn::LogLevel::Debug   ? "debug: "
-                                                              : "";
-        std::string line = prefix + std::string(text);
+        std::string line = bn::Log::prefix(level) + std::string(text);
         std::cerr << line << '\n';
         log_.push_back(std::move(line));
         if (log_.size() > kLogKeep) log_.pop_front();

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The automation driver: JSON lines in, one JSON answer line per command out.
 #pragma once
 #include <deque>

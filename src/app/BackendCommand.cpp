@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/BackendCommand.h"
 
 #include <chrono>
@@ -40,6 +42,8 @@ void setField(platform::Form& form, const std::string& name, const std::string& 
 }
 
 }  // namespace
+
+const char* backendUsage() { return kUsage; }
 
 int runBackendCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
     std::string verb, server;

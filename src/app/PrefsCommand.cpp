@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/PrefsCommand.h"
 
 #include <charconv>
@@ -48,6 +50,8 @@ bool takeFlag(std::vector<std::string>& words, const char* flag) {
 }
 
 }  // namespace
+
+const char* prefsUsage() { return kUsage; }
 
 int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, std::string& err) {
     std::vector<std::string> args = argsIn;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/Replay.h"
 
 #include <nlohmann/json.hpp>

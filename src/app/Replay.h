@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Recorded runs: a replay file holds the seed, the start scene, the frame step and every input
 // event with the frame it came before, plus a world hash every kHashInterval frames.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/Runner.h"
 
 #include <fmt/format.h>
@@ -51,6 +53,7 @@ std::string prepareEngine(const RunOptions& o) {
         if (auto err = platform::DeviceProfile::load(o.profile); !err.empty()) return err;
     if (o.seed) bn::Random::seed(*o.seed);
     bn::Application::setHeadless(o.headless || o.automation);
+    bn::Log::debug("content folder: {}", bn::Paths::contentRoot().string());
     auto& engine = bn::Engine::get();
     if (auto err = engine.scenes().loadBuildList(); !err.empty()) return err;
     return {};

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // How the executable runs: options from the command line, the headless loop, the window loop,
 // the automation driver.
 #pragma once

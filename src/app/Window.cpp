@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: MIT
+
 // The window loop and the offscreen screenshot mode of the executable.
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,10 +13,12 @@
 
 #include "app/Replay.h"
 #include "app/Runner.h"
+#include "app/WindowPrefs.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/input/InputDevices.h"
 #include "engine/render/RenderSystem.h"
 
@@ -26,6 +32,40 @@ constexpr int kLogicalHeight = 720;
 void toggleFullscreen(SDL_Window* w) {
     bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The launcher icon's 64-pixel size, drawn with the rest of the art.
+constexpr const char* kWindowIcon = "icons/bamboo-ninja-64.png";
+
+void setWindowIcon(SDL_Window* w) {
+    const auto file = bn::Paths::content(kWindowIcon);
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        bn::Log::warn("window icon {} not loaded: {}", file.string(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(w, icon);
+    SDL_FreeSurface(icon);
+}
+
+// The remembered fullscreen switch and windowed size. A file the player broke is reported and
+// left alone (not saved over).
+struct RememberedWindow {
+    WindowPrefs prefs;
+    bool writable = true;
+};
+
+RememberedWindow loadRememberedWindow() {
+    auto loaded = loadWindowPrefs(windowPrefsFile());
+    if (!loaded.error.empty()) bn::Log::warn("window preferences: {}; using the defaults", loaded.error);
+    return {loaded.prefs, loaded.error.empty()};
+}
+
+void rememberWindow(SDL_Window* w, RememberedWindow& r) {
+    if (!r.writable) return;
+    r.prefs.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (auto err = saveWindowPrefs(windowPrefsFile(), r.prefs); !err.empty())
+        bn::Log::warn("window preferences not saved: {}", err);
 }
 
 void setFocus(bool focused) {
@@ -72,14 +112,18 @@ int runWindow(const RunOptions& options) {
         return 2;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window = SDL_CreateWindow("Bamboo Ninja", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth,
-                                          kLogicalHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    RememberedWindow remembered = loadRememberedWindow();
+    SDL_Window* window = SDL_CreateWindow("Bamboo Ninja", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          remembered.prefs.width, remembered.prefs.height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                              (remembered.prefs.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         bn::Log::error("cannot open the window: {}", SDL_GetError());
         bn::Engine::reset();
         SDL_Quit();
         return 2;
     }
+    setWindowIcon(window);
     auto backend = bn::makeWindowBackend(window, kLogicalWidth, kLogicalHeight, true);
     if (!backend) {
         SDL_DestroyWindow(window);
@@ -122,6 +166,11 @@ int runWindow(const RunOptions& options) {
                     continue;
                 }
                 if (e.type == SDL_WINDOWEVENT) {
+                    const bool windowed = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowed) {
+                        remembered.prefs.width = std::clamp(e.window.data1, kMinWindowSide, kMaxWindowSide);
+                        remembered.prefs.height = std::clamp(e.window.data2, kMinWindowSide, kMaxWindowSide);
+                    }
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
                 }
@@ -143,6 +192,7 @@ int runWindow(const RunOptions& options) {
     endReplaySession();
     code = replayExitCode(code);
     bn::InputDevices::shutdown();
+    rememberWindow(window, remembered);
     shutdownEngine();  // quit callbacks, then the engine (and its renderer) goes
     bn::AudioSystem::closeDevice();
     SDL_DestroyWindow(window);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Facts about the game shared by its layers.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Stand-ins for the analytics services. Each call of the Singular and Firebase stand-ins appends
 // one JSON line to a file per service in the data folder (analytics_singular.jsonl,
 // analytics_firebase.jsonl): time, service, call, event name, parameters and the consent flags in

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "platform/ConsentDialogs.h"
 
 #include "platform/ConsentSdk.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Stand-in for the older consent-dialog package: whether GDPR applies (the device profile's
 // "consent.required"), per-purpose consent states kept in the shared application preferences,
 // a terms-of-service dialog and a detailed consent dialog built from sections. The dialogs answer

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "platform/ConsentSdk.h"
 
 #include <mutex>

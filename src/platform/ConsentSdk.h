@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Stand-in for the consent-management SDK (consent information, consent form, privacy-options
 // form) and for the platform's shared application preferences where it writes the IAB TCF v2
 // strings. The device profile's "consent" record says how the simulated user and region behave:

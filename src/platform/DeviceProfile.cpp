@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "platform/DeviceProfile.h"
 
 #include "engine/core/AtomicFile.h"

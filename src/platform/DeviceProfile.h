@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The device profile: how the simulated world behaves for the platform stand-ins (ad fill and
 // latency, consent, store update, notification permission). JSON in content/profiles/, chosen
 // with --profile.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Form posts over HTTPS with libcurl: the HTTP client the framework's backend client runs on.
 //
 // Every call blocks its thread until the answer, a transport failure or a timeout; callers run it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "platform/LocalNotifications.h"
 
 #include <nlohmann/json.hpp>

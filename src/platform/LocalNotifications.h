@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Stand-in for the device's local notification service: channels, the permission to post, and
 // scheduled notifications. It keeps its channels and its schedule in a JSON file in the data
 // folder ("notifications.json"), rewritten after every change, so a run can be inspected after

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "platform/SdkThread.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The stand-in SDKs' own background thread: answers that a real SDK delivers on one of its threads
 // (consent updates, dependency checks) are run here, after an optional wall-clock delay, and reach
 // the framework on this thread. Callers hand them on to the main thread themselves.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Stand-in for the store's in-app review flow: first request the review information, then launch
 // the flow with it; each step answers later (poll the operation from a routine). What the store
 // does comes from the device profile, "store.review":

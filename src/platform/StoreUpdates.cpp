@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "platform/StoreUpdates.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Stand-in for the store's in-app update service. Whether a newer build exists comes from the
 // device profile ("store.update": "none" | "available" | "error"); every request answers after a
 // short delay of engine real time, so callers poll the operation from a routine.

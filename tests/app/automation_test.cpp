@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The automation driver: a conversation in process, malformed lines, and the real executable.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // `bamboo-ninja backend ...`: the real executable against a local server.
 #include <gtest/gtest.h>
 

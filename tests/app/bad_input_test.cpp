@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Outside input at the executable's doors: automation lines, command-line options, the content
 // folder and the save tools. Each gets an error that names the value; nothing is changed or lost.
 #include <gtest/gtest.h>

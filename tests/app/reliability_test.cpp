@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Robustness of the executable as a whole: an unusable data folder, saves killed mid-write and
 // written onto a full filesystem, a leak check over a bot's run, and recorded runs played back.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The executable's window run: sound reaches the audio device during a level, and a start
 // without any display (or with an empty screenshot path) is an error instead of an invisible run.
 #include <gtest/gtest.h>

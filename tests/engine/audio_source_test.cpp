@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Audio sources on the silent backend: state changes, clip ends, master volume, pause all, pan,
 // clip loading, and the device fallback.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Checks at the door: bounded JSON depth with line and column, finite numbers in range, 32-bit
 // integers, time code that survives huge values, and warnings that no log switch silences.
 #include <gtest/gtest.h>

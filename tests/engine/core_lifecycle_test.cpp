@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Lifecycle order, messages, invokes and routines of the engine core.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The engine preference store: values, atomic saves, and unreadable files kept aside.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Scene files, prefabs, the build list and scene changes with persistent objects.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Scene and engine store files the fuzzers once broke (tests/fixtures/fuzz/engine_prefs/): numbers outside
 // their entry's kind. Each must be refused like any malformed file (moved aside, reported), and a
 // store must never save what it cannot read back.

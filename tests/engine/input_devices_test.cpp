@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Devices -> named actions and touches: bindings files, keyboard, gamepad, fingers and the mouse,
 // all through InputDevices::handleEvent with synthesized SDL events (no window).
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // 2D physics layer: contacts and their normals, callbacks, layers, queries, terrain chains,
 // determinism and the trajectory predictor.
 #include <gtest/gtest.h>

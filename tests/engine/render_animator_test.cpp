@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Animator controllers: parsing, transitions on every parameter kind, any-state and exit-time
 // transitions, frames, property tracks, events by name and the relay to the parent.
 #include <fstream>

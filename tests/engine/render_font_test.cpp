@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Font names: a content path, an absolute path, or a bare name of the fonts folder.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Particle systems: emission, the fixed pool, lifetime, gravity, colour over life, restart at a
 // new place, and "alive" across child systems.
 #include "engine/render/Camera.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The executable's screenshot mode renders the demo scene offscreen (no display needed).
 #include <SDL.h>
 #include <SDL_image.h>

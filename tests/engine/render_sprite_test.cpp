@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Sprite sheets, sprite drawing through the camera, facing, sorting and visibility.
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Terrain polygons: ear-clipping triangulation, the textured fill on a world-space grid and the
 // edge strips on upward faces, checked on offscreen pixels.
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Shared set-up of the drawing and UI tests: a clean engine, an offscreen target, a tiny sprite
 // sheet written to a temporary content folder, and pixel counting.
 #pragma once

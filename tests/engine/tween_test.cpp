@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Tweens: easing, game time (time scale 0 freezes), delays, completion and cancel by owner.
 #include <gtest/gtest.h>
 

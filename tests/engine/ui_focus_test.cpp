@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Keyboard and gamepad focus: moving between buttons by direction and Tab, Enter clicking the
 // focused one, Esc running the panel's back calls, a dialog keeping the focus while it is open,
 // and nothing at all while no panel asks for navigation.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Touch routing: UI takes touches that begin on its graphics before world controls see them;
 // buttons (handlers, scene-bound calls, pressed tint), sliders and canvas groups.
 #include "engine/core/Log.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Anchor layout at two screen sizes, the canvas scaler, the safe area, and fill-amount drawing
 // counted in pixels of an offscreen render.
 #include "engine/ui/Canvas.h"

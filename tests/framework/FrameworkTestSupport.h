@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Shared helpers of the framework tests: a temporary data folder with fresh stores.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A whole boot with the shipped settings: the managers object brings the consent front and the
 // analytics manager, Singular starts, and no account value of the settings appears in the log,
 // the analytics files or the shared preferences.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The analytics manager's filters and fan-out, the retention days, the message handlers, and what
 // each provider controller makes of a report (default names against the providers' own).
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The Singular controller over its SDK stand-in: when it starts (consent waiting or not), what its
 // service file receives, and the Firebase controller's consent flags following the consent front.
 #include <gtest/gtest.h>

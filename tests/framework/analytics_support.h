@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Shared fixture of the analytics and consent tests: a fresh engine, data folder, stores, message
 // centre, dispatcher and stand-in state; helpers to run frames and to read the service files.
 #pragma once

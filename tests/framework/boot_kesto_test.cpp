@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The boot: logo time, managers, update-check wait, first scene; launch counts, build versions,
 // play time and the one-time date conversion of the framework preference file.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The two boot scene controllers: the logo step, splash panels with and without a button, the
 // managers created without the logo animation, the consent hand-over of LogoSceneManager, and the
 // exit when the settings asset is missing.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Shared fixture of the boot, UI utility, update, notification and localization tests: a fresh
 // engine, data folder, framework stores and platform stand-ins for every test.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The consent front over the consent SDK stand-in: the TCF reads behind vendor consent, the
 // front's answers and messages, the form before an ad, the privacy-options entry, and the SDK
 // thread's answers reaching the main thread.

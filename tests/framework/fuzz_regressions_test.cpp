@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Inputs the fuzzers once broke a reader with (tests/fixtures/fuzz/<target>/), each held to the
 // property its fuzz target checks.
 #include <gtest/gtest.h>

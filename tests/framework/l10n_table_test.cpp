@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Localization: the shipped file, language fallback, missing keys and broken files.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Dialog state machine, tween behaviour and the toast queue.
 #include <gtest/gtest.h>
 

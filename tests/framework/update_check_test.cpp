@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The store update check: its outcomes, the custom dialog, and CheckUpdates() holding the boot.
 #include <gtest/gtest.h>
 

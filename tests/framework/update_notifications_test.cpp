@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Reminder notifications: permission paths, the schedule and its delays, replacement on each start.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A scripted player for playthrough tests: drives one automation driver in process, reads the
 // ninja's state through it, and steps until a condition holds, recording the step a run got stuck
 // at. Playthroughs derive from it for their own samples and checks.

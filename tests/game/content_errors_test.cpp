@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Malformed content files: every reader names the file, line and column, quotes none of the bad
 // bytes, and a broken tileset is reported once per map rather than once per cell.
 #include <gtest/gtest.h>

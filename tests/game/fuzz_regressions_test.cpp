@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Maps the fuzzers once broke the Tiled reader with (tests/fixtures/fuzz/tiled_map/): values of the
 // wrong type, an object layer without "objects" (read out of bounds before). Each is described
 // with an error naming the file, never an exception or a crash.

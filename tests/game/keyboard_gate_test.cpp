@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Keys and pads press truc1's controls only where a touch could: not during the fade-in, not
 // while dead, and the checkpoint purchase only where the level offers its button. The touch pad
 // itself goes away with the play canvas.

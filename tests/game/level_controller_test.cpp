@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The level controller in a small scene built in code: skill numbers, level identity, the
 // out-of-lives board and its revives, finish and revive timers under pause, voice anti-repeat, and
 // the framework operations it reaches.

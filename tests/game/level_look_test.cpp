@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // What truc1 looks like in a rendered frame: read from the pixels of an offscreen frame.
 #include <gtest/gtest.h>
 

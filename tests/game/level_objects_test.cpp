@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Level objects: the moving platform's landing and flip, the pickup sensor's rewards, the control
 // lesson's freeze and resume rules, the guide panel's memory, the portal and activation triggers,
 // and the self-destroying timers.

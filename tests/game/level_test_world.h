@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A tiny world of axis-aligned boxes standing in for the physics queries of the level's
 // projectiles, corpse, floating texts and bomb, so their rules can be checked at exact points.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The ninja controller: the contact-normal table, slopes through real Box2D contacts on a small
 // Tiled map, jump choice after a walk-off, the wall-jump grace time, dash exemptions, death while
 // transformed, the death shield after a revive, the finish gates, and a headless sandbox run.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The practice level played through the automation driver with scripted presses: run right up and
 // over the 30° slope, jump on flat ground, then from the far side of the wall pair run into the
 // kill pit, come back at the checkpoint, jump the pit and the block and run into the finish.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Shurikens (plain and golden), the pool rotation, the effects component's sound gate and gun
 // smoke, the shield bubble, the corpse styles and burning run, floating texts and the bomb, in
 // small scenes built in code over a box world standing in for the physics queries.

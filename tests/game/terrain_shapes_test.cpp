@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Terrain drawn as shapes in a Tiled map: each collide polygon / rectangle keeps its collider and
 // gets a TerrainPolygonRenderer with the map's or its own sprites.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The touch dispatcher and the on-screen buttons, driven through real input frames: the arrow
 // pad's press, slide across the middle and release, a lift-off outside every area, the mouse as
 // touch 0, touch indices past the arrays, and the small presentation components.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // "truc1" played from the fade-in to the finish board through the automation driver, with a
 // scripted player: every lesson, both checkpoints, one fall into the kill pit on purpose, the raft
 // and the gate. The script reacts only to game state (positions, contact flags, the frozen clock),

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Device profiles the fuzzers once broke (tests/fixtures/fuzz/device_profile/): each load ends in
 // an error naming the file, and the profile in use stays.
 #include <gtest/gtest.h>

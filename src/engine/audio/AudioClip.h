@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A sound clip: content/audio/<name>.wav or .ogg, referenced by its name without extension
 // ("sfx/coin_1"). The header (length, rate, channels) is read at load; the sample data is decoded
 // by the mixer only while an audio device is open.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The ear of the scene (usually on the camera) and the global audio controls: master volume and
 // pause / resume of every source.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/audio/AudioSource.h"
 
 #include <SDL2/SDL_mixer.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A sound source on a scene object. It plays one clip at a time on its own channel: playing
 // (a new clip or the same) cuts what it was playing. Fields are set by scenes and code; volume,
 // mute and position apply live, `loop` and `pitch` are read when a clip starts.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL2/SDL.h>

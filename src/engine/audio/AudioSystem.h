@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Audio backend and the per-engine list of sources. The device is process-wide: the window run
 // calls openDevice() once; without it (or when it fails) every source runs silent with the same
 // state. Sources advance at the engine's animate phase in unscaled time.

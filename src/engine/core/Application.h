@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Application services: quit, URLs, product facts, device identity, screen and sleep settings.
 #pragma once
 #include <string>

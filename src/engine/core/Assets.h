@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Loaded content (sprites, clips, prefabs, ...), cached by type and content path. Each kind of
 // asset registers a loader; AssetRef fields in scenes are filled through it.
 #pragma once

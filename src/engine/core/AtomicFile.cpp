@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/core/AtomicFile.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Crash-safe replacement of a file: write a temporary in the same folder, sync, rename, sync the folder.
 #pragma once
 #include <filesystem>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Components and behaviours: what scene objects are made of, and the lifecycle the engine drives.
 #pragma once
 #include <cstddef>

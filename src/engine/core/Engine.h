@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The engine: owns every object, runs the frame in its fixed order, and hosts the systems
 // (physics, drawing, audio, input, tweens) that plug into that order.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Scene objects and their transforms.
 #pragma once
 #include <memory>

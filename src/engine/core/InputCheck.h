@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Checks at the door for every value that comes from outside (automation lines, the command line,
 // content files, saves): JSON of bounded nesting with line and column in its errors, finite numbers
 // within a range, integers that fit 32 bits. Each reader takes a byte buffer, so a fuzzer can call

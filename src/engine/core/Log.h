@@ -1,14 +1,19 @@
-// Engine log: one line per message on standard error, with a capture hook for tests.
+// SPDX-License-Identifier: MIT
+
+// Engine log: one line per message on standard error (and an optional log file), with a level
+// threshold and a capture hook for tests.
 #pragma once
 #include <fmt/format.h>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bn {
 
-// Debug lines are for developers: written only when verbose output is on.
+// Debug lines are for developers: written only when the threshold is Debug.
 enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
@@ -22,12 +27,25 @@ public:
     // warnings and errors are always written.
     static void setEnabled(bool on);
     static bool enabled();
-    // The command line's --verbose switch: debug lines are written too.
+    // The command line's --verbose switch (--log-level debug): on lowers the threshold to Debug,
+    // off raises a Debug threshold back to Info.
     static void setVerbose(bool on);
     static bool verbose();
 
-    template <typename... A> static void debug(fmt::format_string<A...> f, A&&... a) {
-        if (enabled() && verbose()) write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    // Lines below the threshold are dropped (default: Info).
+    static void setLevel(LogLevel level);
+    static LogLevel level();
+    // "error", "warn", "info", "debug" (the --log-level words); nothing for other words.
+    static std::optional<LogLevel> parseLevel(std::string_view word);
+    static const char* prefix(LogLevel level);  // "error: ", "warning: ", "debug: " or ""
+    // Appends every written line to this file too (empty path: no file). Returns an error text or
+    // empty; the folder is created.
+    static std::string openFile(const std::filesystem::path& path);
+    static void closeFile();
+
+    template <typename... A>
+    static void debug(fmt::format_string<A...> f, A&&... a) {
+        if (enabled() && level() <= LogLevel::Debug) write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
     }
 
     template <typename... A> static void info(fmt::format_string<A...> f, A&&... a) {

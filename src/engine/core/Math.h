@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Small value types of the engine: 2D and 3D vectors, colours, rectangles.
 #pragma once
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Base of every engine object (game objects and components) and the handle table that lets
 // queues, references and the automation driver hold objects without dangling pointers.
 #pragma once

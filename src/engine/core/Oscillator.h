@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Moves its object back and forth along an axis: a small behaviour for demo and example scenes.
 #pragma once
 #include "engine/core/Engine.h"

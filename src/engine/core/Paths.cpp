@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/core/Paths.h"
 
 #include <cstdlib>
@@ -10,25 +12,36 @@ std::filesystem::path gContent;
 std::filesystem::path gData;
 bool gSavesEnabled = true;
 
+// $VAR/bamboo-ninja, else ~/<fallback>/bamboo-ninja, else a temporary folder.
+std::filesystem::path xdgFolder(const char* var, const char* homeFallback) {
+    if (const char* x = std::getenv(var); x && *x) return std::filesystem::path(x) / Paths::kAppFolder;
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / homeFallback / Paths::kAppFolder;
+    return std::filesystem::temp_directory_path() / Paths::kAppFolder;
+}
+
 std::filesystem::path defaultContent() {
     if (const char* env = std::getenv("BN_CONTENT_DIR"); env && *env) return env;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (std::filesystem::exists(dir / "content" / "build.json", ec)) return dir / "content";
-        }
-    }
+    if (!ec)
+        if (auto found = Paths::contentBeside(exe); !found.empty()) return found;
     return std::filesystem::path(BN_SOURCE_DIR) / "content";
 }
-
-std::filesystem::path defaultData() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "bamboo-ninja";
-    if (const char* h = std::getenv("HOME"); h && *h)
-        return std::filesystem::path(h) / ".local" / "share" / "bamboo-ninja";
-    return std::filesystem::temp_directory_path() / "bamboo-ninja";
-}
 }  // namespace
+
+std::filesystem::path Paths::contentBeside(const std::filesystem::path& exe) {
+    std::error_code ec;
+    const auto bin = exe.parent_path();
+    if (!bin.empty()) {
+        auto installed = bin.parent_path() / "share" / kAppFolder;
+        if (std::filesystem::exists(installed / "build.json", ec)) return installed;
+    }
+    for (auto dir = bin; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content" / "build.json", ec)) return dir / "content";
+    }
+    return {};
+}
 
 const std::filesystem::path& Paths::contentRoot() {
     if (gContent.empty()) gContent = defaultContent();
@@ -38,7 +51,7 @@ void Paths::setContentRoot(std::filesystem::path p) { gContent = std::move(p); }
 std::filesystem::path Paths::content(std::string_view relative) { return contentRoot() / relative; }
 
 const std::filesystem::path& Paths::dataDir() {
-    if (gData.empty()) gData = defaultData();
+    if (gData.empty()) gData = xdgFolder("XDG_DATA_HOME", ".local/share");
     std::error_code ec;
     std::filesystem::create_directories(gData, ec);
     return gData;
@@ -48,6 +61,9 @@ void Paths::setDataDir(std::filesystem::path p) {
     std::error_code ec;
     std::filesystem::create_directories(gData, ec);
 }
+
+std::filesystem::path Paths::configDir() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path Paths::stateDir() { return xdgFolder("XDG_STATE_HOME", ".local/state"); }
 
 std::string Paths::checkDataDir() {
     const std::filesystem::path dir = dataDir();

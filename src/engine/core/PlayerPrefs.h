@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The engine's key-value preference store: int, float and string values, saved explicitly.
 // One JSON file ("prefs.json") in the data folder, replaced atomically on every save.
 #pragma once

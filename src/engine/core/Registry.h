@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The class registry: every component class describes itself once (name, base, fields, named
 // operations). Scene loading, named messages, invokes, animation events and the automation
 // driver all work from these descriptions.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Routines: C++20 coroutines that span frames.
 //
 //   Routine Foo::blink() {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Scenes: the build list, loading by name or index at the end of the frame, and the JSON scene
 // and prefab files.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/core/Serialize.h"
 
 #include "engine/core/Assets.h"

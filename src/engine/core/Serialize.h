@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Reading and writing registered fields as JSON values (scene files, prefab overrides and the
 // automation driver share this).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Game and real clocks of the running engine.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A hash of the world's state for replays: every active object's name, position and rotation,
 // every body's velocity, and every value field of the classes registered here (the game adds its
 // level controller, so its counters are part of the state a replay must reproduce).

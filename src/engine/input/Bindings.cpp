@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/input/Bindings.h"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -119,6 +122,7 @@ std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view 
                 error = at + ": unknown action \"" + action + "\"";
                 return std::nullopt;
             }
+            (keyboard ? out.keyboardActions : out.gamepadActions).push_back(action);
             if (!list.is_array()) {
                 error = at + ": expected a list of names";
                 return std::nullopt;
@@ -152,6 +156,44 @@ std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view 
         }
     }
     return out;
+}
+
+namespace {
+bool names(const std::vector<std::string>& actions, const std::string& a) {
+    return std::find(actions.begin(), actions.end(), a) != actions.end();
+}
+// base's entries whose action `top` does not name, then top's own.
+template <typename T>
+std::vector<T> merged(const std::vector<T>& base, const std::vector<T>& top, const std::vector<std::string>& named) {
+    std::vector<T> out;
+    for (const auto& e : base)
+        if (!names(named, e.action)) out.push_back(e);
+    out.insert(out.end(), top.begin(), top.end());
+    return out;
+}
+}  // namespace
+
+Bindings Bindings::overlay(const Bindings& base, const Bindings& top) {
+    Bindings out;
+    out.keys = merged(base.keys, top.keys, top.keyboardActions);
+    out.buttons = merged(base.buttons, top.buttons, top.gamepadActions);
+    out.axes = merged(base.axes, top.axes, top.gamepadActions);
+    return out;
+}
+
+Bindings Bindings::withPlayerFile(Bindings base, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return base;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    auto top = parse(ss.str(), path, error);
+    if (!top) {
+        Log::error("input bindings: {}; using the shipped bindings", error);
+        return base;
+    }
+    Log::info("input bindings: {} applied", path);
+    return overlay(base, *top);
 }
 
 Bindings Bindings::loadOrDefaults(const std::string& path) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Which physical keys, gamepad buttons and stick directions hold which named action.
 // File format (content/input/bindings.json):
 //   {
@@ -31,6 +33,9 @@ struct Bindings {
     std::vector<Key> keys;
     std::vector<Button> buttons;
     std::vector<Axis> axes;
+    // The actions a parsed document names per section (also those given an empty list).
+    std::vector<std::string> keyboardActions;
+    std::vector<std::string> gamepadActions;
 
     // The shipped defaults (the same as content/input/bindings.json).
     static Bindings defaults();
@@ -39,6 +44,12 @@ struct Bindings {
     static std::optional<Bindings> parse(std::string_view text, std::string_view fileName, std::string& error);
     // Reads a file; a missing or bad file logs the error and gives the defaults.
     static Bindings loadOrDefaults(const std::string& path);
+    // `top` over `base`: every action `top` names in a section takes `top`'s inputs of that
+    // section (an empty list unbinds it); the other actions keep `base`'s.
+    static Bindings overlay(const Bindings& base, const Bindings& top);
+    // The player's own file over `base`. A missing file changes nothing; a bad one logs the same
+    // error as the shipped file and keeps `base`.
+    static Bindings withPlayerFile(Bindings base, const std::string& path);
 };
 
 }  // namespace bn

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/input/Input.h"
 
 #include <algorithm>

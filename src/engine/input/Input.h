@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Input state of the frame: named actions (keyboard, gamepad and the automation driver all feed
 // these), up to 20 touches, and the mouse as a pointer. Devices write events between frames;
 // the engine's input phase turns them into this frame's state.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/input/InputDevices.h"
 
 #include <SDL2/SDL.h>
@@ -252,6 +254,16 @@ void releaseKeyboardPadsTouches() {
 
 }  // namespace
 
+// Loads a file of SDL_GameControllerDB lines when it exists; returns the number added (-1: refused).
+int InputDevices::addControllerMappings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return 0;
+    int n = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (n < 0) Log::warn("controller mappings {} not loaded: {}", file.string(), SDL_GetError());
+    else Log::info("controller mappings loaded: {} from {}", n, file.string());
+    return n;
+}
+
 bool InputDevices::init() {
     auto& s = st();
     bool ok = true;
@@ -264,16 +276,13 @@ bool InputDevices::init() {
         }
     }
     if (ok) {
-        const auto db = Paths::content("input/gamecontrollerdb.txt");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(db, ec)) {
-            int n = SDL_GameControllerAddMappingsFromFile(db.string().c_str());
-            if (n < 0) Log::warn("controller mappings {} not loaded: {}", db.string(), SDL_GetError());
-            else Log::info("controller mappings loaded: {} from {}", n, db.string());
-        }
+        // The shipped mappings, then the player's own (later lines win for the same pad).
+        addControllerMappings(Paths::content("input/gamecontrollerdb.txt"));
+        addControllerMappings(Paths::configDir() / "gamecontrollerdb.txt");
         for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
     }
-    setBindings(Bindings::loadOrDefaults(Paths::content("input/bindings.json").string()));
+    setBindings(Bindings::withPlayerFile(Bindings::loadOrDefaults(Paths::content("input/bindings.json").string()),
+                                         (Paths::configDir() / "bindings.json").string()));
     return ok;
 }
 

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
+
 // Physical input devices: SDL keyboard, game controllers, touch fingers and the mouse. The window
 // loop hands every SDL event to handleEvent(); devices turn them into bn::Input actions, touches
 // and pointer events. Keyboard bindings use physical key positions (scancodes), so they stay in
 // place on AZERTY / QWERTZ layouts.
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "engine/input/Bindings.h"
@@ -14,10 +17,14 @@ namespace bn {
 class InputDevices {
 public:
     // Opens attached game controllers, loads content/input/gamecontrollerdb.txt when present and
-    // the bindings from content/input/bindings.json (defaults when the file is missing or bad).
+    // the bindings from content/input/bindings.json (defaults when the file is missing or bad),
+    // then the player's gamecontrollerdb.txt and bindings.json of the config folder over them.
     // Safe to call without a window or with SDL's game-controller subsystem unavailable.
     static bool init();
     static void shutdown();
+    // Adds the SDL_GameControllerDB lines of `file` when it exists (needs the controller
+    // subsystem). Returns how many were added, 0 without the file, -1 when SDL refused it.
+    static int addControllerMappings(const std::filesystem::path& file);
 
     // Every SDL event of the frame goes through here (unrelated events are ignored).
     static void handleEvent(const SDL_Event& e);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // 2D colliders. A collider belongs to the nearest Rigidbody2D on its object or up the hierarchy;
 // without one it is static (fixed where its transform puts it; writing the transform moves it).
 // Shapes follow the object's world scale (absolute x/y scale; a negative x scale mirrors the

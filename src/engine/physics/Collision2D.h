@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // What a collision callback receives. Delivered after each physics step to the components of the
 // receiving collider's object and of its body's object (Component::onCollisionEnter2D/Stay/Exit).
 // Data is a copy: it stays valid for the callback, the pointers until their objects are destroyed.

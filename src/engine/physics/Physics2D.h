@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // World settings and queries of the 2D physics.
 //
 // Layer masks: bit n = layer n (the collider's object's layer). Queries see triggers.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The 2D physics system: owns the Box2D world, steps it in the engine's fixed step, keeps bodies
 // and transforms in sync, and delivers contact callbacks after each step.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A 2D rigid body: the simulated part of an object. Colliders on the same object and on child
 // objects (down to the next body) belong to it. Units: metres, seconds, kilograms; angles and
 // angular velocity in degrees (like the transform), torque in newton-metres.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Merging tile grids into chain loops: every solid piece contributes its boundary edges wound
 // counter-clockwise (y-up); an edge met by its reverse (a seam between two solids) cancels; what
 // remains is linked into loops and straightened.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/physics/TrajectoryPredictor.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Forward-simulates a thrown point (position, velocity, gravity, linear drag, the same
 // integration Box2D uses) and reports the first point where its path meets a collider of a
 // layer mask. Add it to an object and set the fields, or call TrajectoryPredictor::predict.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Animators: state machines of sprite-frame clips (and simple property tracks) driven by
 // parameters, with animation events that call named operations on the animated object.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/render/Camera.h"
 
 #include "engine/render/RenderSystem.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The 2D orthographic camera: it looks down -z at its transform's x/y and shows
 // 2 * orthographicSize world units vertically; the width follows the screen's aspect.
 // Screen points are pixels with the origin at the bottom-left (as bn::Input reports touches).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Fonts (SDL2_ttf) and text rasterisation shared by TextMesh and UI labels.
 // Font paths are content-relative ("fonts/DejaVuSans.ttf", the default); when a font is missing,
 // /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf is used instead.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Particle systems with a fixed pool (maxParticles, allocated when the component wakes; no
 // allocation while it runs). Particles live in world space: moving the object moves only where
 // new particles are born, and play() again restarts the emission at the object's current place.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/render/RenderBackend.h"
 
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Drawing backends behind one small interface: an SDL renderer in a window, an SDL software
 // renderer on a surface (offscreen, PNG screenshots), and a null backend that draws nothing.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The drawing system: holds the active backend, the sorting layers and every live renderer,
 // runs animators and particles in the engine's animate phase and draws the frame in its render
 // phase: world renderers (sprites, texts, particles, world-space canvases) through the main

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Images, sprites, sprite clips and sprite sheets.
 //
 // Sprite sheet (content/sprites/<sheet>.png + <sheet>.json):

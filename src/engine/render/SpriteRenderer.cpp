@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>

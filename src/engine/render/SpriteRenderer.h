@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Draws one sprite at its object's transform: position, z rotation and scale (a negative x
 // scale faces the sprite left). Visible while the component is enabled and its object is active
 // in the hierarchy. Drawn in sorting layer, then sorting order, then creation order.

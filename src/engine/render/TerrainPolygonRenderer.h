@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Draws a filled, textured polygon: terrain drawn as shapes (slopes) in Tiled maps.
 //
 // `points` is a simple polygon (either winding) in the object's local units. The fill sprite repeats

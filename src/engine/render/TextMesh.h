@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // World-space text with a drawing order (floating numbers, signs). One line is `characterSize`
 // world units tall; the anchor says which point of the text box sits at the transform.
 #pragma once

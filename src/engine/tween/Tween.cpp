@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/tween/Tween.h"
 
 #include <cmath>

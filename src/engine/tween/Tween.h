@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Tweens: a value, a position, a rotation or a scale moved over time with an ease curve.
 // They run in the engine's animate phase in game time (time scale 0 freezes them), unless
 // setIgnoreTimeScale(true).

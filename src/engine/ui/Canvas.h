@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // UI layout: canvases, rect transforms (anchors, pivot, size, anchored position), canvas
 // scalers, canvas groups and the safe-area fitter.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "engine/ui/Focus.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Keyboard and gamepad navigation of UI widgets.
 //
 // A FocusScope marks a panel whose buttons can be driven without a pointer. The scope enabled

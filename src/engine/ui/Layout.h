@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Internal helpers of the UI layer: layout resolution, drawing and hit-testing of canvas trees.
 #pragma once
 #include "engine/ui/Canvas.h"

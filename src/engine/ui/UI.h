@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The UI input pass: each frame, right after the engine reads input, touches (the mouse being
 // touch 0 when no finger is down) are hit-tested against the screen-overlay canvases, topmost
 // first. A touch that begins on a UI graphic belongs to the UI until it ends: its widget gets

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // UI widgets: images (fill amount), labels, buttons, sliders, and the events they raise.
 //
 // Scene binding of widget events: a list of calls, each "Target/Path.Method" or

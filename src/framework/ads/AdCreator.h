@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The game's ad relay (object "AdController", one per scene): interstitials between deaths and on
 // leaving a level, the revive and gift videos, and routing a video's reward back to the level
 // controller ("MainEventLog") or the main menu ("CanvasMain"). Every class-wide operation does

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Result vocabulary of ads and the callback shapes the game and the framework exchange.
 #pragma once
 #include <functional>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/ads/AdvertisementManager.h"
 
 #include "engine/core/Engine.h"

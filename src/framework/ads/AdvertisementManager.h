@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The advertisement manager: banners, interstitials and rewarded videos under the framework's
 // limits. The game reaches it only through the class-wide operations below, which are safe to call
 // while no manager exists: they then do nothing and answer false.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/analytics/AnalyticsControllers.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The provider controllers: one per analytics service. BaseAnalyticsController gives every report
 // a default event name and funnels it into TrackEvent; each provider overrides what it sends
 // differently and how it starts. Singular is the one wired service (over platform::SingularSDK);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/analytics/AnalyticsManager.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The analytics manager: the single entry for the game's and the framework's reports. It creates
 // the provider controllers the settings list, filters each kind of report by the settings'
 // switches, the level list and the watched-ads milestones, and fans every report out to every

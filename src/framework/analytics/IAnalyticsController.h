@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // What every analytics provider controller answers to. Parameter maps are the message centre's
 // maps (values of any type); they are handed on by pointer, never copied, and may be absent.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/backend/BackEndManager.h"
 
 #include <any>

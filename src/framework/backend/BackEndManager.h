@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The client of the publisher's game database: registers the game and the player, records level
 // scores and deletes the player, each by posting a form to a path under `serverURL`.
 //

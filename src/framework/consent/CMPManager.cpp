@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/consent/CMPManager.h"
 
 #include "engine/core/Engine.h"

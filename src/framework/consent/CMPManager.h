@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The consent front: one consent-management provider chosen in the settings (Google's UMP through
 // GoogleCMPManager, or the Didomi placeholder), four answers for the other components, the form
 // before an ad while consent is still to be collected, and the readiness and consent-change

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/consent/GDPRManager.h"
 
 #include "engine/core/Application.h"

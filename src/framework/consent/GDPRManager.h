@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The older consent entry over the consent-dialog package (platform/ConsentDialogs.h): a
 // terms-of-service dialog and per-purpose states for ads ("Publicidad") and analytics
 // ("Analiticas"). Nothing in the boot calls it; menu buttons may. TransparencyManager stands for

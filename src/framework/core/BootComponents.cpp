@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/BootComponents.h"
 
 #include <fmt/format.h>

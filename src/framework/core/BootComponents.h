@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Small scene components used around the boot.
 #pragma once
 #include <memory>

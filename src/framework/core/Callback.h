@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A callable with an identity, so that a subscriber can be found again by building a fresh one.
 // Two callbacks are equal when they call the same operation on the same object: the same member
 // function on the same object, the same free function, or the same (object, operation name) pair.

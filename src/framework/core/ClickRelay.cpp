@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/ClickRelay.h"
 
 #include "engine/core/Registry.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Click actions for an object that has no Button (a designer-placed relay, automation): the
 // named operation "OnClick" runs them. Objects with a Button use the button's own handlers.
 #pragma once

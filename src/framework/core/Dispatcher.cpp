@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/Dispatcher.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Hands work from other threads (SDK callbacks, pool work) to the engine's main thread.
 //
 // Frame loop contract: the object that owns the live Dispatcher calls

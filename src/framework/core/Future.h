@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A single-assignment result whose callbacks are always delivered on the main thread.
 // States: Pending -> Processing (Process) -> Success | Error, or Pending -> Success | Error
 // (Assign / Fail). Success and Error are final.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Date texts of the framework's stored dates. The invariant form is "MM/dd/yyyy HH:mm:ss" (UTC);
 // older files may hold dates written in the device's culture, which the boot converts once.
 #pragma once

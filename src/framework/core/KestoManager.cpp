@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/KestoManager.h"
 
 #include <algorithm>

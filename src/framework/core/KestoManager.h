@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The framework's root manager: lives as long as the process, counts launches, keeps the install
 // date, the accumulated play time and the list of build versions this installation has run.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The framework settings asset and its records, loaded from JSON by resource name
 // (content/resources/<name>.json). Asset references (templates, sprites, clips) are content paths;
 // an empty text means none. A record that is absent is std::nullopt.

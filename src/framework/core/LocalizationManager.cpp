@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/LocalizationManager.h"
 
 #include <nlohmann/json.hpp>

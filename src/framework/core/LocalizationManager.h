@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Translated texts from a JSON file in the streaming-assets folder (content/StreamingAssets):
 //   {"base_language": "English",
 //    "items": [{"key": "k", "base_value": "text", "localized_values": [{"language": "Spanish", "value": "texto"}]}]}

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/LogoManager.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The boot scene controllers: show the publisher's logo, create the framework's managers, wait for
 // the update check and load the game's first scene. The boot scene carries one of the two.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Ids of the framework's message centre: component name, a dot, an action.
 #pragma once
 #include <array>

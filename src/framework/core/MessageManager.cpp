@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/MessageManager.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The process-wide publish-and-subscribe channel of named messages. Main thread only; no locking.
 #pragma once
 #include <any>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Reminder notifications: asks for permission to post and, when allowed, replaces the scheduled
 // reminders on every start, so a reminder only fires when the player stays away its whole delay.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/Popup.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Base of the framework's modal dialogs: fades and scales in and out and reports how it closed.
 #pragma once
 #include <any>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The framework's own typed key-value table and its file in the data folder (separate from the
 // engine preference store, which it touches only to migrate old values and to keep the "stamp").
 // Main thread only. Starts on first use; the boot sets the key prefix and the encryption switch

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/PrefsFormat.h"
 
 #include <charconv>

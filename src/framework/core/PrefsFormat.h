@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Text and encrypted forms of the framework preference file, shared by PrefsFile and the save tool.
 //
 // Text: entries joined by " ; ", each entry "escaped key : escaped value text : type name".

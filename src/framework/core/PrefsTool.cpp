@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/PrefsTool.h"
 
 #include "engine/core/AtomicFile.h"

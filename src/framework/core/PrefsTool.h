@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Offline access to a framework preference file, for the save tool: list, get and set entries of a
 // plain or encrypted file found by name in a folder. The engine preference store of that folder
 // ("prefs.json") supplies the stamp of the cipher key unless one is given.

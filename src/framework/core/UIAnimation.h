@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A one-property tween for UI elements: anchored position, scale, rotation, size, colour or
 // opacity. Several can sit on one object; the factory operations reuse the live one of a type.
 // Runs in game time, so a time scale of 0 freezes it.

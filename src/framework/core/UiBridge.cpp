@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/UiBridge.h"
 
 #include "engine/audio/AudioClip.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The framework's small layer over the engine's UI, drawing and audio components (rect
 // transforms, graphics, canvas groups, images, labels, buttons, animators, audio sources), so the
 // screen components read as their behaviour and every missing part degrades to "does nothing".

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/core/UiUtilities.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Persistent screen helpers of the framework: the input blocker, the toast queue, the safe-area
 // fitter, music pausing around full-screen ads, the logo sound relay and the sleep switch.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Asks the store whether a newer build exists and, when one does, runs the store's immediate update
 // flow or shows the framework's own update dialog. The boot waits for CheckUpdates().
 #pragma once

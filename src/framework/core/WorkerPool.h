@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The thread pool behind Future::Process: a fixed set of worker threads taking jobs first in, first out.
 #pragma once
 #include <functional>

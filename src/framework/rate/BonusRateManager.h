@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The bonus rate prompt: a star rating that earns the player a gift, on the rate prompt's
 // machinery. A star press posts "BonusRateManager::bonus_success"; the game grants the gift.
 #pragma once

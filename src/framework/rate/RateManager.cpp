@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/rate/RateManager.h"
 
 #include "engine/core/Engine.h"

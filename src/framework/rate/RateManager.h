@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The rate prompt: asks the player for a store rating when the framework's conditions hold, with a
 // first screen (do you enjoy the game?) leading to the store review or to a feedback e-mail.
 // Every class-wide operation does nothing and answers false while no manager exists.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/rate/RatePromptManager.h"
 
 #include <fmt/format.h>

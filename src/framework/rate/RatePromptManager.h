@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The machinery the rate prompt (RateManager) and the bonus rate prompt (BonusRateManager) share:
 // the settings lookup, the start sequence, the decision with its log lines, the dialog launched
 // from the settings and wired by tag, the store review, the store page, the feedback e-mail, the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The pickup sensor on the ninja's pickup collider: turns a touched pickup into its reward on the
 // player controller, by the pickup's tag, and destroys the pickup (at the end of the frame).
 // Only scrolls are guarded against being counted twice before their destruction takes effect.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The timed bomb: its fuse starts when it is created; at the end every collider within the blast
 // radius gets "Exp" (one message per collider), the explosion shows and the bomb is destroyed.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The camera follower (on the object tagged "Cam"): follows its target horizontally in the
 // physics step and moves the six parallax layers by a share of the camera's movement.
 #pragma once

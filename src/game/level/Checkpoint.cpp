@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/Checkpoint.h"
 
 #include "engine/core/Engine.h"

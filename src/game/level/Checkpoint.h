@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Level zones the ninja runs into: the checkpoint, the kill zone and the finish zone.
 #pragma once
 #include "engine/core/Component.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/Collectibles.h"
 
 #include "engine/core/Engine.h"

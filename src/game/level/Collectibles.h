@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Decorative collectibles and the life icons.
 #pragma once
 #include "engine/core/Component.h"

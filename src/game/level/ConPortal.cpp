@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/ConPortal.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The portal gate: on the ninja's first touch it shows its entry effect, hands the ninja the gate
 // ("CongPortal"), plays its finish sound, and 2 s later (game time) opens the portal with a
 // second sound.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The disguise sprites: a disguise is stored by name ("TransInUse", the shop's item keys) and
 // drawn from the frame of that name in the disguise sheet.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The level's effects (one per level, on the object tagged "Effect"): one particle system per kind
 // of effect, moved to the point and played again for every new effect of that kind, and six sound
 // sources. Every operation is also a named operation, so any object can ask by message.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Shurikens: pooled projectiles that fly horizontally and find what they strike with a short ray
 // cast every physics step. The plain shuriken stops at the first collider; the golden one pierces
 // living and breakable targets. The pool hands out the plain ones in rotation.

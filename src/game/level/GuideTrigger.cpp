@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/GuideTrigger.h"
 
 #include "engine/core/PlayerPrefs.h"

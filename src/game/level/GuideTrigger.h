@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The control lesson: the first time the ninja reaches it, the level freezes (time scale 0), the
 // taught control appears and the pause button hides. A press of the taught control resumes the
 // level once `timeFreeze` real seconds have passed; with no press the level resumes by itself

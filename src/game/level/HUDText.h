@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Floating world-space texts: coin and gem gains and costs thrown upward, and the word
 // "Critical". A fixed list of text objects is handed out in rotation.
 #pragma once

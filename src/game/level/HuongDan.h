@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The guide panel trigger: shows its panel the first time the ninja reaches it and remembers that
 // in the preference store (`nameGuild`: 1 unseen, 2 seen); a seen guide removes itself when the
 // level loads.

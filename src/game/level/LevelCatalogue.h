@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The level catalogue: the 47 level names in play order, and what follows from a scene's name.
 #pragma once
 #include <string>

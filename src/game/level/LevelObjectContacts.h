@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Small helpers shared by the level objects' trigger handlers: who touched us, and switching off
 // the trigger's own collider so it fires only once.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/LevelPhysics.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The few 2D physics services the shurikens, the corpse, the floating texts and the bomb use,
 // behind one seam: a short ray cast, a circle query that reports every collider, forces on an
 // object's body and its position constraints. The default implementation talks to the engine's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/LevelTriggers.h"
 
 #include "game/level/LevelObjectContacts.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Triggers the ninja walks through: the boss-arena activation trigger, the health-dragon trigger
 // and the boss checkpoint. Each reacts only to the object tagged "Player".
 #pragma once

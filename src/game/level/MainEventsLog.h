@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The level controller (object and tag "MainEventLog"): level identity and the next level, the
 // skill numbers of this run, currencies and HUD, cooldown dials, checkpoint purchase, pause,
 // settings, music and volume, death, the out-of-lives board and its revives, the finish sequence,

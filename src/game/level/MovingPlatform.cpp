@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/MovingPlatform.h"
 
 #include "engine/core/Log.h"

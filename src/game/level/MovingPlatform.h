@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A platform that shuttles between its start position and a marker object, in the physics step.
 // It moves by setting its position; the ninja rides it through its platform root.
 #pragma once

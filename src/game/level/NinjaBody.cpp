@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The ninja's body: every velocity, force and gravity access of the controller goes through
 // these few functions, so the controller's rules read the same whatever the body does.
 #include "engine/physics/Collider2D.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The ninja: a rigid body moved by forces and velocity writes from the run, jump and skill
 // controls. Classifies contacts into ground / wall / ceiling, rides moving objects through its
 // platform root, jumps (ground, double, wall with a grace time), dashes, throws shurikens,

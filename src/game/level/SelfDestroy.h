@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Self-destroying timers for effects and temporary objects.
 #pragma once
 #include "engine/core/Component.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The four stored skill levels (0..7) and the numbers they give a level run.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/TiledMap.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Tiled JSON maps (.tmj) as level layouts. Registered as the scene key "map":
 //   {"include": ["scenes/level_template.json"], "map": "levels/sandbox.tmj"}
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The in-level touch controls: sprites placed in the world in front of the camera. The dispatcher
 // on the camera casts a ray from the camera through every touch against the world-space touch
 // areas on its layers and sends the hit object "OnPress_IE", "OnClick_IE" and "OnRelease_IE". The

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/level/XacChetChay.h"
 
 #include "engine/core/Time.h"

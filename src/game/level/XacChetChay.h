@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The corpse the ninja leaves behind, in five styles (poison, stab, shot, burning, electric). It
 // waits hidden at its parking place and is shown at the point of death; the burning one runs on in
 // the player's facing direction with a force that decays towards zero.

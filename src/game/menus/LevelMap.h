@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The level map of the menu scene: the map canvas (`LevelChoiseCanvas`), one scrolling page per
 // chapter (`MainSlideLevels`), the level buttons (`LevelButton`), the shared play button
 // (`PlayButton`), the three-scroll indicator (`ScrollNumb`) and the world-space page button

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/menus/LivesManager.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The stock of play lives outside the levels: 5 lives plus up to 2 bought extra slots, one life
 // back every 300 s of wall-clock time (also while the game is closed), a 15 s period of unlimited
 // lives, and the two labels "TEXT_CURRENT_LIVES" and "TEXT_TIMER". The menu's lives panel

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/menus/MainMenu.h"
 
 #include "engine/audio/AudioListener.h"

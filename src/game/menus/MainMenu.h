@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The menu controller `mainlv` (object "CanvasMain" of the menu scene "Select") and the quit
 // button `Quit` with its quit-time rating board.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/menus/MenuCommon.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Small helpers shared by the menu, story and map components, and where a finished or abandoned
 // level asks the menu scene to open the map on its chapter.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/menus/QuitRateButtons.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The three sprite buttons of the quit-time rating board: rate now (store page), no (never ask
 // again) and later. Each one quits the game when released after a press.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/menus/Shop.h"
 
 #include "engine/core/PlayerPrefs.h"

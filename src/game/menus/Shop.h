@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The disguise shop: `ShopCanvas` (the screen, its balances and the strip of tiles), `ItemScript`
 // (one tile per disguise), `ChoiseBtn` (the confirm button shared by every tile: BUY / USE) and
 // `DauBiNgo` (an ordinary or a pumpkin head, after the disguise in use).

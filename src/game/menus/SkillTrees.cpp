@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/menus/SkillTrees.h"
 
 #include <climits>

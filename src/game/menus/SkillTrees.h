@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The four skill trees of the upgrade screen: `StarTreeFi` (shuriken: critical chance),
 // `StarTreeHP` (health: lives and shield time), `StarTreeTrans` (disguise cooldown and duration)
 // and `StarTreeDash` (dash cooldown; its top node lets a dash break bear traps).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The scenes around the levels: the title (`FirstScene`), the intro story "cot1" (`CotTruyen`,
 // its timer `ScriptSkipAnim` and the panel reel `StoryReel`), the end story "cotend"
 // (`CotTruyenEnd`), the boss intro panel (`ChatStory`), `EndGameGoHome`, and two small helpers

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Wall-clock time for what counts real time also while the game is closed (the lives' regeneration):
 // seconds since 1970-01-01 00:00:00 UTC, with fraction. Read through one interface so that tests
 // can set and move it; the system clock unless one is installed.

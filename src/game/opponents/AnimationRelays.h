@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Relays on the soldiers' visual children: the animator there raises the strike and throw events
 // at their frames, and each relay forwards its event to the soldier it belongs to (`mainScript`).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The boss level's set pieces besides the boss:
 //   Enemy_FlyBoss  the stomp-only flyer that splits into four minions around the ninja when stomped
 //   HPFlyDrogon    a dragon that crosses the screen carrying a health bundle; hitting it drops the bundle

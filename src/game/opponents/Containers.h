@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Breakable props: the jar `CaiLo` and the barrel `ThungGo`, which break on a shuriken hit, a dash
 // or an explosion and push out what they hold, and the breakable door `HamMo`.
 #pragma once

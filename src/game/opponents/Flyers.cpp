@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/opponents/Flyers.h"
 
 #include "engine/audio/AudioSource.h"

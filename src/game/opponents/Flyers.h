@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Opponents that are not soldiers: the bee and the flyers, which wake when the ninja comes within
 // their distance (checked every 0.5 s) and home in on it, and the plain ground mover.
 //   OngDan         bee (tag "Ong"): stings on trigger contact; any shuriken, dash or blast kills it

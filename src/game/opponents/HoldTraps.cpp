@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/opponents/HoldTraps.h"
 
 #include "engine/core/Engine.h"

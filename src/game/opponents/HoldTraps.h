@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Traps that hold the ninja: the bear trap `TrapBayGau` (snaps shut, holds for `timeHold`, breaks)
 // and the cage trap `TrapLong` (springs once, drops its cage `CaiLong` with a spearman inside and
 // holds until the ninja dies). The shield or a dash at the dash skill's top level breaks either.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The soldier family. The sword soldier LinhCamKiem carries the shared rules: creation, the
 // activation range, patrol between the inner borders, noticing the ninja between the outer
 // borders, the chase with its strike ray and cooldown, hits with the critical draw, the instant

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The chargers of the soldier family. Both run back and forth between the outer borders while
 // they see the ninja and wound it by contact along a short ray, with no strike animation and no
 // cooldown; a raised shield stops the contact without sparks.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The grenade thrower and its grenade. The thrower stands still, faces one way and, while the
 // ninja is in front of it within its throw limit, throws every nemDelay seconds: the animation's
 // throw frame (Nem) searches the smallest throw force whose predicted arc lands at or past the

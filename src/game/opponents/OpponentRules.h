@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Rules shared by every opponent: finding the ninja and the level controller, the activation
 // range, the sight and strike rays, the critical draw, moving toward a point and facing it.
 // Traps and bosses build on the same helpers, so each rule lives here once.

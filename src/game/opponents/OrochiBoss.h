@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The boss of the boss level. OrochiBoss is a large sword fighter that patrols and chases by the
 // soldiers' sight rules and cycles four attack styles after each recovery:
 //   0 strike     the sword ray at the animation's hit frame (Xien)

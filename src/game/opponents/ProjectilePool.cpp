@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/opponents/ProjectilePool.h"
 
 #include "engine/physics/Rigidbody2D.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Reuse of enemy projectiles. A spawn takes an idle instance of the same template when there is
 // one (placed, re-activated: its components run onEnable again) and instantiates only when there
 // is none; a finished projectile is released (deactivated and kept) instead of destroyed. The

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/opponents/RayTraps.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Traps that kill along a line or by a poisoned object: the electric emitter `TrapMay` (three
 // vertical rays while its animation says so), the flame nozzle `TrapSet`, the poison pillar
 // `CotPhunDoc` (its stream spills over when something blocks the nozzle) and the timed poison

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/opponents/Shooters.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Fixed shooters: they wait with a sight ray from startPoint toward endPoint, and on seeing the
 // ninja start their firing animation; its events play the ready sound (ReadyToFire) and fire
 // (FireOneShot: the same ray again), then a cooldown returns them to waiting.

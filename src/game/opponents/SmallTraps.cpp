@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "game/opponents/SmallTraps.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Collapsing ground `DatTut`, the small animated or sound-only trap scripts (`Trap1`, `Trap2`,
 // `Trap2Childrent`, `Trap3`, `Trap6`, `Trap7`, `CucMau`), the scenery movers (`RotateTornado`,
 // `Twist`, `WeatherLoop`) and the level's end gate `CongChao`.

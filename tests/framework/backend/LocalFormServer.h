@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A plain-http server on a free loopback port that records the forms posted to /game/... and answers
 // each path as told. Shared by the backend client and backend command tests.
 #pragma once

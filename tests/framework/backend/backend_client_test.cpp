@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The backend client against a local server: the forms it posts, what it keeps from the answers,
 // the answers it refuses, and the addresses it will not post to.
 #include <gtest/gtest.h>

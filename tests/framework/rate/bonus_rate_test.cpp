@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The bonus rate prompt: the star routine with its bonus message, the screens after a star, the
 // gift flag, the post-gift rating, the close from the star screen and the default interval.
 #include "rate_support.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The rate prompt: its decision at the edges, one dialog at a time, the paths of the first screen
 // to the store review, the store page or the feedback mail, and the stored counters.
 #include "rate_support.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Fixture of the rate prompt tests: fresh engine, stores, message centre and store stand-in, the
 // shipped dialogs, a recorder of the rate events posted to analytics, and the played-time clock
 // under the test's control.

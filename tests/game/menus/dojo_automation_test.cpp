@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Through the automation driver, the way a player taps: the menu's "Upgrades & Shop" button, two
 // dash nodes, a health node, a shuriken node, a rock bought and put in use; then the stored keys,
 // and the next level's numbers and disguise.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The upgrade screen's four skill trees and the disguise shop, on the shipped "Select" scene with
 // a fresh save: opening, selecting, buying through the screen's own buttons, and what the next
 // level makes of the stored keys and the disguise in use.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The level map of the shipped menu scene: locks on a fresh save, the chapter scroll requirement
 // at exactly its value and one below, the page shown first, the strip position after a finished
 // level, the scroll indicator, select-then-play and refusals.

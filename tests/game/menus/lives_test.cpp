@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The lives stock against a hand-moved wall clock: regeneration while the game runs and while it
 // is closed (a restart is a fresh component over the saved keys), the labels and their format,
 // the extra slots, the unlimited period, and a clock that goes backwards.

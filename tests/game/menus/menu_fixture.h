@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The real menu, story and title scenes loaded in a headless engine with a fresh save; frames of
 // 1/60 s stepped by hand.
 #pragma once

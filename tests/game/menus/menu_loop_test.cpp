@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The whole loop from a fresh save through the automation driver, the way a player meets it:
 // boot, title, intro story, truc1, its finish board's "Next" (truc2 is not built yet, so the map
 // with truc2 unlocked), a refused locked level, truc1 again from the map, the pause menu's exit

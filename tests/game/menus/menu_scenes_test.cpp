@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The title, the stories, the menu controller and the quit button on the shipped scenes: where the
 // title leads on first and later runs, the story timer and skip, the progress reset, the gift of
 // one watched video, the volume toggle and the quit-time rating board.

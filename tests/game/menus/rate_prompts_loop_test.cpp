@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Both rate prompts from the menu, through the automation driver, on the shipped boot, managers,
 // settings and dialogs: the rate prompt's yes -> rate path into the store review, then the star
 // prompt's gift (two star presses, one gift), its close, and the post-gift rating. The stored

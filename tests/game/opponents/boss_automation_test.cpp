@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // "Boss1" fought to the end through the automation driver: the ninja goes through the gate into the
 // arena, sits through the intro on a fresh save (or fights at once where "S1" is set), then brings
 // Orochi down with shurikens and the dash, shielded, and the end story follows 5 s after its death.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The boss and its set pieces in the opponents' small Box2D world: the style sequence over
 // several recoveries, the dash pause, the teleport clamp at both borders, the landing shock against
 // the shield, what does not hurt the boss, the golem routine's timings in game time, the forced

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The gallery level driven through the automation driver, one table row per opponent kind: the
 // kind kills the ninja standing where it looks, and the ninja kills the kind with what the kind
 // gives way to (shurikens from the front or from behind, the dash, or a stomp).

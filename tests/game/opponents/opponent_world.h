@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A small level for the opponents' tests: a flat ground box, the ninja (real body, collider and
 // controller), a stand-in level controller that counts kills and deaths, an effects object whose
 // particle systems show where a splash or sparks went, and the real enemy prefabs dropped in.

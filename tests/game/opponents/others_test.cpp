@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The grenade thrower's throw window and force search, the grenade's blast (soldiers die, an
 // unshielded ninja burns, a shielded one does not) and its reuse through the projectile pool, the
 // archer's arrow through the shield, the flyers' stomp-or-sting rule on a real contact, and the bee.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The soldier family on real prefabs in a small Box2D world: the critical draw at its bounds, hp
 // and patrol reversal (and the members that turn instead), the disguise, standing still while a
 // strike cools down, the strike dealt at the animation's hit frame, sparks against the shield,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The trap gallery played through the automation driver: for each hazard the ninja is put down
 // beside it (or above it, or in its path) and walks, stands or throws; the hazard must kill it
 // with its own death kind, hold it, or pay out. With BN_TRAPS_SHOTS=<folder> set, the run also

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Traps, hazards and containers on their real prefabs in the opponents' small Box2D world: the
 // container's loot per content kind and its cone, shurikens on jars and barrels, one release per
 // container; the bear trap's hold and breaks, the cage's breaks and single spring; the electric
