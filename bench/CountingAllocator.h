@@ -6,11 +6,11 @@
 // To find where they come from, run the benchmark with BN_BENCH_ALLOC_TRACE=1: every allocation
 // counted inside a bench::TraceAllocations scope prints its call stack to stderr.
 #pragma once
+#include <execinfo.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
-#include <execinfo.h>
 #include <new>
-#include <unistd.h>
 
 namespace bench {
 inline std::atomic<long> gAllocations{0};

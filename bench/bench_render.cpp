@@ -24,7 +24,8 @@ void setUpScene(bool rotated, float shiftX = 0) {
     const char* frames[] = {"items/coin_0", "items/gem_0", "tiles/ground_top_mid", "ninja/ninja_idle_0", "fx/spark"};
     for (int i = 0; i < 3000; ++i) {
         auto* g = bn::GameObject::create("S");
-        g->transform()->setPosition({static_cast<float>(i % 60) * 0.3f - 9 + shiftX, static_cast<float>(i / 60) * 0.2f - 5, 0});
+        g->transform()->setPosition(
+            {static_cast<float>(i % 60) * 0.3f - 9 + shiftX, static_cast<float>(i / 60) * 0.2f - 5, 0});
         if (rotated) g->transform()->setEulerAngles({0, 0, static_cast<float>(i % 90)});
         auto* r = g->addComponent<bn::SpriteRenderer>();
         r->setSprite(frames[i % 5]);

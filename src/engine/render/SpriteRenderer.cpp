@@ -118,7 +118,9 @@ void drawSpriteQuad(RenderBackend& b, const Camera& cam, const Transform& t, con
 }
 
 namespace {
-bool apart(const Rect& a, const Rect& b) { return a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h; }
+bool apart(const Rect& a, const Rect& b) {
+    return a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h;
+}
 }  // namespace
 
 bool SpriteRenderer::outsideView(const Camera& cam) const {
