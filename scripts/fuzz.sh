@@ -39,10 +39,11 @@ seed settings '' content/resources/*.json tests/fixtures/boot/*.json
 seed localization '\0' content/StreamingAssets/*.json
 seed device_profile '' content/profiles/*.json
 seed automation '' fuzz/seeds/automation/*
+seed tcf_consent '' fuzz/seeds/tcf_consent/*
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(prefs_text prefs_encrypted engine_prefs scene prefab tiled_map tileset settings
-                                     localization device_profile automation)
+                                     localization device_profile automation tcf_consent)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for t in "${targets[@]}"; do

@@ -9,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 python3 tools/check_layers.py
+# The level maps: written from their layouts, and sound (start, gate, scrolls, known fields, borders).
+python3 tools/gen_levels.py --check
+python3 tools/check_levels.py
 scripts/check_format.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan >/dev/null

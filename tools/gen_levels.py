@@ -50,9 +50,9 @@ SOLID = "#SW="
 CONTROLS = {
     "btn_right": "Main Camera/TouchControls/Arrows",
     "btn_jump": "Main Camera/TouchControls/Jump",
-    "btn_shuriken": "PlayCanvas/SafeArea/FiBtn",
-    "btn_dash": "PlayCanvas/SafeArea/DashBtn",
-    "btn_transform": "PlayCanvas/SafeArea/TransBtn",
+    "btn_shuriken": "PlayCanvas/SafeArea/PlaySkillsCanvas/FiBtn",
+    "btn_dash": "PlayCanvas/SafeArea/PlaySkillsCanvas/DashBtn",
+    "btn_transform": "PlayCanvas/SafeArea/PlaySkillsCanvas/TransBtn",
 }
 PAUSE_BUTTON = "PlayCanvas/SafeArea/PauseBtn"
 # The input action each taught control stands for: pressing it on a keyboard or gamepad counts as a
@@ -319,6 +319,142 @@ TRAPS = [
 
 LEVELS = {"truc1": TRUC1, "gallery": GALLERY, "traps": TRAPS}
 
+# ---- the chapter levels: made from the segments of tools/level_library.py ----
+
+import random  # noqa: E402  (the plans below are seeded by level name, so the output is deterministic)
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_library as lib  # noqa: E402
+
+# The levels after truc1 in play order ("Boss1" sits between nui15 and Tuyet1; its map is hand-made
+# and is not generated here). The theme is the chapter's.
+CHAPTERS = [("truc", 2, 15, "bamboo"), ("rung", 1, 15, "forest"), ("nui", 1, 15, "mountain"),
+            ("Tuyet", 1, 1, "snow")]
+# Opponents in the order a player meets them: the level that introduces one shows it alone first.
+ENEMY_ORDER = ["LinhCamKiem", "LinhGacKK", "LinhGacKG", "LinhDash", "LinhGai", "LinhNemBom",
+               "EnemyOnGround"]
+DASH_SPACING = 140           # columns between two dash gaps: the dash recharges in 16 s of running
+INTRODUCE_EVERY = 3          # levels between two new opponent kinds
+BASE_SEGMENTS = 5            # segments of the first generated level
+SEGMENTS_PER_LEVELS = 3      # one more segment every this many levels
+CHECKPOINT_EVERY = 5         # segments between two checkpoints
+MOVES = ["rocks", "gap", "double_wall", "dash_gap"]
+
+
+def chapter_level_names():
+    return [f"{stem}{i}" for stem, a, b, _ in CHAPTERS for i in range(a, b + 1)]
+
+
+VARIANTS = os.path.join(ROOT, "content", "levels", "variants.json")
+
+
+def variants():
+    """The plan variant each level uses (tools/verify_levels.py moves a level whose route failed
+    to the next variant); 0 when a level is not listed."""
+    try:
+        with open(VARIANTS, encoding="utf-8") as f:
+            return json.load(f)
+    except FileNotFoundError:
+        return {}
+
+
+def plan_level(index, name, variant=0):
+    """The segment list of the `index`-th generated level (0 = truc2): a start, the body, the gate."""
+    rnd = random.Random(name if variant == 0 else f"{name}/{variant}")
+    known = ENEMY_ORDER[:min(len(ENEMY_ORDER), 1 + index // INTRODUCE_EVERY)]
+    new_kind = known[-1] if index % INTRODUCE_EVERY == 0 and index // INTRODUCE_EVERY < len(ENEMY_ORDER) else None
+    n = BASE_SEGMENTS + index // SEGMENTS_PER_LEVELS
+    enemy_share = 0.25 + 0.25 * index / 45
+    body = []
+    for i in range(n):
+        if rnd.random() < enemy_share:
+            body.append(("enemy", rnd.choice(known)))
+        else:
+            body.append((rnd.choice(MOVES), None))
+    body[0] = ("run", None)
+    if new_kind:  # the new opponent first, on its own after a calm run
+        body.insert(1, ("enemy", new_kind))
+    # The three scrolls: one on the running line, one on a wall's top, one on a ledge off the route.
+    third = max(1, len(body) // 3)
+    body.insert(third, ("run_scroll", None))
+    body.insert(2 * third + 1, ("wall_scroll", None))
+    body.insert(len(body) - 1, ("ledge_scroll", None))
+    sections = [lib.seg("start", _start_grid(), [start(3)])]
+    last_dash = -DASH_SPACING
+    for i, (what, kind) in enumerate(body):
+        here = sum(len(s["grid"][0]) for s in sections)
+        if what == "dash_gap":
+            if here - last_dash < DASH_SPACING:
+                what = "gap"
+            else:
+                last_dash = here
+        v = i + index
+        if i and i % CHECKPOINT_EVERY == 0:
+            sections.append(lib.run(v, width=6, coins=2, checkpoint=True))
+        if what == "enemy":
+            sections.append(lib.enemy_stretch(kind, v))
+        elif what == "run_scroll":
+            sections.append(lib.run(v, scroll=True, heart=index % 4 == 3))
+        elif what == "wall_scroll":
+            sections.append(lib.double_wall(v, gem=True, scroll=True))
+        elif what == "ledge_scroll":
+            sections.append(lib.high_ledge(v))
+        elif what == "double_wall":
+            sections.append(lib.double_wall(v, gem=rnd.random() < 0.3))
+        else:
+            sections.append(lib.SEGMENTS[what](v))
+        if what != "run_scroll" and rnd.random() < 0.5:
+            sections.append(lib.run(v, width=8, coins=4, jars=rnd.choice((0, 1, 2))))
+    sections.append(lib.seg("the gate", _gate_grid(), [finish(GATE_COL)]))
+    return sections
+
+
+def _start_grid():
+    g = lib.Grid(10)
+    g.text(1, lib.GROUND - 1, "p")
+    return g
+
+
+def _gate_grid():
+    g = lib.Grid(30)
+    for r in range(lib.GROUND):
+        g.text(28, r, "SS")
+    g.text(7, lib.GROUND - 6, "O.O.O")
+    g.decorate(1, range(2, 12))
+    return g
+
+
+def chapter_levels():
+    out = {}
+    chosen = variants()
+    for i, name in enumerate(chapter_level_names()):
+        secs = plan_level(i, name, chosen.get(name, 0))
+        out[name] = secs
+    return out
+
+
+def route_of(sections):
+    """The reference route of an assembled level: the segments' steps at world x."""
+    steps = [{"wait": START_WAIT_FRAMES}, {"press": "right"}]
+    base = 0
+    for s in sections:
+        for k, st in enumerate(s["route"]):
+            st = dict(st)
+            if k == 0:
+                st["segment"] = s["title"]
+            for key in ("x", "hop"):  # the places a step waits for, at world x
+                if key in st:
+                    st[key] = round(base + st[key], 2)
+            steps.append(st)
+        if s["title"] == "the gate":
+            steps.append({"x": base + GATE_COL - 2, "segment": "the gate"})
+        base += len(s["grid"][0])
+    return {"format": 1, "steps": steps}
+
+
+GATE_COL = 16          # the gate's column in the last section
+START_WAIT_FRAMES = 90  # the fade-in: the controls answer once it is over
+
 
 # ---- building ----
 
@@ -522,22 +658,53 @@ def write(doc):
     return text + "\n"
 
 
+def scene_text(level):
+    return json.dumps({"format": 1, "include": ["scenes/level_template.json"], "map": f"levels/{level}.tmj"}) + "\n"
+
+
+def outputs():
+    """Every file the generator writes: path -> text."""
+    files = {}
+    for level, sections in LEVELS.items():
+        doc, _ = build(level, sections)
+        files[os.path.join("content", "levels", level + ".tmj")] = write(doc)
+    names = []
+    for level, sections in chapter_levels().items():
+        doc, _ = build(level, [(s["title"], s["grid"], s["objs"]) for s in sections])
+        files[os.path.join("content", "levels", level + ".tmj")] = write(doc)
+        files[os.path.join("content", "levels", level + ".route.json")] = json.dumps(route_of(sections), indent=1) + "\n"
+        files[os.path.join("content", "scenes", level + ".json")] = scene_text(level)
+        names.append(level)
+    # The build list: what is there stays in its place; the generated levels follow in play order.
+    with open(os.path.join(ROOT, "content", "build.json"), encoding="utf-8") as f:
+        scenes = json.load(f)["scenes"]
+    # A list that has every generated level already stays as it is (other scenes, e.g. "Boss1",
+    # may have been added after them).
+    if not set(names) <= set(scenes):
+        scenes = [s for s in scenes if s not in names] + names
+    files[os.path.join("content", "build.json")] = json.dumps({"scenes": scenes}) + "\n"
+    return files
+
+
 def main():
     check = "--check" in sys.argv
     bad = False
-    for level, sections in LEVELS.items():
-        doc, info = build(level, sections)
-        path = os.path.join(ROOT, "content", "levels", level + ".tmj")
-        text = write(doc)
+    for rel, text in outputs().items():
+        path = os.path.join(ROOT, rel)
         if check:
-            with open(path, encoding="utf-8") as f:
-                if f.read() != text:
-                    print(f"{path} differs from its layout")
-                    bad = True
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except FileNotFoundError:
+                same = False
+            if not same:
+                print(f"{path} differs from its layout")
+                bad = True
             continue
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        print(f"{path}: {info}")
+    if not check:
+        print(f"wrote {len(outputs())} files")
     return 1 if bad else 0
 
 

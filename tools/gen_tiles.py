@@ -11,6 +11,10 @@ from gen_ninja import OUT
 
 T = 64
 COLS = 8
+# Empty border around every tile in the sheet, filled with the tile's own edge pixels: smoothing
+# at a tile's edge (scaled windows, sub-pixel camera positions) then never reaches the neighbour.
+PAD = 2
+CELL = T + 2 * PAD
 DIRT = R.hexc('#8b5a34')
 DIRT_D = R.hexc('#5e3a20')
 GRASS = R.hexc('#6cc644')
@@ -290,13 +294,14 @@ def build(out_dir, levels_dir):
         'wood_plank_thin': lambda: planks(True), 'metal_top': lambda: metal(True),
         'signpost': signpost, 'flowers': lambda: bush(True),
     }
-    sh = Sheet('tiles', pad=0)
+    sh = Sheet('tiles', pad=PAD, extrude=PAD)
     place = {}
     for tid, name, _, _, _ in TILES:
         sh.add(name, makers[name](), (0.0, 0.0))
-        place[tid] = ((tid % COLS) * T, (tid // COLS) * T)
+        place[tid] = (PAD + (tid % COLS) * CELL, PAD + (tid // COLS) * CELL)
     rows = (len(TILES) + COLS - 1) // COLS
-    sh.save(out_dir, fixed_layout=(COLS * T, rows * T, place))
+    sheet_w, sheet_h = COLS * CELL, rows * CELL
+    sh.save(out_dir, fixed_layout=(sheet_w, sheet_h, place))
 
     tiles = []
     for tid, name, surface, collide, desc in TILES:
@@ -308,8 +313,9 @@ def build(out_dir, levels_dir):
         x, y = place[tid]
         tiles.append({"id": tid, "x": x, "y": y, "width": T, "height": T, "properties": props})
     tsj = {"type": "tileset", "version": "1.10", "tiledversion": "1.10.2", "name": "bamboo_tiles",
-           "image": "../sprites/tiles.png", "imagewidth": COLS * T, "imageheight": rows * T,
-           "tilewidth": T, "tileheight": T, "columns": COLS, "tilecount": len(TILES), "margin": 0, "spacing": 0,
+           "image": "../sprites/tiles.png", "imagewidth": sheet_w, "imageheight": sheet_h,
+           "tilewidth": T, "tileheight": T, "columns": COLS, "tilecount": len(TILES), "margin": PAD,
+           "spacing": 2 * PAD,
            "tiles": tiles}
     os.makedirs(levels_dir, exist_ok=True)
     with open(os.path.join(levels_dir, 'bamboo_tiles.tsj'), 'w') as f:

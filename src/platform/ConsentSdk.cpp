@@ -10,6 +10,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/Widgets.h"
@@ -43,13 +44,15 @@ std::mutex& prefsMutex() {
 
 nlohmann::json readPrefs() {
     std::string text;
-    if (!bn::readWholeFile(SharedPreferences::filePath(), text)) return nlohmann::json::object();
-    try {
-        auto doc = nlohmann::json::parse(text, nullptr, true, false);
-        if (doc.is_object()) return doc;
-    } catch (const nlohmann::json::exception&) {
-    }
-    bn::Log::warn("shared preferences {} are unreadable; starting empty", SharedPreferences::filePath().string());
+    const auto path = SharedPreferences::filePath();
+    if (!bn::readWholeFile(path, text)) return nlohmann::json::object();
+    nlohmann::json doc;
+    const bn::JsonError err = bn::parseJson(text, doc);
+    if (!err && doc.is_object()) return doc;
+    // Kept for inspection rather than overwritten by the next write.
+    const auto aside = bn::moveAside(path);
+    bn::Log::warn("shared preferences {} are unreadable ({}); moved to {}, starting empty", path.string(),
+                  err ? err.text() : std::string("not a JSON object"), aside.string());
     return nlohmann::json::object();
 }
 

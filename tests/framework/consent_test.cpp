@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <thread>
 
 #include "analytics_support.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Paths.h"
 #include "framework/core/UiBridge.h"
 #include "framework/core/UiUtilities.h"
 
@@ -243,3 +247,38 @@ TEST_F(ConsentTest, SdkThreadAnswersReachTheMainThreadThroughTheDispatcher) {
 }
 
 }  // namespace
+
+// The shared preferences are another program's file as much as ours: a broken one is kept aside
+// for inspection, never overwritten by the next consent answer.
+TEST(SharedPreferencesFile, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bn-shared-prefs-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path before = bn::Paths::dataDir();
+    bn::Paths::setDataDir(dir);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"not JSON", "{\"IABTCF_TCString\": \"CP"}, {"not an object", "[1, 2]"},
+                 {"nested too deep", std::string(100000, '[') + std::string(100000, ']')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(SharedPreferences::filePath()) << c.text; }
+        EXPECT_FALSE(SharedPreferences::GetString("IABTCF_TCString").has_value());
+        SharedPreferences::SetString("IABTCF_TCString", "CPnew");
+        EXPECT_EQ(SharedPreferences::GetString("IABTCF_TCString"), "CPnew");
+        int aside = 0;
+        for (auto& e : fs::directory_iterator(dir)) {
+            if (e.path().filename().string().find(".corrupt-") == std::string::npos) continue;
+            std::ifstream in(e.path());
+            std::string kept((std::istreambuf_iterator<char>(in)), {});
+            if (kept == c.text) ++aside;
+            fs::remove(e.path());
+        }
+        EXPECT_EQ(aside, 1) << "the broken file is kept, byte for byte";
+        fs::remove(SharedPreferences::filePath());
+    }
+    bn::Paths::setDataDir(before);
+    fs::remove_all(dir);
+}

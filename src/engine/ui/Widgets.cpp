@@ -52,6 +52,8 @@ BN_REGISTER(Selectable) {
 
 BN_REGISTER(Button) {
     c.field("onClick", &Button::onClickCalls);
+    c.field("onPress", &Button::onPressCalls);
+    c.field("onRelease", &Button::onReleaseCalls);
     c.method("Click", &Button::Click);
 }
 
@@ -312,10 +314,29 @@ void Button::click() {
     onClick.invoke();
 }
 
+void Button::pointerDown(int fingerId, Vec2 screen) {
+    Selectable::pointerDown(fingerId, screen);
+    if (!pressed_ || holding_) return;
+    holding_ = true;
+    runCalls(onPressCalls, {}, gameObject());
+}
+
+void Button::releaseHold() {
+    if (!holding_) return;
+    holding_ = false;
+    runCalls(onReleaseCalls, {}, gameObject());
+}
+
 void Button::pointerUp(int fingerId, Vec2 screen, bool inside) {
     bool wasPressed = pressed_;
     Selectable::pointerUp(fingerId, screen, inside);
+    releaseHold();
     if (wasPressed && inside) click();
+}
+
+void Button::onDisable() {
+    Selectable::onDisable();
+    releaseHold();
 }
 
 // ---------------- Slider ----------------

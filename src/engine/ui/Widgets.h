@@ -190,6 +190,10 @@ public:
     Button() = default;
     // Scene-bound calls (field "onClick").
     std::vector<std::string> onClickCalls;
+    // Scene-bound calls of a held button (fields "onPress", "onRelease"): the press runs when a
+    // pointer goes down on it, the release when that pointer lets go anywhere or the button goes
+    // away while held, so every press is followed by exactly one release.
+    std::vector<std::string> onPressCalls, onReleaseCalls;
     // Run-time handlers.
     UIEvent<> onClick;
 
@@ -197,7 +201,13 @@ public:
     void click();
     // Operation by name: "Click".
     void Click() { click(); }
+    void pointerDown(int fingerId, Vec2 screen) override;
     void pointerUp(int fingerId, Vec2 screen, bool inside) override;
+    void onDisable() override;
+
+private:
+    bool holding_ = false;  // the press calls ran and the release calls are owed
+    void releaseHold();
 };
 
 enum class SliderDirection : int { LeftToRight, RightToLeft, BottomToTop, TopToBottom };

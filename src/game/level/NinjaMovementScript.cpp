@@ -46,9 +46,9 @@ constexpr float kWallLeanSin = 0.97572339f;
 constexpr const char* kPlayCanvasPath = "PlayCanvas";
 constexpr const char* kArrowsPath = "Main Camera/TouchControls/Arrows";
 constexpr const char* kJumpPath = "Main Camera/TouchControls/Jump";
-constexpr const char* kFiButtonPath = "PlayCanvas/SafeArea/FiBtn";
-constexpr const char* kDashButtonPath = "PlayCanvas/SafeArea/DashBtn";
-constexpr const char* kTransButtonPath = "PlayCanvas/SafeArea/TransBtn";
+constexpr const char* kFiButtonPath = "PlayCanvas/SafeArea/PlaySkillsCanvas/FiBtn";
+constexpr const char* kDashButtonPath = "PlayCanvas/SafeArea/PlaySkillsCanvas/DashBtn";
+constexpr const char* kTransButtonPath = "PlayCanvas/SafeArea/PlaySkillsCanvas/TransBtn";
 constexpr const char* kCheckButtonPath = "PlayCanvas/SafeArea/CheckBtn";
 
 // The level controller, reached through its object by named operations and registered fields,

@@ -225,10 +225,13 @@ TEST_F(LevelMap, TestSwitchMakesEveryLevelSelectable) {
     EXPECT_EQ(comp<game::PlayButton>("LevelMap/PlayButton")->lvname, "Truc9");
 }
 
+// "Boss1" is in the catalogue before its scene is in the build list.
 TEST_F(LevelMap, PlayButtonStaysOnTheMapForALevelNotBuiltYet) {
-    setInt("Truc2", 1);
+    if (bn::Engine::get().scenes().indexOf("Boss1") >= 0) GTEST_SKIP() << "every level has its scene";
+    setInt("Boss1", 1);
     open();
-    tap("Truc2");
+    page(3);
+    tap("Boss1");
     comp<bn::Button>("LevelMap/PlayButton")->click();
     frames(2);
     EXPECT_EQ(scene(), "Select");

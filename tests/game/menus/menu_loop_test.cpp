@@ -83,9 +83,21 @@ TEST_F(MenuLoop, FreshSaveWalksTitleStoryLevelMapAndBack) {
     EXPECT_EQ(w.pref("Truc2"), 1);
     w.step(60);
 
-    // "Next": truc2 has no scene yet, so the map opens with it unlocked.
+    // "Next" goes on to truc2; its pause menu's exit opens the map with truc2 unlocked.
     w.click("FinishCavas/SafeArea/Panel/Next");
-    ASSERT_TRUE(w.reach("CanvasMain", 2, "Next -> the menu scene")) << failure;
+    ASSERT_TRUE(w.until(
+        [&] {
+            const json a = w.ask(
+                {{"cmd", "get"}, {"object", "MainEventLog"}, {"component", "MainEventsLog"}, {"field", "sceneName"}});
+            return a.value("ok", false) && a["value"] == "Truc2";
+        },
+        300, "Next -> truc2"))
+        << failure;
+    w.step(120);
+    w.ask({{"cmd", "call"}, {"object", "MainEventLog"}, {"message", "Pause"}});
+    w.step(2);
+    w.click("PauseCanvas/SafeArea/Panel/Menu");
+    ASSERT_TRUE(w.reach("CanvasMain", 2, "pause exit in truc2 -> the menu scene")) << failure;
     EXPECT_TRUE(w.active("LevelMap")) << "the map, not the main panel";
     EXPECT_TRUE(w.active("LevelMap/Truc"));
     EXPECT_FALSE(w.active("CanvasMain/MainPanel"));
