@@ -15,13 +15,17 @@
 
 namespace {
 
-std::filesystem::path benchDir() {
-    static auto dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("bn-bench-fw-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+// The data folder on the disk, or on a memory file system (/dev/shm), where a sync costs nothing:
+// the same flush there measures serialization, encryption, the write and the rename alone.
+constexpr const char* kMemoryFs = "/dev/shm";
+
+std::filesystem::path benchDir(bool inMemory) {
+    const std::string name = "bn-bench-fw-" + std::to_string(::getpid());
+    static auto disk = std::filesystem::temp_directory_path() / name;
+    static auto memory = std::filesystem::is_directory(kMemoryFs) ? std::filesystem::path(kMemoryFs) / name : disk;
+    const auto& d = inMemory ? memory : disk;
+    std::filesystem::create_directories(d);
+    return d;
 }
 
 void fill500() {
@@ -37,8 +41,8 @@ void fill500() {
     }
 }
 
-void setUp(bool encrypted) {
-    bn::Paths::setDataDir(benchDir());
+void setUp(bool encrypted, bool inMemory = false) {
+    bn::Paths::setDataDir(benchDir(inMemory));
     bn::PlayerPrefs::reset();
     kesto::PrefsFile::reset();
     kesto::PrefsFile::setDeviceIdSource([] { return std::string("bench-device"); });
@@ -46,17 +50,21 @@ void setUp(bool encrypted) {
     fill500();
 }
 
+// A whole crash-safe flush: serialize, write a temporary, sync it, rename it over the file, sync
+// the folder. On the disk the two syncs are most of it; see the in-memory form for the rest.
 void BM_PrefsFlush500(benchmark::State& state) {
     const bool encrypted = state.range(0) != 0;
-    setUp(encrypted);
+    const bool inMemory = state.range(1) != 0;
+    setUp(encrypted, inMemory);
     int n = 0;
     for (auto _ : state) {
         kesto::PrefsFile::SetInt("KESTO_key_0", ++n);  // a change, so every flush writes
         if (!kesto::PrefsFile::Flush()) state.SkipWithError("flush failed");
     }
-    state.SetLabel(encrypted ? "encrypted" : "plain");
+    state.SetLabel(std::string(encrypted ? "encrypted" : "plain") +
+                   (inMemory ? ", memory file system: no disk sync" : ", disk: syncs included"));
 }
-BENCHMARK(BM_PrefsFlush500)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsFlush500)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsLoad500(benchmark::State& state) {
     const bool encrypted = state.range(0) != 0;
@@ -97,6 +105,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
-    std::filesystem::remove_all(benchDir(), ec);
+    std::filesystem::remove_all(benchDir(true), ec);
+    std::filesystem::remove_all(benchDir(false), ec);
     return 0;
 }

@@ -47,6 +47,7 @@ static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
     for (; i < 900; ++i) frame(i);  // pools, contact buffers and texts reach their working sizes
     const long before = bench::allocations();
     long frames = 0;
+    bench::TraceAllocations trace;
     for (auto _ : state) {
         frame(i++);
         ++frames;
@@ -56,6 +57,7 @@ static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    trace.stop();
     state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(frames ? frames : 1);
     Input::reset();
     Engine::reset();

@@ -83,10 +83,12 @@ void level(benchmark::State& state, bool withSoldiers) {
     const long before = bench::allocations();
     long frames = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    bench::TraceAllocations trace;
     for (auto _ : state) {
         frame();
         ++frames;
     }
+    trace.stop();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(frames ? frames : 1);
     state.counters["realtime_factor"] = wall > 0 ? double(frames) * kFrame / wall : 0;

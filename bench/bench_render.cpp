@@ -12,7 +12,10 @@
 
 namespace {
 
-void setUpScene(bool rotated) {
+// Far enough right of the camera that no sprite of the grid is in view.
+constexpr float kOffScreenShift = 1000;
+
+void setUpScene(bool rotated, float shiftX = 0) {
     bn::Engine::reset();
     auto& rs = bn::RenderSystem::get();
     rs.setBackend(bn::makeOffscreenBackend(1280, 720));
@@ -21,7 +24,8 @@ void setUpScene(bool rotated) {
     const char* frames[] = {"items/coin_0", "items/gem_0", "tiles/ground_top_mid", "ninja/ninja_idle_0", "fx/spark"};
     for (int i = 0; i < 3000; ++i) {
         auto* g = bn::GameObject::create("S");
-        g->transform()->setPosition({static_cast<float>(i % 60) * 0.3f - 9, static_cast<float>(i / 60) * 0.2f - 5, 0});
+        g->transform()->setPosition(
+            {static_cast<float>(i % 60) * 0.3f - 9 + shiftX, static_cast<float>(i / 60) * 0.2f - 5, 0});
         if (rotated) g->transform()->setEulerAngles({0, 0, static_cast<float>(i % 90)});
         auto* r = g->addComponent<bn::SpriteRenderer>();
         r->setSprite(frames[i % 5]);
@@ -35,8 +39,8 @@ void setUpScene(bool rotated) {
     p->emit(500);
 }
 
-void drawFrames(benchmark::State& state, bool rotated) {
-    setUpScene(rotated);
+void drawFrames(benchmark::State& state, bool rotated, float shiftX = 0) {
+    setUpScene(rotated, shiftX);
     auto& rs = bn::RenderSystem::get();
     for (auto _ : state) {
         bn::Engine::get().tick(1.0 / 60);  // animate + render into the offscreen surface
@@ -45,7 +49,8 @@ void drawFrames(benchmark::State& state, bool rotated) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["sprites_per_ms"] =
         benchmark::Counter(3000.0 * static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = rs.backend().drawCalls();
+    if (shiftX == 0) state.counters["draw_calls"] = rs.backend().drawCalls();
+    else state.counters["offscreen_submits"] = rs.backend().drawCalls() - 1;  // less the particle system's call
     bn::Engine::reset();
 }
 
@@ -53,6 +58,9 @@ void BM_Offscreen3000SpritesAnd500Particles(benchmark::State& s) { drawFrames(s,
 void BM_Offscreen3000RotatedSpritesAnd500Particles(benchmark::State& s) { drawFrames(s, true); }
 BENCHMARK(BM_Offscreen3000SpritesAnd500Particles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Offscreen3000RotatedSpritesAnd500Particles)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same rotated sprites all out of the camera's view (the particles stay in view).
+void BM_Offscreen3000RotatedSpritesOutOfView(benchmark::State& s) { drawFrames(s, true, kOffScreenShift); }
+BENCHMARK(BM_Offscreen3000RotatedSpritesOutOfView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

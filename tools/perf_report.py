@@ -58,6 +58,12 @@ def ns(b):
     return b["real_time"] * scale
 
 
+def cpu_ns(b):
+    """CPU time per iteration: ratios of two benchmarks stay meaningful on a loaded machine."""
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+    return b["cpu_time"] * scale
+
+
 def find(results, pattern, exclude=None):
     rx = re.compile(pattern)
     ex = re.compile(exclude) if exclude else None
@@ -85,17 +91,20 @@ def goal_physics(res):
     eng, raw = find(res, r"Step.*Engine|PhysicsStep", r"Raw"), find(res, r"RawBox2D")
     if not eng or not raw:
         return [("physics step / raw Box2D, same world", None, "<= 1.10x", None, None, None)]
-    r = ns(eng[0]) / ns(raw[0])
-    return [("physics step / raw Box2D, same world", f"{r:.2f}x ({ns(eng[0]) / 1e3:.1f} us vs {ns(raw[0]) / 1e3:.1f} us)",
+    r = cpu_ns(eng[0]) / cpu_ns(raw[0])
+    return [("physics step / raw Box2D, same world (CPU time)",
+             f"{r:.2f}x ({cpu_ns(eng[0]) / 1e3:.1f} us vs {cpu_ns(raw[0]) / 1e3:.1f} us)",
              "<= 1.10x", r <= 1.10, f"{(r / 1.10 - 1) * 100:.0f}% over", eng[0])]
 
 
 def goal_enemies(res):
-    full, empty = find(res, r"Enemies|60Enemy"), find(res, r"EmptyLevel|Empty")
+    full = find(res, r"With60|60Enemies|60Soldiers", r"Without")
+    empty = find(res, r"WithoutEnemies|EmptyLevel")
     if not full or not empty:
         return [("level frame with 60 enemies / empty level", None, "(reported)", None, None, None)]
-    r = ns(full[0]) / ns(empty[0])
-    return [("level frame with 60 enemies / empty level", f"{r:.2f}x", "(reported)", True, None, None)]
+    r = cpu_ns(full[0]) / cpu_ns(empty[0])
+    return [(f"level frame with 60 enemies / empty level, CPU time ({full[0]['name']} / {empty[0]['name']})",
+             f"{r:.2f}x ({cpu_ns(full[0]) / 1e3:.0f} us vs {cpu_ns(empty[0]) / 1e3:.0f} us)", "(reported)", True, None, None)]
 
 
 def goal_allocations(res):
@@ -114,8 +123,9 @@ def goal_level_load(res):
     load, parse = find(res, r"LevelLoad|LoadLevel|Load(Truc|Level|Map|Sandbox)", r"Raw|Parse|Prefs"), find(res, r"RawParse|RawJson|JsonParse")
     if not load or not parse:
         return [("level load / raw JSON parse of the same map", None, "<= 4x", None, None, None)]
-    r = ns(load[0]) / ns(parse[0])
-    return [("level load / raw JSON parse of the same map", f"{r:.2f}x", "<= 4x", r <= 4, f"{(r / 4 - 1) * 100:.0f}% over",
+    r = cpu_ns(load[0]) / cpu_ns(parse[0])
+    return [("level load / raw JSON parse of the same map (CPU time)", f"{r:.2f}x ({cpu_ns(load[0]) / 1e6:.1f} ms vs "
+             f"{cpu_ns(parse[0]) / 1e6:.1f} ms)", "<= 4x", r <= 4, f"{(r / 4 - 1) * 100:.0f}% over",
              load[0])]
 
 
@@ -166,17 +176,20 @@ def goal_boot(res):
 
 
 def goal_rtf(res):
-    b = [x for x in res if "realtime_factor" in x]
-    if b:
-        v = b[0]["realtime_factor"]
-        return [("headless real-time factor", f"{v:.0f}x", ">= 500x", v >= 500, f"{500 / v:.1f}x too slow", b[0])]
+    rows = []
+    # Benchmarked levels (wall time of the measured frames, so a loaded machine lowers them).
+    for b in (x for x in res if "realtime_factor" in x):
+        v = b["realtime_factor"]
+        rows.append((f"headless real-time factor: {b['name']} (wall time)", f"{v:.0f}x", ">= 500x", v >= 500,
+                     f"{500 / v:.1f}x too slow", b))
     if not exe_path():
-        return [("headless real-time factor", None, ">= 500x", None, None, None)]
+        return rows or [("headless real-time factor", None, ">= 500x", None, None, None)]
     start, _ = timed_run(["--headless", "--scene", HEAVIEST_LEVEL, "--seconds", "0.0167"])
     total, code = timed_run(["--headless", "--scene", HEAVIEST_LEVEL, "--seconds", str(RTF_GAME_SECONDS)])
     v = RTF_GAME_SECONDS / max(total - start, 1e-6)
-    return [(f"headless real-time factor, {HEAVIEST_LEVEL}, {RTF_GAME_SECONDS} game s (start-up excluded)", f"{v:.0f}x",
-             ">= 500x", v >= 500 and code == 0, f"{500 / v:.1f}x too slow", None)]
+    rows.append((f"headless real-time factor, {HEAVIEST_LEVEL}, {RTF_GAME_SECONDS} game s (start-up excluded, wall time)",
+                 f"{v:.0f}x", ">= 500x", v >= 500 and code == 0, f"{500 / v:.1f}x too slow", None))
+    return rows
 
 
 GOALS = [goal_physics, goal_enemies, goal_allocations, goal_level_load, goal_draw_calls, goal_flush, goal_boot, goal_rtf]
@@ -250,13 +263,15 @@ def main():
             top = profile(b) if b and not a.no_profile else []
             out += (["", "Top of a perf profile of `" + b["name"] + "`:", "", "```"] + top + ["```", ""]) if top else \
                 ["", "(no profile: " + ("perf cannot run here" if b else "a count or a whole-game run, not one benchmark's time") + ")", ""]
-    out += ["", "## Every benchmark of the run", "", "| program | benchmark | real time | counters |", "|---|---|---|---|"]
+    out += ["", "## Every benchmark of the run", "", "| program | benchmark | real time | CPU time | counters |",
+            "|---|---|---|---|---|"]
     skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations", "real_time",
             "cpu_time", "time_unit", "family_index", "per_family_instance_index", "program", "stdout", "label",
             "aggregate_name", "error_occurred", "error_message"}
     for b in res:
         counters = ", ".join(f"{k}={v:.4g}" for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
-        out.append(f"| {b['program']} | {b['name']} | {b['real_time']:.4g} {b.get('time_unit', 'ns')} | {counters} |")
+        unit = b.get('time_unit', 'ns')
+        out.append(f"| {b['program']} | {b['name']} | {b['real_time']:.4g} {unit} | {b['cpu_time']:.4g} {unit} | {counters} |")
     with open(a.out, "w") as f:
         f.write("\n".join(out) + "\n")
     print(f"wrote {a.out}: {sum(1 for r in rows if r[3])} met, {len(missed)} missed, "

@@ -203,6 +203,37 @@ TEST_F(RenderSprite, RotatedSpriteKeepsItsArea) {
     EXPECT_TRUE(isBlue(pixel(45, 15)));
 }
 
+TEST_F(RenderSprite, OnlySpritesTheCameraCanSeeAreSubmitted) {
+    makeContent();
+    auto& rs = offscreen(100, 100);
+    camera();  // sees x and y in -5..5
+    // "whole" is 4 x 2 units with its pivot at the bottom-left corner.
+    struct Case {
+        Vec3 pos;
+        float degrees;
+        int calls;
+        const char* what;
+    } cases[] = {
+        {{1, 1, 0}, 0, 1, "inside"},
+        {{-8, 0, 0}, 0, 1, "partly inside on the left"},
+        {{20, 0, 0}, 0, 0, "right of the view"},
+        {{0, -7.5f, 0}, 0, 0, "below the view"},
+        {{5.5f, 0, 0}, 180, 1, "outside unturned, turned back into view about its pivot"},
+        {{10, 0, 0}, 180, 0, "outside however it is turned"},
+        {{-5.5f, -5.5f, 0}, 45, 1, "a corner reaching into the view"},
+    };
+    for (const Case& c : cases) {
+        auto* r = sprite("S", "test/whole", c.pos);
+        r->transform()->setEulerAngles({0, 0, c.degrees});
+        Engine::get().tick(0.016);
+        EXPECT_EQ(rs.backend().drawCalls(), c.calls) << c.what;
+        if (c.calls == 1) {
+            EXPECT_GT(countNoDraw(isRed) + countNoDraw(isBlue), 0) << c.what;
+        }
+        Engine::get().destroyImmediate(r->gameObject());
+    }
+}
+
 TEST_F(RenderSprite, NullBackendDrawsNothingAndScreenshotStillWorks) {
     makeContent();
     auto& rs = RenderSystem::get();  // default: the null backend (headless)

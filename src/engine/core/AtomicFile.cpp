@@ -41,7 +41,9 @@ std::string writeFileAtomically(const std::filesystem::path& target, std::string
                                 std::to_string(bytes.size()) + " bytes: " + (n < 0 ? std::strerror(errno) : "no progress"));
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) return fail("sync of " + tmpl + " failed: " + std::strerror(errno));
+    // The data and the size (what reading it back needs) reach the disk before the rename; the
+    // file's times may follow later, as they matter to no reader.
+    if (::fdatasync(fd) != 0) return fail("sync of " + tmpl + " failed: " + std::strerror(errno));
     int rc = ::close(fd);
     fd = -1;
     if (rc != 0) return fail("close of " + tmpl + " failed: " + std::strerror(errno));

@@ -38,7 +38,7 @@ const BaseRegistration gBaseRegistration;
 
 Component::~Component() = default;
 
-std::uint32_t Component::callbackMask() const {
+std::uint32_t Component::computeCallbackMask() const {
     const ClassInfo* ci = classInfo();
     return ci ? ci->callbacks : kAllCallbacks;
 }

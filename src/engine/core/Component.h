@@ -65,7 +65,11 @@ public:
 
     bool isBehaviour() const { return behaviour_; }
     // CallbackBit set of the callbacks this component's class overrides (all when unregistered).
-    std::uint32_t callbackMask() const;
+    // Asked per receiver in every contact delivery: worked out once, on the first ask.
+    std::uint32_t callbackMask() const {
+        if (callbacks_ == kCallbacksUnknown) callbacks_ = computeCallbackMask();
+        return callbacks_;
+    }
     bool destroyed() const { return destroyed_; }
 
 protected:
@@ -74,6 +78,9 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    static constexpr std::uint32_t kCallbacksUnknown = ~0u;
+    std::uint32_t computeCallbackMask() const;
+    mutable std::uint32_t callbacks_ = kCallbacksUnknown;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
     bool destroyed_ = false;

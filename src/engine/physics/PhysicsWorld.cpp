@@ -536,6 +536,7 @@ template <typename Fn> void forReceivers(Collider2D& self, ObjectId bodyObject, 
     GameObject* g = self.gameObject();
     // Objects are re-resolved after every call: a receiver may destroy anything, even at once.
     auto run = [&](ObjectId oid) {
+        if (auto* o = static_cast<GameObject*>(Object::resolve(oid)); !o || !(o->callbackMask() & bit)) return;
         for (std::size_t i = 0;; ++i) {
             auto* o = static_cast<GameObject*>(Object::resolve(oid));
             if (!o || o->destroyed() || !o->activeInHierarchy() || i >= o->components().size()) return;

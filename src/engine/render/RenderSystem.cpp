@@ -18,8 +18,14 @@ RenderSystem::RenderSystem() : backend_(makeNullBackend()) {
     registerSpriteLoaders();
     layers_ = {"Background", "Default", "Foreground", "Effects", "UI"};
     order = 100;
-    world_.reserve(256);
-    sorted_.reserve(256);
+    // Working sizes of a level; beyond them a list grows when something is added, never while a
+    // frame walks it (the per-frame buffers grow with their lists).
+    world_.reserve(kWorkingDrawables);
+    sorted_.reserve(kWorkingDrawables);
+    animators_.reserve(kWorkingAnimated);
+    animRefs_.reserve(kWorkingAnimated);
+    particles_.reserve(kWorkingAnimated);
+    partRefs_.reserve(kWorkingAnimated);
 }
 
 RenderSystem::~RenderSystem() {
@@ -59,6 +65,7 @@ void RenderSystem::addWorld(WorldDrawable* d) {
     if (std::find(world_.begin(), world_.end(), d) != world_.end()) return;
     d->drawSequence = nextSequence_++;
     world_.push_back(d);
+    sorted_.reserve(world_.capacity());
 }
 void RenderSystem::removeWorld(WorldDrawable* d) { std::erase(world_, d); }
 void RenderSystem::addCamera(Camera* c) {
@@ -66,11 +73,15 @@ void RenderSystem::addCamera(Camera* c) {
 }
 void RenderSystem::removeCamera(Camera* c) { std::erase(cameras_, c); }
 void RenderSystem::addAnimator(Animator* a) {
-    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+    if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) return;
+    animators_.push_back(a);
+    animRefs_.reserve(animators_.capacity());
 }
 void RenderSystem::removeAnimator(Animator* a) { std::erase(animators_, a); }
 void RenderSystem::addParticles(ParticleSystem* p) {
-    if (std::find(particles_.begin(), particles_.end(), p) == particles_.end()) particles_.push_back(p);
+    if (std::find(particles_.begin(), particles_.end(), p) != particles_.end()) return;
+    particles_.push_back(p);
+    partRefs_.reserve(particles_.capacity());
 }
 void RenderSystem::removeParticles(ParticleSystem* p) { std::erase(particles_, p); }
 void RenderSystem::addCanvas(Canvas* c) {

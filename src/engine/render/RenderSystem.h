@@ -89,6 +89,8 @@ public:
     int layerGeneration() const { return layerGeneration_; }
 
 private:
+    static constexpr std::size_t kWorkingDrawables = 256;  // world drawables a level starts with room for
+    static constexpr std::size_t kWorkingAnimated = 128;   // animators, and particle systems
     bool readPixelCapable() const;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<std::string> layers_;

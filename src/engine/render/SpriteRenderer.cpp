@@ -2,6 +2,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Assets.h"
@@ -116,9 +117,26 @@ void drawSpriteQuad(RenderBackend& b, const Camera& cam, const Transform& t, con
     b.drawTriangles(s.texture, q, 6);
 }
 
+namespace {
+bool apart(const Rect& a, const Rect& b) {
+    return a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h;
+}
+}  // namespace
+
+bool SpriteRenderer::outsideView(const Camera& cam) const {
+    const Rect view = cam.worldViewRect();
+    const Rect bb = bounds();
+    if (tiledSize.x > 0 && tiledSize.y > 0) return apart(bb, view);  // tiles ignore rotation
+    // Turned about its pivot the quad stays within the circle through its farthest corner.
+    const Vec3 p = transform()->position();
+    const float fx = std::max(p.x - bb.x, bb.x + bb.w - p.x), fy = std::max(p.y - bb.y, bb.y + bb.h - p.y);
+    const float r = std::sqrt(fx * fx + fy * fy);
+    return apart({p.x - r, p.y - r, 2 * r, 2 * r}, view);
+}
+
 void SpriteRenderer::drawWorld(RenderBackend& b, const Camera& cam) {
     const Sprite* s = sprite.get();
-    if (!s) return;
+    if (!s || outsideView(cam)) return;  // nothing is submitted for what the camera cannot see
     if (tiledSize.x > 0 && tiledSize.y > 0) {
         // Repeat whole tiles from the pivot corner (tiled ground and walls); rotation is ignored.
         Vec2 one = s->size();

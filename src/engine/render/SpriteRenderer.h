@@ -36,6 +36,8 @@ public:
     bool isVisible() const { return isActiveAndEnabled() && sprite.get(); }
     // World-space bounds of the drawn quad (x, y = bottom-left; empty without a sprite).
     Rect bounds() const;
+    // True when the sprite, at any rotation about its pivot, lies wholly outside the camera's view.
+    bool outsideView(const Camera& cam) const;
 
     // Operations by name: "SetSprite"(string), "SetOrder"(int).
     void SetSprite(const std::string& ref) { setSprite(ref); }
