@@ -55,7 +55,10 @@ TEST_F(WindowRun, TheFirstLevelPlaysMusicThroughTheAudioDevice) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
     std::size_t loud = 0;
     for (char b : bytes) loud += b != 0;
-    EXPECT_GT(loud, bytes.size() / 10) << "the level's music is silent";
+    // The device writes silence while the level loads, and how long that takes depends on the
+    // machine's load: count sound, not its share of the file. 4096 bytes are about 23 ms of
+    // 16-bit stereo at 44.1 kHz.
+    EXPECT_GT(loud, 4096u) << "the level's music is silent (" << bytes.size() << " bytes written)";
 }
 
 TEST_F(WindowRun, NoSoundDeviceIsSaidOnceAndThePlayGoesOn) {
