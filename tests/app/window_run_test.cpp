@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,8 @@ protected:
         const char* e = std::getenv("BN_EXE");
         exe = e ? e : std::string(BN_BINARY_DIR) + "/bamboo-ninja";
         if (!fs::exists(exe)) GTEST_SKIP() << "no executable at " << exe;
-        dir = fs::temp_directory_path() / ("bn-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / ("bn-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                              std::to_string(::getpid()));  // runs side by side keep apart
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
