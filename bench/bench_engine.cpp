@@ -2,19 +2,17 @@
 
 // Engine core costs: a frame of 2000 behaviours, named messages, invoke scheduling, store saves,
 // and a count of heap allocations in a steady-state frame.
-#include <atomic>
 #include <benchmark/benchmark.h>
+#include <atomic>
 
-#include "CountingAllocator.h"
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include "CountingAllocator.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
-
-
 
 using namespace bn;
 
@@ -53,7 +51,8 @@ static void BM_Frame2000Behaviours(benchmark::State& state) {
         Engine::get().tick(1.0 / 60.0);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
     Engine::reset();
 }
 BENCHMARK(BM_Frame2000Behaviours);

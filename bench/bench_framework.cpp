@@ -3,9 +3,9 @@
 // Framework core costs: flushing and loading the preference file, posting a message.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -32,11 +32,11 @@ void fill500() {
     for (int i = 0; i < 500; ++i) {
         const std::string k = "KESTO_key_" + std::to_string(i);
         switch (i % 5) {
-            case 0: kesto::PrefsFile::SetInt(k, i * 7); break;
-            case 1: kesto::PrefsFile::SetFloat(k, static_cast<float>(i) / 3.f); break;
-            case 2: kesto::PrefsFile::SetString(k, "value:" + std::to_string(i) + ";text"); break;
-            case 3: kesto::PrefsFile::SetLong(k, 1'000'000'000'000LL + i); break;
-            default: kesto::PrefsFile::SetBool(k, i % 2 == 0); break;
+        case 0: kesto::PrefsFile::SetInt(k, i * 7); break;
+        case 1: kesto::PrefsFile::SetFloat(k, static_cast<float>(i) / 3.f); break;
+        case 2: kesto::PrefsFile::SetString(k, "value:" + std::to_string(i) + ";text"); break;
+        case 3: kesto::PrefsFile::SetLong(k, 1'000'000'000'000LL + i); break;
+        default: kesto::PrefsFile::SetBool(k, i % 2 == 0); break;
         }
     }
 }

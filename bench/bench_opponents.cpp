@@ -30,7 +30,8 @@ constexpr float kSpacing = 4.f;
 constexpr float kFirstX = 16.f;
 constexpr float kFloorY = 2.f;
 
-const char* const kKinds[] = {"LinhCamKiem", "LinhDash", "LinhGacKG", "LinhGacSung", "LinhGacKK", "LinhGai", "LinhNemBom"};
+const char* const kKinds[] = {"LinhCamKiem", "LinhDash", "LinhGacKG", "LinhGacSung",
+                              "LinhGacKK",   "LinhGai",  "LinhNemBom"};
 
 void clearOpponents() {
     std::vector<GameObject*> found;

@@ -6,16 +6,16 @@
 // stepping the same world; and the 60-box world of the "boxes" scene (boxes of 0.8 x 1.6 units,
 // 2 units apart, resting on one wide static ground, 50 Hz) per simulated second, engine against
 // raw Box2D. Prints both ratios at the end; the goal for each is at most 1.10.
-#include <atomic>
 #include <benchmark/benchmark.h>
+#include <atomic>
 
-#include "CountingAllocator.h"
 #include <box2d/box2d.h>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
+#include "CountingAllocator.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
@@ -38,7 +38,6 @@ struct CpuClock {
 double gEngineNs = 0, gRawNs = 0;
 double gBoxesEngineNs = 0, gBoxesRawNs = 0;  // per simulated second
 }  // namespace
-
 
 using namespace bn;
 
@@ -169,7 +168,8 @@ static void BM_StepEngine(benchmark::State& state) {
     long steps = 0;
     auto t0 = CpuClock::now();
     for (auto _ : state) {
-        for (int i = 0; i < kEnemies; ++i) gEnemies[std::size_t(i)]->setVelocity({enemyVx(step, i), gEnemies[std::size_t(i)]->velocity().y});
+        for (int i = 0; i < kEnemies; ++i)
+            gEnemies[std::size_t(i)]->setVelocity({enemyVx(step, i), gEnemies[std::size_t(i)]->velocity().y});
         gNinja->setVelocity({3, gNinja->velocity().y});
         w.fixedStep(kDt);
         ++step;
@@ -296,10 +296,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gEngineNs > 0 && gRawNs > 0)
-        std::printf("physics layer / raw Box2D step: %.3f (engine %.0f ns, raw %.0f ns; goal <= 1.10)\n", gEngineNs / gRawNs,
-                    gEngineNs, gRawNs);
+        std::printf("physics layer / raw Box2D step: %.3f (engine %.0f ns, raw %.0f ns; goal <= 1.10)\n",
+                    gEngineNs / gRawNs, gEngineNs, gRawNs);
     if (gBoxesEngineNs > 0 && gBoxesRawNs > 0)
-        std::printf("60 boxes per simulated second, engine / raw Box2D: %.3f (engine %.0f us, raw %.0f us; goal <= 1.10)\n",
-                    gBoxesEngineNs / gBoxesRawNs, gBoxesEngineNs / 1e3, gBoxesRawNs / 1e3);
+        std::printf(
+            "60 boxes per simulated second, engine / raw Box2D: %.3f (engine %.0f us, raw %.0f us; goal <= 1.10)\n",
+            gBoxesEngineNs / gBoxesRawNs, gBoxesEngineNs / 1e3, gBoxesRawNs / 1e3);
     return 0;
 }

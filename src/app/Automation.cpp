@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 
-#include <functional>
 #include "app/Automation.h"
+#include <functional>
 
-#include "app/Replay.h"
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <iostream>
 #include <limits>
+#include "app/Replay.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -121,7 +121,8 @@ json describe(bn::GameObject* g) {
 }
 
 // Paths of every object at or under `g` (active or not) that `match` accepts, in scene order.
-template <typename Match> void findUnder(bn::GameObject* g, const Match& match, json& out) {
+template <typename Match>
+void findUnder(bn::GameObject* g, const Match& match, json& out) {
     if (match(*g)) out.push_back(g->path());
     for (auto* ch : g->children())
         if (!ch->destroyed()) findUnder(ch, match, out);
@@ -178,7 +179,8 @@ json AutomationDriver::dispatch(const json& cmd) {
         if (cmd.contains("frames")) {
             frames = needInt(cmd, "frames", 0, kMaxStepFrames);
         } else if (cmd.contains("seconds")) {
-            frames = std::lround(needNumber(cmd, "seconds", 0, static_cast<double>(kMaxStepFrames) * frameDelta_) / frameDelta_);
+            frames = std::lround(needNumber(cmd, "seconds", 0, static_cast<double>(kMaxStepFrames) * frameDelta_) /
+                                 frameDelta_);
         }
         for (long i = 0; i < frames && !bn::Application::quitRequested(); ++i) tickFrame(frameDelta_);
         if (bn::Application::quitRequested()) {
@@ -262,14 +264,15 @@ json AutomationDriver::dispatch(const json& cmd) {
     if (name == "touch") {
         std::string phase = needString(cmd, "phase");
         static const std::pair<const char*, bn::TouchPhase> phases[] = {
-            {"began", bn::TouchPhase::Began}, {"moved", bn::TouchPhase::Moved},
+            {"began", bn::TouchPhase::Began},           {"moved", bn::TouchPhase::Moved},
             {"stationary", bn::TouchPhase::Stationary}, {"ended", bn::TouchPhase::Ended},
-            {"canceled", bn::TouchPhase::Canceled}, {"cancelled", bn::TouchPhase::Canceled}};
+            {"canceled", bn::TouchPhase::Canceled},     {"cancelled", bn::TouchPhase::Canceled}};
         const bn::TouchPhase* p = nullptr;
         for (auto& [n, v] : phases)
             if (phase == n) p = &v;
         if (!p) fail("unknown touch phase \"" + phase + "\" (began, moved, stationary, ended, canceled)");
-        const int idx = needInt(cmd, "index", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        const int idx =
+            needInt(cmd, "index", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
         const auto x = static_cast<float>(needNumber(cmd, "x", -kMaxScreenCoordinate, kMaxScreenCoordinate));
         const auto y = static_cast<float>(needNumber(cmd, "y", -kMaxScreenCoordinate, kMaxScreenCoordinate));
         if (!bn::Input::touchEvent(idx, *p, {x, y})) fail("touch index " + std::to_string(idx) + " is outside 0..19");
@@ -327,7 +330,8 @@ json AutomationDriver::dispatch(const json& cmd) {
     }
     if (name == "log") {
         std::size_t n = 50;
-        if (cmd.contains("lines")) n = static_cast<std::size_t>(needInt(cmd, "lines", 0, std::numeric_limits<std::int32_t>::max()));
+        if (cmd.contains("lines"))
+            n = static_cast<std::size_t>(needInt(cmd, "lines", 0, std::numeric_limits<std::int32_t>::max()));
         json lines = json::array();
         std::size_t start = log_.size() > n ? log_.size() - n : 0;
         for (std::size_t i = start; i < log_.size(); ++i) lines.push_back(log_[i]);

@@ -2,11 +2,11 @@
 
 #include "app/PrefsCommand.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <fmt/format.h>
 
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
@@ -158,7 +158,7 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
                 auto rf = std::from_chars(text.data(), text.data() + text.size(), fv);
                 type = ri.ec == std::errc() && ri.ptr == text.data() + text.size()   ? "int"
                        : rf.ec == std::errc() && rf.ptr == text.data() + text.size() ? "float"
-                                                                                       : "string";
+                                                                                     : "string";
             }
         }
         if (type == "int") {

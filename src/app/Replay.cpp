@@ -25,23 +25,24 @@ json eventJson(long frame, const bn::InputEvent& e) {
     using K = bn::InputEvent::Kind;
     json j{{"frame", frame}};
     switch (e.kind) {
-        case K::Press: case K::Release:
-            j["event"] = e.kind == K::Press ? "press" : "release";
-            j["action"] = e.action;
-            break;
-        case K::Touch:
-            j["event"] = "touch";
-            j["index"] = e.index;
-            j["phase"] = kPhaseNames[static_cast<int>(e.phase)];
-            j["x"] = e.position.x;
-            j["y"] = e.position.y;
-            break;
-        case K::Mouse:
-            j["event"] = "mouse";
-            j["down"] = e.down;
-            j["x"] = e.position.x;
-            j["y"] = e.position.y;
-            break;
+    case K::Press:
+    case K::Release:
+        j["event"] = e.kind == K::Press ? "press" : "release";
+        j["action"] = e.action;
+        break;
+    case K::Touch:
+        j["event"] = "touch";
+        j["index"] = e.index;
+        j["phase"] = kPhaseNames[static_cast<int>(e.phase)];
+        j["x"] = e.position.x;
+        j["y"] = e.position.y;
+        break;
+    case K::Mouse:
+        j["event"] = "mouse";
+        j["down"] = e.down;
+        j["x"] = e.position.x;
+        j["y"] = e.position.y;
+        break;
     }
     return j;
 }
@@ -98,7 +99,8 @@ std::string readReplay(const std::string& path, ReplayFile& out) {
                 out.seed = j.at("seed").get<std::uint64_t>();
                 out.scene = j.at("scene").get<std::string>();
                 out.frameDelta = j.at("frameDelta").get<double>();
-                if (!(out.frameDelta > 0 && out.frameDelta < 1)) throw std::runtime_error("\"frameDelta\" must be in (0, 1)");
+                if (!(out.frameDelta > 0 && out.frameDelta < 1))
+                    throw std::runtime_error("\"frameDelta\" must be in (0, 1)");
             } else if (j.contains("end")) {
                 out.endFrame = j["end"].get<long>();
             } else if (j.contains("hash")) {
@@ -160,7 +162,8 @@ void ReplayRecorder::close() {
 double ReplayPlayer::beforeFrame() {
     const long frame = static_cast<long>(bn::Time::frameCount());
     if (dt_ == 0) dt_ = file_.frameDelta;
-    while (nextStep_ < file_.steps.size() && file_.steps[nextStep_].first <= frame) dt_ = file_.steps[nextStep_++].second;
+    while (nextStep_ < file_.steps.size() && file_.steps[nextStep_].first <= frame)
+        dt_ = file_.steps[nextStep_++].second;
     while (nextEvent_ < file_.events.size() && file_.events[nextEvent_].frame <= frame)
         bn::Input::apply(file_.events[nextEvent_++].event);
     return dt_;

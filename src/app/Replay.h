@@ -34,10 +34,10 @@ struct ReplayFile {
     std::uint64_t seed = 0;
     std::string scene;
     double frameDelta = 1.0 / 60.0;
-    std::vector<ReplayEvent> events;                 // in frame order
-    std::vector<std::pair<long, double>> steps;      // frames whose step differs from the last one
+    std::vector<ReplayEvent> events;             // in frame order
+    std::vector<std::pair<long, double>> steps;  // frames whose step differs from the last one
     std::vector<std::pair<long, std::uint64_t>> hashes;
-    long endFrame = -1;                              // -1: the recording stopped without its end line
+    long endFrame = -1;  // -1: the recording stopped without its end line
 };
 
 // Reads a replay file; an error text ("file:line: what") or empty.

@@ -9,8 +9,8 @@
 
 #include "app/Replay.h"
 #include "engine/core/Application.h"
-#include "engine/core/InputCheck.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"

@@ -13,19 +13,19 @@ namespace app {
 struct RunOptions {
     bool headless = false;
     bool automation = false;
-    std::string scene;           // empty: the first scene of the build list
-    double seconds = 10;         // headless run length (without automation)
+    std::string scene;    // empty: the first scene of the build list
+    double seconds = 10;  // headless run length (without automation)
     std::optional<std::uint64_t> seed;
     std::string dataDir;
-    std::string contentDir;      // empty: BN_CONTENT_DIR, else the content/ folder found near the executable
+    std::string contentDir;  // empty: BN_CONTENT_DIR, else the content/ folder found near the executable
     std::string profile;
-    std::string screenshot;      // write a PNG after `frames` offscreen frames
+    std::string screenshot;  // write a PNG after `frames` offscreen frames
     int frames = 1;
-    int windowFrames = 0;        // the window closes itself after this many frames (0: when closed)
+    int windowFrames = 0;  // the window closes itself after this many frames (0: when closed)
     double frameDelta = 1.0 / 60.0;
-    std::string record;          // write a replay file of the run
-    std::string replay;          // play a replay file back (its seed, scene and steps)
-    bool verify = false;         // with replay: compare the world hashes, exit 3 on a mismatch
+    std::string record;   // write a replay file of the run
+    std::string replay;   // play a replay file back (its seed, scene and steps)
+    bool verify = false;  // with replay: compare the world hashes, exit 3 on a mismatch
 };
 
 // Sets up recording or playback for a run (a replay's seed, scene and step replace the options').

@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
                    "share/bamboo-ninja beside the executable's folder, else the content/ folder above it");
     cli.add_option("--profile", o.profile, "device profile (JSON) for the platform stand-ins");
     auto* screenshotOpt = cli.add_option("--screenshot", o.screenshot, "render offscreen and write a PNG");
-    auto* framesOpt = cli.add_option("--frames", o.frames, "frames to render before the screenshot (or to run the window)")
-                          ->check(CLI::PositiveNumber);
+    auto* framesOpt =
+        cli.add_option("--frames", o.frames, "frames to render before the screenshot (or to run the window)")
+            ->check(CLI::PositiveNumber);
     cli.add_option("--record", o.record, "write a replay file of the run (seed, scene, input, world hashes)");
     cli.add_option("--replay", o.replay, "play a replay file back")->check(CLI::ExistingFile);
     cli.add_flag("--verify", o.verify, "with --replay: compare the world every 60 frames, exit 3 on a mismatch");

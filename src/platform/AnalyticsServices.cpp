@@ -33,10 +33,10 @@ std::string utcNow() {
 
 const char* consentTypeName(ConsentType t) {
     switch (t) {
-        case ConsentType::AnalyticsStorage: return "analytics_storage";
-        case ConsentType::AdStorage: return "ad_storage";
-        case ConsentType::AdUserData: return "ad_user_data";
-        case ConsentType::AdPersonalization: return "ad_personalization";
+    case ConsentType::AnalyticsStorage: return "analytics_storage";
+    case ConsentType::AdStorage: return "ad_storage";
+    case ConsentType::AdUserData: return "ad_user_data";
+    case ConsentType::AdPersonalization: return "ad_personalization";
     }
     return "?";
 }
@@ -105,7 +105,9 @@ void SingularSDK::Event(const std::string& name, const nlohmann::json& args) {
 
 void SingularSDK::InAppPurchase(const std::string& productId, const nlohmann::json& attributes, bool isRestored) {
     if (!initialized_) return;
-    write("inAppPurchase", {{"event", "__iap__"}, {"params", {{"product", productId}, {"attributes", attributes}, {"restored", isRestored}}}});
+    write("inAppPurchase",
+          {{"event", "__iap__"},
+           {"params", {{"product", productId}, {"attributes", attributes}, {"restored", isRestored}}}});
 }
 
 void SingularSDK::Revenue(const std::string& currency, double amount) {
@@ -124,11 +126,11 @@ BN_REGISTER(SingularSDK) { c.field("InitializeOnAwake", &SingularSDK::Initialize
 
 const char* dependencyStatusName(DependencyStatus s) {
     switch (s) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
     }
     return "UnavailableOther";
 }
@@ -143,9 +145,11 @@ void FirebaseAnalytics::CheckAndFixDependenciesAsync(std::function<void(Dependen
     const double latency = p.get<double>("analytics.firebaseLatencySeconds", kDefaultFirebaseLatencySeconds);
     const bool available = p.get<std::string>("analytics.firebaseDependencies", "available") == "available";
     const DependencyStatus status = available ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
-    SdkThread::post([cb = std::move(onSdkThread), status] {
-        if (cb) cb(status);
-    }, latency);
+    SdkThread::post(
+        [cb = std::move(onSdkThread), status] {
+            if (cb) cb(status);
+        },
+        latency);
 }
 
 void FirebaseAnalytics::SetConsent(const std::map<ConsentType, ConsentGrant>& consent) {

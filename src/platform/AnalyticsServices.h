@@ -61,7 +61,13 @@ private:
 };
 
 // Firebase Analytics: process-wide, as the service is.
-enum class DependencyStatus { Available = 0, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableUpdating };
+enum class DependencyStatus {
+    Available = 0,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableUpdating
+};
 const char* dependencyStatusName(DependencyStatus s);
 enum class ConsentType { AnalyticsStorage, AdStorage, AdUserData, AdPersonalization };
 enum class ConsentGrant { Granted, Denied };

@@ -21,8 +21,12 @@ std::string text(ConsentState s) { return std::to_string(static_cast<int>(s)); }
 
 bool ConsentDialogs::IsGDPRApplicable() { return DeviceProfile::current().get<bool>("consent.required", false); }
 
-ConsentState ConsentDialogs::GetConsentState(const std::string& id) { return parse(SharedPreferences::GetString(kStatePrefix + id)); }
-void ConsentDialogs::SetConsentState(const std::string& id, ConsentState s) { SharedPreferences::SetString(kStatePrefix + id, text(s)); }
+ConsentState ConsentDialogs::GetConsentState(const std::string& id) {
+    return parse(SharedPreferences::GetString(kStatePrefix + id));
+}
+void ConsentDialogs::SetConsentState(const std::string& id, ConsentState s) {
+    SharedPreferences::SetString(kStatePrefix + id, text(s));
+}
 ConsentState ConsentDialogs::GetTermsOfServiceState() { return parse(SharedPreferences::GetString(kTermsKey)); }
 
 void ConsentDialogs::ShowTermsOfServiceDialog(const std::string&, const std::string&, std::function<void()> onClosed) {
@@ -33,8 +37,9 @@ void ConsentDialogs::ShowTermsOfServiceDialog(const std::string&, const std::str
     });
 }
 
-void ConsentDialogs::ShowDetailedDialog(const std::vector<ConsentToggleSection>& toggles, const std::vector<ConsentButtonSection>&,
-                                        const std::vector<std::string>&, std::function<void()> onClosed) {
+void ConsentDialogs::ShowDetailedDialog(const std::vector<ConsentToggleSection>& toggles,
+                                        const std::vector<ConsentButtonSection>&, const std::vector<std::string>&,
+                                        std::function<void()> onClosed) {
     for (const auto& t : toggles) SetConsentState(t.identifier, t.initialValue ? ConsentState::Yes : ConsentState::No);
     SdkThread::post([cb = std::move(onClosed)] {
         if (cb) cb();

@@ -33,7 +33,8 @@ public:
     static void ShowTermsOfServiceDialog(const std::string& termsLink, const std::string& privacyLink,
                                          std::function<void()> onClosed);
     // Stores each toggle's value (the stand-in user keeps the initial values) and closes.
-    static void ShowDetailedDialog(const std::vector<ConsentToggleSection>& toggles, const std::vector<ConsentButtonSection>& buttons,
+    static void ShowDetailedDialog(const std::vector<ConsentToggleSection>& toggles,
+                                   const std::vector<ConsentButtonSection>& buttons,
                                    const std::vector<std::string>& privacyLinks, std::function<void()> onClosed);
 };
 

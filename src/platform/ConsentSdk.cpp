@@ -20,8 +20,8 @@
 namespace platform {
 namespace {
 constexpr double kDefaultUpdateLatencySeconds = 0.3;
-constexpr int kPurposeCount = 11;       // TCF v2 purposes
-constexpr int kVendorCount = 1200;      // vendor-list length written by the stand-in
+constexpr int kPurposeCount = 11;   // TCF v2 purposes
+constexpr int kVendorCount = 1200;  // vendor-list length written by the stand-in
 constexpr const char* kFormPrefab = "prefabs/ConsentForm.json";
 
 enum class Answer { Accept, Reject };
@@ -71,7 +71,8 @@ void storeAnswer(Answer a) {
     std::string interests(kPurposeCount, bit);
     interests[0] = '0';  // purpose 1 (storage) cannot rest on legitimate interest
     SharedPreferences::SetString("IABTCF_gdprApplies", "1");
-    SharedPreferences::SetString("IABTCF_TCString", std::string("CQstandin.") + (a == Answer::Accept ? "AA" : "RR") + ".v2");
+    SharedPreferences::SetString("IABTCF_TCString",
+                                 std::string("CQstandin.") + (a == Answer::Accept ? "AA" : "RR") + ".v2");
     SharedPreferences::SetString("IABTCF_PurposeConsents", purposes);
     SharedPreferences::SetString("IABTCF_PurposeLegitimateInterests", interests);
     SharedPreferences::SetString("IABTCF_VendorConsents", vendors);
@@ -152,23 +153,28 @@ void ConsentInformation::Update(const ConsentRequestParameters&, FormCallback on
         std::lock_guard lock(state().mutex);
         epoch = state().epoch;
     }
-    SdkThread::post([cb = std::move(onSdkThread), fails, region, answered, epoch] {
-        {
-            std::lock_guard lock(state().mutex);
-            if (state().epoch != epoch) return;
-        }
-        if (fails) {
-            if (cb) cb(FormError{1, "network error: the consent information could not be updated"});
-            return;
-        }
-        {
-            std::lock_guard lock(state().mutex);
-            state().privacy = region ? PrivacyOptionsRequirementStatus::Required : PrivacyOptionsRequirementStatus::NotRequired;
-            state().consent = !region ? ConsentStatus::NotRequired : answered ? ConsentStatus::Obtained : ConsentStatus::Required;
-        }
-        if (!region) SharedPreferences::SetString("IABTCF_gdprApplies", "0");
-        if (cb) cb(std::nullopt);
-    }, latency);
+    SdkThread::post(
+        [cb = std::move(onSdkThread), fails, region, answered, epoch] {
+            {
+                std::lock_guard lock(state().mutex);
+                if (state().epoch != epoch) return;
+            }
+            if (fails) {
+                if (cb) cb(FormError{1, "network error: the consent information could not be updated"});
+                return;
+            }
+            {
+                std::lock_guard lock(state().mutex);
+                state().privacy =
+                    region ? PrivacyOptionsRequirementStatus::Required : PrivacyOptionsRequirementStatus::NotRequired;
+                state().consent = !region    ? ConsentStatus::NotRequired
+                                  : answered ? ConsentStatus::Obtained
+                                             : ConsentStatus::Required;
+            }
+            if (!region) SharedPreferences::SetString("IABTCF_gdprApplies", "0");
+            if (cb) cb(std::nullopt);
+        },
+        latency);
 }
 
 ConsentStatus ConsentInformation::GetConsentStatus() {

@@ -17,7 +17,8 @@ public:
     static void set(const nlohmann::json& values);  // tests
 
     // Reads a value by a dotted path ("ads.fillRate"), falling back to `def`.
-    template <typename T> T get(const std::string& path, T def) const {
+    template <typename T>
+    T get(const std::string& path, T def) const {
         const nlohmann::json* node = &values_;
         std::size_t start = 0;
         while (start <= path.size()) {

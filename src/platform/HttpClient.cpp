@@ -18,7 +18,6 @@ namespace {
 
 constexpr long kMinimumTimeoutMs = 1;  // curl reads 0 as "no timeout"
 
-
 struct UrlParts {
     std::string scheme, host;
     std::string error;
@@ -44,7 +43,8 @@ UrlParts parseUrl(std::string_view url) {
     };
     get(CURLUPART_SCHEME, parts.scheme);
     get(CURLUPART_HOST, parts.host);
-    std::transform(parts.host.begin(), parts.host.end(), parts.host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(parts.host.begin(), parts.host.end(), parts.host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return parts;
 }
 
@@ -89,8 +89,7 @@ std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback
     if (!p.error.empty()) return fmt::format("\"{}\" is not a valid address ({})", url, p.error);
     if (p.scheme == "https") return {};
     if (p.scheme == "http") {
-        if (!isLoopbackHost(p.host))
-            return fmt::format("\"{}\" is plain http: only https addresses are allowed", url);
+        if (!isLoopbackHost(p.host)) return fmt::format("\"{}\" is plain http: only https addresses are allowed", url);
         if (!allowPlainHttpToLoopback)
             return fmt::format("\"{}\" is plain http: plain http to this machine is not allowed by the settings", url);
         return {};
@@ -142,7 +141,7 @@ HttpResponse postForm(std::string_view url, const Form& form, const HttpPostOpti
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (plainAllowed) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");  // this machine, never through a proxy
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);                      // worker threads: no SIGALRM
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);                    // worker threads: no SIGALRM
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, toMs(options.connectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, toMs(options.totalTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -156,8 +155,8 @@ HttpResponse postForm(std::string_view url, const Form& form, const HttpPostOpti
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     if (rc != CURLE_OK) {
         r.error = sink.overflow ? fmt::format("the answer is longer than {} bytes", kMaxBodyBytes)
-                  : errbuf[0]  ? std::string(errbuf)
-                               : std::string(curl_easy_strerror(rc));
+                  : errbuf[0]   ? std::string(errbuf)
+                                : std::string(curl_easy_strerror(rc));
         r.body.clear();
         return r;
     }

@@ -24,9 +24,9 @@ struct HttpPostOptions {
 };
 
 struct HttpResponse {
-    long status = 0;     // HTTP status; 0 when no answer arrived
-    std::string body;    // the answer's body (at most kMaxBodyBytes)
-    std::string error;   // transport failure or refusal; empty when an answer arrived
+    long status = 0;    // HTTP status; 0 when no answer arrived
+    std::string body;   // the answer's body (at most kMaxBodyBytes)
+    std::string error;  // transport failure or refusal; empty when an answer arrived
     bool transportOk() const { return error.empty(); }
     bool statusOk() const { return status >= 200 && status < 300; }
 };

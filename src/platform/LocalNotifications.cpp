@@ -21,8 +21,9 @@ std::string utcText(std::chrono::system_clock::time_point t) {
     std::chrono::hh_mm_ss hms{secs - days};
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()),
-                  static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()));
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                  static_cast<int>(hms.seconds().count()));
     return buf;
 }
 
@@ -35,12 +36,12 @@ std::unique_ptr<NotificationService>& slot() {
 
 const char* permissionName(PermissionStatus s) {
     switch (s) {
-        case PermissionStatus::NotRequested: return "NotRequested";
-        case PermissionStatus::Allowed: return "Allowed";
-        case PermissionStatus::Denied: return "Denied";
-        case PermissionStatus::DeniedDontAskAgain: return "DeniedDontAskAgain";
-        case PermissionStatus::RequestPending: return "RequestPending";
-        case PermissionStatus::NotificationsBlockedForApp: return "NotificationsBlockedForApp";
+    case PermissionStatus::NotRequested: return "NotRequested";
+    case PermissionStatus::Allowed: return "Allowed";
+    case PermissionStatus::Denied: return "Denied";
+    case PermissionStatus::DeniedDontAskAgain: return "DeniedDontAskAgain";
+    case PermissionStatus::RequestPending: return "RequestPending";
+    case PermissionStatus::NotificationsBlockedForApp: return "NotificationsBlockedForApp";
     }
     return "NotRequested";
 }
@@ -75,7 +76,8 @@ int NotificationService::StoredPermission() {
 
 PermissionStatus NotificationService::UserPermissionToPost() const {
     int stored = StoredPermission();
-    if (stored < 0 || stored > static_cast<int>(PermissionStatus::NotificationsBlockedForApp)) return PermissionStatus::NotRequested;
+    if (stored < 0 || stored > static_cast<int>(PermissionStatus::NotificationsBlockedForApp))
+        return PermissionStatus::NotRequested;
     return static_cast<PermissionStatus>(stored);
 }
 
@@ -117,14 +119,21 @@ void NotificationService::save() const {
     nlohmann::json doc;
     doc["channels"] = nlohmann::json::array();
     for (auto& c : channels_)
-        doc["channels"].push_back({{"id", c.id}, {"name", c.name}, {"description", c.description},
-                                   {"importance", static_cast<int>(c.importance)}, {"canShowBadge", c.canShowBadge},
-                                   {"canBypassDnd", c.canBypassDnd}, {"enableLights", c.enableLights},
+        doc["channels"].push_back({{"id", c.id},
+                                   {"name", c.name},
+                                   {"description", c.description},
+                                   {"importance", static_cast<int>(c.importance)},
+                                   {"canShowBadge", c.canShowBadge},
+                                   {"canBypassDnd", c.canBypassDnd},
+                                   {"enableLights", c.enableLights},
                                    {"enableVibration", c.enableVibration}});
     doc["scheduled"] = nlohmann::json::array();
     for (auto& s : scheduled_)
-        doc["scheduled"].push_back({{"id", s.id}, {"channel", s.channel}, {"title", s.notification.title},
-                                    {"text", s.notification.text}, {"fireTime", utcText(s.notification.fireTime)},
+        doc["scheduled"].push_back({{"id", s.id},
+                                    {"channel", s.channel},
+                                    {"title", s.notification.title},
+                                    {"text", s.notification.text},
+                                    {"fireTime", utcText(s.notification.fireTime)},
                                     {"number", s.notification.number}});
     auto err = bn::writeFileAtomically(bn::Paths::dataDir() / kFileName, doc.dump(2) + "\n");
     if (!err.empty()) bn::Log::warn("notification stand-in: schedule not saved: {}", err);

@@ -29,7 +29,8 @@ public:
     void post(SdkThread::Job job, double delay) {
         {
             std::lock_guard lock(mutex_);
-            const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delay));
+            const auto due =
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delay));
             jobs_.push_back({due, seq_++, std::move(job)});
             ++pending_;
         }

@@ -91,10 +91,10 @@ bool showDialog() {
 
 const char* reviewErrorName(ReviewErrorCode code) {
     switch (code) {
-        case ReviewErrorCode::NoError: return "NoError";
-        case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
-        case ReviewErrorCode::ErrorRequestingFlow: return "ErrorRequestingFlow";
-        case ReviewErrorCode::ErrorLaunchingFlow: return "ErrorLaunchingFlow";
+    case ReviewErrorCode::NoError: return "NoError";
+    case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
+    case ReviewErrorCode::ErrorRequestingFlow: return "ErrorRequestingFlow";
+    case ReviewErrorCode::ErrorLaunchingFlow: return "ErrorLaunchingFlow";
     }
     return "ErrorUnknown";
 }

@@ -52,8 +52,8 @@ public:
     std::shared_ptr<ReviewOperation> LaunchReviewFlow(const PlayReviewInfo& info) const;
 
     // --- the simulated store, for tests, automation and the window dialog ---
-    static int shownCount();       // review sheets shown so far (headless or in the window)
-    static int submittedStars();   // stars of the last submitted review (0: none)
+    static int shownCount();      // review sheets shown so far (headless or in the window)
+    static int submittedStars();  // stars of the last submitted review (0: none)
     static bool dialogOnScreen();
     static bn::GameObject* dialog();
     // Presses star n (1..5) or the submit / close button of the dialog on screen.

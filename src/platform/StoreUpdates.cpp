@@ -10,24 +10,24 @@ namespace platform {
 
 const char* errorCodeName(AppUpdateErrorCode code) {
     switch (code) {
-        case AppUpdateErrorCode::NoError: return "NoError";
-        case AppUpdateErrorCode::NoErrorPartiallyAllowed: return "NoErrorPartiallyAllowed";
-        case AppUpdateErrorCode::ErrorUnknown: return "ErrorUnknown";
-        case AppUpdateErrorCode::ErrorApiNotAvailable: return "ErrorApiNotAvailable";
-        case AppUpdateErrorCode::ErrorInvalidRequest: return "ErrorInvalidRequest";
-        case AppUpdateErrorCode::ErrorUpdateUnavailable: return "ErrorUpdateUnavailable";
-        case AppUpdateErrorCode::ErrorUpdateNotAllowed: return "ErrorUpdateNotAllowed";
-        case AppUpdateErrorCode::ErrorUpdateInProgress: return "ErrorUpdateInProgress";
+    case AppUpdateErrorCode::NoError: return "NoError";
+    case AppUpdateErrorCode::NoErrorPartiallyAllowed: return "NoErrorPartiallyAllowed";
+    case AppUpdateErrorCode::ErrorUnknown: return "ErrorUnknown";
+    case AppUpdateErrorCode::ErrorApiNotAvailable: return "ErrorApiNotAvailable";
+    case AppUpdateErrorCode::ErrorInvalidRequest: return "ErrorInvalidRequest";
+    case AppUpdateErrorCode::ErrorUpdateUnavailable: return "ErrorUpdateUnavailable";
+    case AppUpdateErrorCode::ErrorUpdateNotAllowed: return "ErrorUpdateNotAllowed";
+    case AppUpdateErrorCode::ErrorUpdateInProgress: return "ErrorUpdateInProgress";
     }
     return "ErrorUnknown";
 }
 
 const char* availabilityName(UpdateAvailability a) {
     switch (a) {
-        case UpdateAvailability::Unknown: return "Unknown";
-        case UpdateAvailability::UpdateNotAvailable: return "UpdateNotAvailable";
-        case UpdateAvailability::UpdateAvailable: return "UpdateAvailable";
-        case UpdateAvailability::DeveloperTriggeredUpdateInProgress: return "DeveloperTriggeredUpdateInProgress";
+    case UpdateAvailability::Unknown: return "Unknown";
+    case UpdateAvailability::UpdateNotAvailable: return "UpdateNotAvailable";
+    case UpdateAvailability::UpdateAvailable: return "UpdateAvailable";
+    case UpdateAvailability::DeveloperTriggeredUpdateInProgress: return "DeveloperTriggeredUpdateInProgress";
     }
     return "Unknown";
 }
@@ -50,11 +50,13 @@ std::shared_ptr<UpdateOperation> AppUpdateManager::GetAppUpdateInfo() const {
     return op;
 }
 
-std::shared_ptr<UpdateOperation> AppUpdateManager::StartUpdate(const AppUpdateInfo& info, const AppUpdateOptions&) const {
+std::shared_ptr<UpdateOperation> AppUpdateManager::StartUpdate(const AppUpdateInfo& info,
+                                                               const AppUpdateOptions&) const {
     auto op = std::make_shared<UpdateOperation>();
     op->due_ = bn::Time::state().realtime + kAnswerDelay;
     op->info_ = info;
-    if (info.availability != UpdateAvailability::UpdateAvailable) op->error_ = AppUpdateErrorCode::ErrorUpdateUnavailable;
+    if (info.availability != UpdateAvailability::UpdateAvailable)
+        op->error_ = AppUpdateErrorCode::ErrorUpdateUnavailable;
     else if (DeviceProfile::current().get<std::string>("store.immediateUpdate", "done") == "error")
         op->error_ = AppUpdateErrorCode::ErrorUpdateNotAllowed;
     return op;

@@ -9,7 +9,12 @@
 
 namespace platform {
 
-enum class UpdateAvailability { Unknown = 0, UpdateNotAvailable = 1, UpdateAvailable = 2, DeveloperTriggeredUpdateInProgress = 3 };
+enum class UpdateAvailability {
+    Unknown = 0,
+    UpdateNotAvailable = 1,
+    UpdateAvailable = 2,
+    DeveloperTriggeredUpdateInProgress = 3
+};
 
 enum class AppUpdateErrorCode {
     NoError = 0,

@@ -3,11 +3,11 @@
 // The automation driver: a conversation in process, malformed lines, and the real executable.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/Automation.h"
 #include "app/PrefsCommand.h"
@@ -93,9 +93,12 @@ TEST_F(Automation, BadLinesGetErrorAnswersThatNameTheProblem) {
         {R"({"cmd":"step","frames":-1})", "\"frames\" must be a whole number from 0 to 216000"},
         {R"({"cmd":"get","object":"Ghost","component":"Transform","field":"position"})", "no object at path \"Ghost\""},
         {R"({"cmd":"get","object":"Mover","component":"Nope","field":"x"})", "unknown component class \"Nope\""},
-        {R"({"cmd":"get","object":"Canvas","component":"Oscillator","field":"x"})", "object \"Canvas\" has no Oscillator"},
-        {R"({"cmd":"get","object":"Mover","component":"Oscillator","field":"speed"})", "Oscillator has no field \"speed\""},
-        {R"({"cmd":"set","object":"Mover","component":"Oscillator","field":"period","value":"fast"})", "Oscillator.period: expected a number"},
+        {R"({"cmd":"get","object":"Canvas","component":"Oscillator","field":"x"})",
+         "object \"Canvas\" has no Oscillator"},
+        {R"({"cmd":"get","object":"Mover","component":"Oscillator","field":"speed"})",
+         "Oscillator has no field \"speed\""},
+        {R"({"cmd":"set","object":"Mover","component":"Oscillator","field":"period","value":"fast"})",
+         "Oscillator.period: expected a number"},
         {R"({"cmd":"press","control":"fly"})", "unknown control \"fly\""},
         {R"({"cmd":"touch","phase":"began","index":20,"x":1,"y":1})", "touch index 20 is outside 0..19"},
         {R"({"cmd":"touch","phase":"tap","index":0,"x":1,"y":1})", "unknown touch phase \"tap\""},
@@ -130,11 +133,15 @@ TEST_F(Automation, TheExecutableAnswersOnStandardOutputOnly) {
     fs::create_directories(data);
     {
         std::ofstream f(in);
-        f << R"({"cmd":"load","scene":"example","id":1})" << "\n"
-          << R"({"cmd":"step","frames":30})" << "\n"
+        f << R"({"cmd":"load","scene":"example","id":1})"
+          << "\n"
+          << R"({"cmd":"step","frames":30})"
+          << "\n"
           << "{oops\n"
-          << R"({"cmd":"get","object":"Mover","component":"Transform","field":"position"})" << "\n"
-          << R"({"cmd":"quit","code":0})" << "\n";
+          << R"({"cmd":"get","object":"Mover","component":"Transform","field":"position"})"
+          << "\n"
+          << R"({"cmd":"quit","code":0})"
+          << "\n";
     }
     std::string cmd = std::string(exe) + " --headless --automation --seed 1 --data-dir " + data.string() + " < " +
                       in.string() + " > " + out.string() + " 2>/dev/null";

@@ -3,11 +3,11 @@
 // `bamboo-ninja backend ...`: the real executable against a local server.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/PlayerPrefs.h"
 #include "framework/backend/LocalFormServer.h"
@@ -44,8 +44,8 @@ protected:
     }
     CliRun run(const std::string& words) {
         const fs::path out = data_ / "out.txt", err = data_ / "err.txt";
-        const std::string cmd = std::string("'") + exe_ + "' backend " + words + " --data-dir '" + data_.string() + "' >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+        const std::string cmd = std::string("'") + exe_ + "' backend " + words + " --data-dir '" + data_.string() +
+                                "' >'" + out.string() + "' 2>'" + err.string() + "'";
         CliRun r;
         const int status = std::system(cmd.c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -82,8 +82,13 @@ TEST_F(BackendCommand, AddPlayerPrintsTheAnswerAndStoresTheId) {
     got = server_.received();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].path, "/game/add_score");
-    EXPECT_EQ(got[1].fields, (backendtest::Fields{{"level", "7"}, {"score", "1 500"}, {"stars", "0"}, {"gameID", ""},
-                                                  {"playerID", "cli-42"}, {"extra", "x"}, {"test", "1"}}));
+    EXPECT_EQ(got[1].fields, (backendtest::Fields{{"level", "7"},
+                                                  {"score", "1 500"},
+                                                  {"stars", "0"},
+                                                  {"gameID", ""},
+                                                  {"playerID", "cli-42"},
+                                                  {"extra", "x"},
+                                                  {"test", "1"}}));
 }
 
 TEST_F(BackendCommand, AServerErrorPrintsTheFailureAndStoresNothing) {

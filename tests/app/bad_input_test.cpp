@@ -4,14 +4,14 @@
 // folder and the save tools. Each gets an error that names the value; nothing is changed or lost.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
-#include <limits>
-#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/Automation.h"
 #include "app/PrefsCommand.h"
@@ -41,7 +41,8 @@ void writeText(const fs::path& p, const std::string& text) {
 }
 int countAside(const fs::path& dir) {
     int n = 0;
-    for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir))
+        n += e.path().filename().string().find(".corrupt-") != std::string::npos;
     return n;
 }
 
@@ -84,11 +85,14 @@ TEST_F(BadInput, AutomationRefusesDeepValuesAndNumbersOutOfRangeAndShowsThem) {
         {R"({"cmd":"step","seconds":1e308})", "\"seconds\" must be a number from 0 to 3600, got 1e+308"},
         {R"({"cmd":"prefs.set","key":"V","value":1e300})", "\"value\" 1e+300 is not a finite float"},
         {R"({"cmd":"prefs.set","key":"V","value":99999999999999})", "does not fit a 32-bit int"},
-        {R"({"cmd":"set","object":"Mover","component":"Oscillator","field":"period","value":1e39})", "not a finite float"},
-        {R"({"cmd":"set","object":"Mover","component":"Oscillator","field":"swings","value":4294967296})", "beyond 32 bits"},
+        {R"({"cmd":"set","object":"Mover","component":"Oscillator","field":"period","value":1e39})",
+         "not a finite float"},
+        {R"({"cmd":"set","object":"Mover","component":"Oscillator","field":"swings","value":4294967296})",
+         "beyond 32 bits"},
         {R"({"cmd":"call","object":"Mover","message":"Reset","arg":1e39})", "finite"},
         {R"({"cmd":"call","object":"Mover","message":"Reset","arg":[1,1e39]})", "finite"},
-        {R"({"cmd":"touch","phase":"began","index":0,"x":1e39,"y":1})", "\"x\" must be a number from -1000000 to 1000000, got 1e+39"},
+        {R"({"cmd":"touch","phase":"began","index":0,"x":1e39,"y":1})",
+         "\"x\" must be a number from -1000000 to 1000000, got 1e+39"},
         {R"({"cmd":"touch","phase":"began","index":4294967296,"x":1,"y":1})", "\"index\" must be a whole number"},
         {R"({"cmd":"quit","code":4294967296})", "\"code\" must be a whole number from 0 to 255"},
         {R"({"cmd":"log","lines":-1})", "\"lines\" must be a whole number from 0"},
@@ -145,7 +149,8 @@ TEST_F(BadInput, AContentFolderWithABrokenPhysicsFileStopsTheStart) {
 
     fs::create_directories(content);
     fs::copy_file(fs::path(BN_SOURCE_DIR) / "content/build.json", content / "build.json");
-    writeText(content / "settings/physics.json", "{\n  \"gravity\": [0, -9.81],\n  \"layers\": [\"Default\" \"Player\"]\n}\n");
+    writeText(content / "settings/physics.json",
+              "{\n  \"gravity\": [0, -9.81],\n  \"layers\": [\"Default\" \"Player\"]\n}\n");
     o.contentDir = content.string();
     const std::string err = app::prepareEngine(o);
     EXPECT_NE(err.find("settings/physics.json: not valid JSON: line 3, column 31"), std::string::npos) << err;
@@ -168,7 +173,8 @@ TEST_F(BadInput, PrefsDumpReportsADamagedStoreAndChangesNothing) {
     };
     const Case cases[] = {
         {"not JSON", "{ not json", "", "not valid JSON: line 1, column 4: syntax error"},
-        {"one entry beyond 32 bits", R"({"format":1,"values":{"Coin":{"t":"int","v":5000},"Big":{"t":"int","v":99999999999999}}})",
+        {"one entry beyond 32 bits",
+         R"({"format":1,"values":{"Coin":{"t":"int","v":5000},"Big":{"t":"int","v":99999999999999}}})",
          "Coin\tint\t5000", "entry \"Big\" is not a 32-bit int"},
     };
     for (const auto& c : cases) {
@@ -199,7 +205,8 @@ TEST_F(BadInput, PrefsSetRefusesValuesTheStoreCannotReadBack) {
         {{"set", "V", "nan", "--type", "float"}, "\"nan\" is not a finite float"},
         {{"set", "V", "inf", "--type", "float"}, "is not a finite float"},
         {{"set", "V", "1e39", "--type", "float"}, "is not a float"},
-        {{"set", "Coin", "99999999999999", "--type", "int"}, "\"99999999999999\" is not an int (whole numbers from -2147483648 to 2147483647)"},
+        {{"set", "Coin", "99999999999999", "--type", "int"},
+         "\"99999999999999\" is not an int (whole numbers from -2147483648 to 2147483647)"},
     };
     std::string out, err;
     ASSERT_EQ(app::runPrefsCommand({"set", "Coin", "5000"}, out, err), 0) << err;
@@ -236,7 +243,8 @@ TEST_F(BadInput, TheExecutableRefusesBadNumbersAndDocumentsTheContentOption) {
         const int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc)) << c.args;
         EXPECT_EQ(WEXITSTATUS(rc), c.code) << c.args;
-        EXPECT_NE((slurp(outFile) + slurp(errFile)).find(c.text), std::string::npos) << c.args << ": " << slurp(errFile);
+        EXPECT_NE((slurp(outFile) + slurp(errFile)).find(c.text), std::string::npos)
+            << c.args << ": " << slurp(errFile);
     }
 }
 

@@ -4,14 +4,14 @@
 // written onto a full filesystem, a leak check over a bot's run, and recorded runs played back.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/Replay.h"
 #include "engine/core/Log.h"
@@ -99,8 +99,9 @@ TEST_F(Reliability, SavesKilledAtRandomMomentsAndSavesOntoAFullDiskLeaveWholeFil
 
 TEST_F(Reliability, ABotSoakLeaksNothing) {
     std::string err;
-    EXPECT_EQ(run("python3 " + tool("bot_soak.py") + " --minutes " + std::to_string(kCiSoakMinutes) + " --exe " + exe, &err),
-              0)
+    EXPECT_EQ(
+        run("python3 " + tool("bot_soak.py") + " --minutes " + std::to_string(kCiSoakMinutes) + " --exe " + exe, &err),
+        0)
         << err;
 }
 
@@ -113,7 +114,9 @@ TEST_F(Reliability, ARecordedTruc1RunReplaysToTheSameWorld) {
         script << json{{"cmd", "step"}, {"frames", n}}.dump() << "\n";
         frame += n;
     };
-    auto control = [&](const char* verb, const char* c) { script << json{{"cmd", verb}, {"control", c}}.dump() << "\n"; };
+    auto control = [&](const char* verb, const char* c) {
+        script << json{{"cmd", verb}, {"control", c}}.dump() << "\n";
+    };
     auto tap = [&](const char* c) {
         control("press", c);
         step(3);
@@ -130,14 +133,16 @@ TEST_F(Reliability, ARecordedTruc1RunReplaysToTheSameWorld) {
         tap("jump");
         if (cycle % 3 == 2) tap(cycle % 2 ? "dash" : "shuriken");
     }
-    script << R"({"cmd":"quit"})" << "\n";
+    script << R"({"cmd":"quit"})"
+           << "\n";
     std::ofstream(dir / "route.jsonl") << script.str();
     const fs::path replay = dir / "truc1.replay";
     std::string err;
-    ASSERT_EQ(run(std::string(exe) + " --headless --automation --scene truc1 --seed 5 --data-dir " + (dir / "d1").string() +
-                      " --record " + replay.string() + " < " + (dir / "route.jsonl").string() + " > /dev/null",
-                  &err),
-              0)
+    ASSERT_EQ(
+        run(std::string(exe) + " --headless --automation --scene truc1 --seed 5 --data-dir " + (dir / "d1").string() +
+                " --record " + replay.string() + " < " + (dir / "route.jsonl").string() + " > /dev/null",
+            &err),
+        0)
         << err;
 
     app::ReplayFile f;
@@ -167,8 +172,8 @@ TEST_F(Reliability, ARecordedTruc1RunReplaysToTheSameWorld) {
     }
     ASSERT_GT(removed, 0);
     std::ofstream(dir / "late.replay") << text;
-    EXPECT_EQ(run(std::string(exe) + " --headless --replay " + (dir / "late.replay").string() + " --verify --data-dir " +
-                      (dir / "d3").string(),
+    EXPECT_EQ(run(std::string(exe) + " --headless --replay " + (dir / "late.replay").string() +
+                      " --verify --data-dir " + (dir / "d3").string(),
                   &err),
               3);
     EXPECT_NE(err.find("the world differs from the recording at frame"), std::string::npos) << err;

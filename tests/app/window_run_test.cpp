@@ -27,8 +27,9 @@ protected:
         const char* e = std::getenv("BN_EXE");
         exe = e ? e : std::string(BN_BINARY_DIR) + "/bamboo-ninja";
         if (!fs::exists(exe)) GTEST_SKIP() << "no executable at " << exe;
-        dir = fs::temp_directory_path() / ("bn-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                              std::to_string(::getpid()));  // runs side by side keep apart
+        dir = fs::temp_directory_path() /
+              ("bn-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));  // runs side by side keep apart
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -93,7 +94,8 @@ TEST_F(WindowRun, DevelopmentLinesWaitForVerbose) {
     for (bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "plain");
         std::string err;
-        ASSERT_EQ(run("", std::string("--headless --scene truc1 --seconds 1") + (verbose ? " --verbose" : ""), err), 0) << err;
+        ASSERT_EQ(run("", std::string("--headless --scene truc1 --seconds 1") + (verbose ? " --verbose" : ""), err), 0)
+            << err;
         for (const char* line : {"MUESTRO BANNER", "Escena:"})
             EXPECT_EQ(err.find(std::string(verbose ? "debug: " : "") + line) != std::string::npos, verbose) << err;
     }

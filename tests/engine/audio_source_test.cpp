@@ -251,11 +251,11 @@ TEST_F(AudioTest, OggLengthComesFromTheLastPage) {
         out += packet;
     };
     std::string id = "\1vorbis";
-    id += std::string(4, '\0');                      // version
-    id += '\2';                                      // channels
-    id += std::string("\x44\xac\0\0", 4);         // 44100 Hz
-    id += std::string(12, '\0');                     // bitrates
-    id += "\xb8\1";                                 // block sizes, framing
+    id += std::string(4, '\0');            // version
+    id += '\2';                            // channels
+    id += std::string("\x44\xac\0\0", 4);  // 44100 Hz
+    id += std::string(12, '\0');           // bitrates
+    id += "\xb8\1";                        // block sizes, framing
     std::string file;
     page(file, 2, 0, id);
     page(file, 0, 44100, std::string(40, 'x'));

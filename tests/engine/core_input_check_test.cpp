@@ -20,7 +20,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 TEST(ParseJson, RefusesDeepNestingAndNamesLineAndColumnWithoutEchoingBytes) {
     struct Case {
@@ -32,7 +34,8 @@ TEST(ParseJson, RefusesDeepNestingAndNamesLineAndColumnWithoutEchoingBytes) {
     };
     const Case cases[] = {
         {"deepest accepted", nested(kMaxJsonDepth), true, 0, 0, ""},
-        {"one level too deep", nested(kMaxJsonDepth + 1), false, 1, static_cast<std::size_t>(kMaxJsonDepth) + 1, "nested deeper than 64 levels"},
+        {"one level too deep", nested(kMaxJsonDepth + 1), false, 1, static_cast<std::size_t>(kMaxJsonDepth) + 1,
+         "nested deeper than 64 levels"},
         {"100000 levels", "{\"id\":" + nested(100000) + "}", false, 1, 70, "nested deeper than 64"},
         {"objects count too", std::string("{\"a\":") + std::string(70, '{'), false, 1, 69, "nested deeper"},
         {"brackets inside strings are text", "[\"" + std::string(200, '[') + "\\\"[\"]", true, 0, 0, ""},
@@ -52,8 +55,10 @@ TEST(ParseJson, RefusesDeepNestingAndNamesLineAndColumnWithoutEchoingBytes) {
         EXPECT_EQ(e.column, c.column) << e.text();
         EXPECT_NE(e.message.find(c.message), std::string::npos) << e.text();
         EXPECT_EQ(e.message.find("last read"), std::string::npos) << e.text();
-        for (unsigned char ch : e.text()) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "byte " << int(ch) << " in " << e.text();
-        EXPECT_EQ(e.text().rfind("line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + ": ", 0), 0u);
+        for (unsigned char ch : e.text())
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "byte " << int(ch) << " in " << e.text();
+        EXPECT_EQ(e.text().rfind("line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + ": ", 0),
+                  0u);
     }
 }
 
@@ -63,10 +68,18 @@ TEST(NumberChecks, FiniteFloatsAndThirtyTwoBitIntegersOnly) {
         bool isFloat, isInt;
     };
     const Case cases[] = {
-        {"0.5", true, false},          {"3.4e38", true, false},           {"1e39", false, false},
-        {"-1e39", false, false},       {"1e300", false, false},           {"2147483647", true, true},
-        {"-2147483648", true, true},   {"2147483648", true, false},       {"-2147483649", true, false},
-        {"99999999999999", true, false}, {"18446744073709551615", true, false}, {"\"1\"", false, false},
+        {"0.5", true, false},
+        {"3.4e38", true, false},
+        {"1e39", false, false},
+        {"-1e39", false, false},
+        {"1e300", false, false},
+        {"2147483647", true, true},
+        {"-2147483648", true, true},
+        {"2147483648", true, false},
+        {"-2147483649", true, false},
+        {"99999999999999", true, false},
+        {"18446744073709551615", true, false},
+        {"\"1\"", false, false},
         {"true", false, false},
     };
     for (const auto& c : cases) {

@@ -100,7 +100,8 @@ std::vector<std::string> only(const std::vector<std::string>& v, std::initialize
     std::vector<std::string> out;
     for (auto& s : v)
         for (auto* k : keep)
-            if (s.size() >= std::strlen(k) && s.compare(s.size() - std::strlen(k), std::string::npos, k) == 0) out.push_back(s);
+            if (s.size() >= std::strlen(k) && s.compare(s.size() - std::strlen(k), std::string::npos, k) == 0)
+                out.push_back(s);
     return out;
 }
 }  // namespace

@@ -3,14 +3,14 @@
 // The engine preference store: values, atomic saves, and unreadable files kept aside.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <limits>
 #include <map>
-#include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -69,8 +69,13 @@ TEST_F(Store, AFailingWriterLeavesTheOldFileIntact) {
         const char* what;
         WriteFn writer;
     } cases[] = {
-        {"disk full", [](int, const char*, std::size_t) -> long { errno = ENOSPC; return -1; }},
-        {"short write then nothing", [](int fd, const char* d, std::size_t n) -> long {
+        {"disk full",
+         [](int, const char*, std::size_t) -> long {
+             errno = ENOSPC;
+             return -1;
+         }},
+        {"short write then nothing",
+         [](int fd, const char* d, std::size_t n) -> long {
              static int calls = 0;
              if (calls++ % 2 == 0) return static_cast<long>(::write(fd, d, n / 2));
              errno = EIO;
@@ -182,7 +187,8 @@ TEST_F(Store, ADamagedEntryCostsOnlyItselfTheFileIsKeptAsideAndTheRestWrittenBac
         SCOPED_TRACE(c.what);
         for (auto& p : asideOf(dir)) fs::remove(p);
         const std::string bad = c.badEntry ? c.badEntry : std::string(100, '[') + std::string(100, ']');
-        const std::string text = R"({"format":1,"values":{"Bad":)" + bad + R"(,"Coin":{"t":"int","v":5000},"Name":{"t":"string","v":"kage"}}})";
+        const std::string text = R"({"format":1,"values":{"Bad":)" + bad +
+                                 R"(,"Coin":{"t":"int","v":5000},"Name":{"t":"string","v":"kage"}}})";
         writeText(file(), text);
         LogCapture log;
         PlayerPrefs p(file());
@@ -230,12 +236,10 @@ TEST_F(Store, StaleTemporariesOfOurFileAreRemovedAtStartOthersAndYoungOnesKept) 
         bool removed;
     };
     const Tmp tmps[] = {
-        {"prefs.json.tmp-a1B2c3", 3600, true},   // left by a save that was killed
-        {"prefs.json.tmp-Zz9900", 120, true},
-        {"prefs.json.tmp-q1w2e3", 0, false},     // may be a save still running
-        {"other.json.tmp-a1B2c3", 3600, false},  // not our file
-        {"prefs.json.tmp-long-name", 3600, false},
-        {"prefs.json.tmp-abc", 3600, false},
+        {"prefs.json.tmp-a1B2c3", 3600, true},  // left by a save that was killed
+        {"prefs.json.tmp-Zz9900", 120, true},      {"prefs.json.tmp-q1w2e3", 0, false},  // may be a save still running
+        {"other.json.tmp-a1B2c3", 3600, false},                                          // not our file
+        {"prefs.json.tmp-long-name", 3600, false}, {"prefs.json.tmp-abc", 3600, false},
     };
     for (const auto& t : tmps) {
         writeText(dir / t.name, "partial");

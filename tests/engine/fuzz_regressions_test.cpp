@@ -5,10 +5,10 @@
 // store must never save what it cannot read back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,7 +29,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     int asideCount() const {
         int n = 0;
-        for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+        for (auto& e : fs::directory_iterator(dir))
+            n += e.path().filename().string().find(".corrupt-") != std::string::npos;
         return n;
     }
 };

@@ -170,11 +170,11 @@ TEST_F(InputDevicesTest, KeysPressAndReleaseTheirActions) {
         SDL_Scancode key;
         const char* action;
     } cases[] = {
-        {SDL_SCANCODE_LEFT, "left"},      {SDL_SCANCODE_A, "left"},      {SDL_SCANCODE_RIGHT, "right"},
-        {SDL_SCANCODE_D, "right"},        {SDL_SCANCODE_SPACE, "jump"},  {SDL_SCANCODE_UP, "jump"},
-        {SDL_SCANCODE_W, "jump"},         {SDL_SCANCODE_J, "shuriken"},  {SDL_SCANCODE_X, "shuriken"},
-        {SDL_SCANCODE_K, "dash"},         {SDL_SCANCODE_C, "dash"},      {SDL_SCANCODE_L, "transform"},
-        {SDL_SCANCODE_V, "transform"},    {SDL_SCANCODE_H, "check"},     {SDL_SCANCODE_B, "check"},
+        {SDL_SCANCODE_LEFT, "left"},    {SDL_SCANCODE_A, "left"},     {SDL_SCANCODE_RIGHT, "right"},
+        {SDL_SCANCODE_D, "right"},      {SDL_SCANCODE_SPACE, "jump"}, {SDL_SCANCODE_UP, "jump"},
+        {SDL_SCANCODE_W, "jump"},       {SDL_SCANCODE_J, "shuriken"}, {SDL_SCANCODE_X, "shuriken"},
+        {SDL_SCANCODE_K, "dash"},       {SDL_SCANCODE_C, "dash"},     {SDL_SCANCODE_L, "transform"},
+        {SDL_SCANCODE_V, "transform"},  {SDL_SCANCODE_H, "check"},    {SDL_SCANCODE_B, "check"},
         {SDL_SCANCODE_ESCAPE, "pause"},
     };
     for (const auto& c : cases) {
@@ -278,10 +278,14 @@ TEST_F(InputDevicesTest, GamepadButtonsAndStickMapToActions) {
         SDL_GameControllerButton button;
         const char* action;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"},
-        {SDL_CONTROLLER_BUTTON_A, "jump"},         {SDL_CONTROLLER_BUTTON_X, "shuriken"},
-        {SDL_CONTROLLER_BUTTON_B, "dash"},         {SDL_CONTROLLER_BUTTON_Y, "transform"},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "check"}, {SDL_CONTROLLER_BUTTON_START, "pause"},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"},
+        {SDL_CONTROLLER_BUTTON_A, "jump"},
+        {SDL_CONTROLLER_BUTTON_X, "shuriken"},
+        {SDL_CONTROLLER_BUTTON_B, "dash"},
+        {SDL_CONTROLLER_BUTTON_Y, "transform"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "check"},
+        {SDL_CONTROLLER_BUTTON_START, "pause"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);

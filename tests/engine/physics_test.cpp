@@ -138,7 +138,9 @@ TEST_F(PhysicsTest, ContactNormalsClassifyLikeTheNinjaWithEitherFixtureOrder) {
                 body(probe)->setVelocity(c.probeVelocity);
                 probe->addComponent<ContactProbe>();
             };
-            auto makeSurface = [&] { surface = box("surface", {0, 0}, upright ? Vec2{0.4f, 4} : Vec2{4, 0.4f}, c.surfaceDeg); };
+            auto makeSurface = [&] {
+                surface = box("surface", {0, 0}, upright ? Vec2{0.4f, 4} : Vec2{4, 0.4f}, c.surfaceDeg);
+            };
             if (probeFirst) {
                 makeProbe();
                 makeSurface();
@@ -230,8 +232,8 @@ TEST_F(PhysicsTest, ClassesListOnlyTheCallbacksTheyOverride) {
         {Behaviour::staticClassInfo(), 0},
         {StayOnly::staticClassInfo(), kOnCollisionStay},
         {StayAndTick::staticClassInfo(), kOnCollisionStay | kOnTriggerExit | kLateUpdate},
-        {ContactProbe::staticClassInfo(), kOnCollisionEnter | kOnCollisionStay | kOnCollisionExit | kOnTriggerEnter |
-                                              kOnTriggerStay | kOnTriggerExit},
+        {ContactProbe::staticClassInfo(),
+         kOnCollisionEnter | kOnCollisionStay | kOnCollisionExit | kOnTriggerEnter | kOnTriggerStay | kOnTriggerExit},
         {BoxCollider2D::staticClassInfo(), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.cls->callbacks, c.mask) << c.cls->name;
@@ -328,11 +330,19 @@ struct OwnShape {
 
 TEST_F(PhysicsTest, RaysFromInsideTheirOwnColliderSeeWhatLiesBeyond) {
     const OwnShape shapes[] = {
-        {"box", [](GameObject* g) { g->addComponent<BoxCollider2D>()->size = {1, 2}; }},
+        {"box",
+         [](GameObject* g) {
+             g->addComponent<BoxCollider2D>()->size = {1, 2};
+         }},
         {"circle", [](GameObject* g) { g->addComponent<CircleCollider2D>()->radius = 0.6f; }},
-        {"capsule", [](GameObject* g) { g->addComponent<CapsuleCollider2D>()->size = {0.8f, 2}; }},
+        {"capsule",
+         [](GameObject* g) {
+             g->addComponent<CapsuleCollider2D>()->size = {0.8f, 2};
+         }},
         {"polygon",
-         [](GameObject* g) { g->addComponent<PolygonCollider2D>()->points = {{-0.5f, -1}, {0.5f, -1}, {0.6f, 0}, {0, 1}, {-0.6f, 0}}; }},
+         [](GameObject* g) {
+             g->addComponent<PolygonCollider2D>()->points = {{-0.5f, -1}, {0.5f, -1}, {0.6f, 0}, {0, 1}, {-0.6f, 0}};
+         }},
     };
     for (const auto& s : shapes) {
         SCOPED_TRACE(s.name);
@@ -509,7 +519,9 @@ TEST_F(PhysicsTest, TileChainsFromAYDownMapFaceOutward) {
     g.origin = {10, 4};  // top-left corner
     for (const char* r : rows)
         for (int x = 0; x < 6; ++x)
-            g.cells.push_back(r[x] == '#' ? TileShape::Solid : r[x] == '/' ? TileShape::SlopeUpRight : TileShape::Empty);
+            g.cells.push_back(r[x] == '#'   ? TileShape::Solid
+                              : r[x] == '/' ? TileShape::SlopeUpRight
+                                            : TileShape::Empty);
     auto loops = buildTileChains(g);
     // Solid test in world space (y-up), from the map.
     auto solidAt = [&](Vec2 w) {

@@ -68,9 +68,12 @@ TEST_F(AnimatorTest, TransitionsOnFloatBoolIntAndTrigger) {
         std::function<void(Animator&)> set, unset;
         const char* to;
     } cases[] = {
-        {"float greater", [](Animator& a) { a.setFloat("Speed", 1); }, [](Animator& a) { a.setFloat("Speed", 0); }, "Run"},
-        {"bool ifNot", [](Animator& a) { a.setBool("Grounded", false); }, [](Animator& a) { a.setBool("Grounded", true); }, "Air"},
-        {"int equals", [](Animator& a) { a.setInteger("Combo", 2); }, [](Animator& a) { a.setInteger("Combo", 0); }, "Attack"},
+        {"float greater", [](Animator& a) { a.setFloat("Speed", 1); }, [](Animator& a) { a.setFloat("Speed", 0); },
+         "Run"},
+        {"bool ifNot", [](Animator& a) { a.setBool("Grounded", false); },
+         [](Animator& a) { a.setBool("Grounded", true); }, "Air"},
+        {"int equals", [](Animator& a) { a.setInteger("Combo", 2); }, [](Animator& a) { a.setInteger("Combo", 0); },
+         "Attack"},
     };
     for (auto& c : cases) {
         anim_->setController(ctrl_.get());
@@ -178,7 +181,8 @@ TEST_F(AnimatorTest, BadControllersAreRefusedWithTheReason) {
         {R"({"states": {"A": {"transitions": [{"to": "B"}]}}})", "existing state"},
         {R"({"states": {"A": {"transitions": [{"to": "A", "conditions": [{"param": "x"}]}]}}})", "unknown parameter"},
         {R"({"parameters": {"x": {"type": "vector"}}, "states": {"A": {}}})", "unknown type"},
-        {R"({"parameters": {"x": {"type": "bool"}}, "states": {"A": {"transitions": [{"to": "A", "conditions": [{"param": "x", "op": "maybe"}]}]}}})", "op"},
+        {R"({"parameters": {"x": {"type": "bool"}}, "states": {"A": {"transitions": [{"to": "A", "conditions": [{"param": "x", "op": "maybe"}]}]}}})",
+         "op"},
         {R"({"states": {"A": {"frames": ["test/none"]}}})", "no frame"},
         {R"({"states": {"A": {"events": [{"function": "F"}]}}})", "\"frame\" or a \"time\""},
         {R"({"states": {"A": {"tracks": [{"property": "size", "keys": [[0, 1]]}]}}})", "track property"},

@@ -13,8 +13,8 @@ TEST(RenderFont, BareNamesPathsAndMissingFontsResolve) {
     ASSERT_GT(regular.x, 0);
     struct Case {
         const char* font;
-        bool warns;     // falls back to the system font
-        bool bold;      // measured wider than the regular face
+        bool warns;  // falls back to the system font
+        bool bold;   // measured wider than the regular face
     } cases[] = {
         {"DejaVuSans-Bold", false, true},
         {"fonts/DejaVuSans-Bold.ttf", false, true},

@@ -126,10 +126,10 @@ TEST_F(RenderSprite, NegativeScaleFacesLeftAroundThePivot) {
     camera();
     auto* r = sprite("S", "test/whole", {0, 0, 0});
     count(isRed);
-    EXPECT_TRUE(isRed(pixel(55, 45)));   // right of the pivot: the red half first
+    EXPECT_TRUE(isRed(pixel(55, 45)));  // right of the pivot: the red half first
     r->transform()->setLocalScale({-1, 1, 1});
     count(isRed);
-    EXPECT_TRUE(isRed(pixel(45, 45)));   // mirrored to the left of the pivot, red next to it
+    EXPECT_TRUE(isRed(pixel(45, 45)));  // mirrored to the left of the pivot, red next to it
     EXPECT_TRUE(isBlue(pixel(15, 45)));
     EXPECT_EQ(countNoDraw(isRed), 400);
     // flipX mirrors the same way; both together cancel out.
@@ -336,7 +336,7 @@ TEST(RotatedCopy, DrawsThePixelsOfTheTwoTriangleForm) {
                 return RenderVertex{dst.x + centre.x + lx * cs - ly * sn, dst.y + centre.y + lx * sn + ly * cs, u, v,
                                     Color::white()};
             };
-            RenderVertex q[6] = {at(0, 0, 0, 0), at(48, 0, 1, 0), at(48, 24, 1, 1),
+            RenderVertex q[6] = {at(0, 0, 0, 0), at(48, 0, 1, 0),  at(48, 24, 1, 1),
                                  at(0, 0, 0, 0), at(48, 24, 1, 1), at(0, 24, 0, 1)};
             b->drawTriangles(tex.get(), q, 6);
         }

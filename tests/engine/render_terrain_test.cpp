@@ -141,7 +141,7 @@ TEST_F(RenderTerrain, FillSpriteRepeatsOnTheWorldGrid) {
         float x, y;
         bool red;
     };
-    const Probe probes[] = {{-3.5f, -2, true}, {-1.5f, 3, false},     {0.5f, -2, true},
+    const Probe probes[] = {{-3.5f, -2, true}, {-1.5f, 3, false},    {0.5f, -2, true},
                             {2.5f, -3, false}, {-2.5f, -3.5f, true}, {1.5f, -0.5f, true}};
     for (const Probe& pr : probes) {
         const Px p = at(pr.x, pr.y);

@@ -74,8 +74,12 @@ protected:
 TEST_F(UIFocus, ArrowsMoveToTheNearestButtonAheadAndStopAtTheEdge) {
     GameObject* p = panel("Menu");
     p->addComponent<FocusScope>();
-    for (auto [n, x, y] : {std::tuple{"A", 200.f, 400.f}, {"B", 500.f, 400.f}, {"C", 800.f, 400.f}, {"D", 200.f, 100.f},
-                           {"E", 500.f, 100.f}, {"F", 800.f, 100.f}})
+    for (auto [n, x, y] : {std::tuple{"A", 200.f, 400.f},
+                           {"B", 500.f, 400.f},
+                           {"C", 800.f, 400.f},
+                           {"D", 200.f, 100.f},
+                           {"E", 500.f, 100.f},
+                           {"F", 800.f, 100.f}})
         button(n, x, y, p);
     p->getComponent<FocusScope>()->firstSelected = p->transform()->find("B")->gameObject();
     Engine::get().tick(0.016);
@@ -84,12 +88,11 @@ TEST_F(UIFocus, ArrowsMoveToTheNearestButtonAheadAndStopAtTheEdge) {
         const char* action;
         const char* focus;
     };
-    const Step steps[] = {{"ui_down", "B"},  // the first key only shows the focus
+    const Step steps[] = {{"ui_down", "B"},                     // the first key only shows the focus
                           {"ui_down", "E"},  {"ui_down", "E"},  // nothing further down
-                          {"ui_right", "F"}, {"ui_right", "F"}, {"ui_up", "C"},
-                          {"ui_left", "B"},  {"ui_left", "A"},  {"ui_next", "B"},
-                          {"ui_next", "C"},  {"ui_next", "D"},  {"ui_next", "E"},
-                          {"ui_next", "F"},  {"ui_next", "A"}};  // Tab wraps
+                          {"ui_right", "F"}, {"ui_right", "F"}, {"ui_up", "C"},   {"ui_left", "B"},
+                          {"ui_left", "A"},  {"ui_next", "B"},  {"ui_next", "C"}, {"ui_next", "D"},
+                          {"ui_next", "E"},  {"ui_next", "F"},  {"ui_next", "A"}};  // Tab wraps
     for (const Step& s : steps) {
         key(s.action);
         EXPECT_EQ(focusedName(), s.focus) << s.action;

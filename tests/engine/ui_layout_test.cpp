@@ -44,8 +44,22 @@ TEST_F(UILayout, AnchorsPlaceElementsAtTwoScreenSizes) {
     } cases[] = {
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {100, 50}, {20, 650, 100, 50}, {20, 530, 100, 50}},
         {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {60, 60}, {1210, 10, 60, 60}, {730, 10, 60, 60}},
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}, {300, 250, 200, 100}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}, {20, 10, 760, 580}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {540, 310, 200, 100},
+         {300, 250, 200, 100}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -20},
+         {20, 10, 1240, 700},
+         {20, 10, 760, 580}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 640, 1280, 80}, {0, 520, 800, 80}},
     };
     for (auto& c : cases) {
@@ -111,14 +125,15 @@ TEST_F(UIFill, FilledPixelsFollowTheFillAmount) {
         int origin;
         bool clockwise;
         float fill;
-        int expected;     // of 10000 pixels
+        int expected;          // of 10000 pixels
         Vec2 inside, outside;  // target pixels (top-left origin) that must / must not be drawn
     } cases[] = {
         {FillMethod::Horizontal, 0, true, 0.5f, 5000, {10, 50}, {90, 50}},
         {FillMethod::Horizontal, 1, true, 0.25f, 2500, {90, 50}, {10, 50}},
         {FillMethod::Vertical, 0, true, 0.3f, 3000, {50, 90}, {50, 10}},
         {FillMethod::Vertical, 1, true, 0.3f, 3000, {50, 10}, {50, 90}},
-        {FillMethod::Radial360, 2, true, 0.25f, 2500, {75, 25}, {25, 25}},   // from the top, clockwise: top-right quarter
+        {FillMethod::Radial360, 2, true, 0.25f, 2500, {75, 25}, {25, 25}},   // from the top, clockwise: top-right
+                                                                             // quarter
         {FillMethod::Radial360, 2, false, 0.25f, 2500, {25, 25}, {75, 25}},  // anticlockwise: top-left
         {FillMethod::Radial360, 0, true, 0.5f, 5000, {25, 50}, {75, 50}},    // from the bottom, clockwise: left half
         {FillMethod::Radial360, 2, true, 0.125f, 1250, {60, 10}, {90, 40}},  // an eighth: up to the corner

@@ -40,7 +40,8 @@ protected:
         dispatcher_.reset();
     }
     // Runs frames until done() holds (no time limit: the work always finishes).
-    template <typename P> void drainUntil(P done) {
+    template <typename P>
+    void drainUntil(P done) {
         while (!done()) {
             dispatcher_->drain();
             std::this_thread::yield();
@@ -193,8 +194,9 @@ TEST_F(FutureTest, AccessorsAndCompletionsAreRefusedOutsideTheirStates) {
         std::shared_ptr<Future<int>> f;
         FutureState state;
     };
-    for (const Row& r : {Row{"pending", pending, FutureState::Pending}, Row{"processing", processing, FutureState::Processing},
-                         Row{"success", success, FutureState::Success}, Row{"error", error, FutureState::Error}}) {
+    for (const Row& r :
+         {Row{"pending", pending, FutureState::Pending}, Row{"processing", processing, FutureState::Processing},
+          Row{"success", success, FutureState::Success}, Row{"error", error, FutureState::Error}}) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(r.f->state(), r.state);
         auto message = [](auto fn) {
@@ -212,8 +214,10 @@ TEST_F(FutureTest, AccessorsAndCompletionsAreRefusedOutsideTheirStates) {
             EXPECT_EQ(message([&] { r.f->error(); }), "error is not available unless state is Error.");
         }
         if (r.state == FutureState::Pending) continue;
-        EXPECT_EQ(message([&] { r.f->Assign(2); }), "Cannot assign a value to a future that isn't in the Pending state.");
-        EXPECT_EQ(message([&] { r.f->Fail(std::runtime_error("x")); }), "Cannot fail future that isn't in the Pending state.");
+        EXPECT_EQ(message([&] { r.f->Assign(2); }),
+                  "Cannot assign a value to a future that isn't in the Pending state.");
+        EXPECT_EQ(message([&] { r.f->Fail(std::runtime_error("x")); }),
+                  "Cannot fail future that isn't in the Pending state.");
         EXPECT_EQ(message([&] { r.f->Process([] { return 3; }); }),
                   "Cannot process a future that isn't in the Pending state.");
     }
@@ -335,7 +339,8 @@ TEST_F(MessageManagerTest, ObserversRunInTheOrderAddedWithTheMessage) {
 TEST_F(MessageManagerTest, UnobservedAndEmptyIdsAreDroppedQuietly) {
     bn::LogCapture log;
     mm.PostNotification(std::string(kesto::MessageIds::AdvertisementManagerShowBanner));
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"MessageManager:Posting Notification [AdvertisementManager.ShowBanner]"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"MessageManager:Posting Notification [AdvertisementManager.ShowBanner]"});
     log.clear();
     Listener a{&calls, "a"};
     mm.AddObserver("Test.Empty", {&a, &Listener::OnMessage});
@@ -360,7 +365,7 @@ TEST_F(MessageManagerTest, AFreshlyBuiltObserverRemovesTheLastEqualOne) {
     mm.AddObserver("T", named("named2"));
 
     mm.RemoveObserver("T", MessageObserver(&a, &Listener::OnMessage));  // the later one of a
-    mm.RemoveObserver("T", named("whatever"));                         // same object, same name
+    mm.RemoveObserver("T", named("whatever"));                          // same object, same name
     mm.RemoveObserver("T", MessageObserver(&a, &Listener::Other));      // never added
     mm.RemoveObserver("T", [](const Message&) {});                      // a new lambda equals nothing
     mm.RemoveObserver("Unknown", {&a, &Listener::OnMessage});

@@ -4,10 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"

@@ -45,8 +45,10 @@ TEST_F(KestoSettingsTest, TheShippedAssetLoadsAndAgreesWithThePreferenceFileDefa
 }
 
 TEST_F(KestoSettingsTest, MissingFieldsKeepTheDefaultsOfANewAsset) {
-    auto r = parseKestoSettings(R"({"fromLevel": 4, "rateSettings": {}, "bonusRateSettings": {}, "analyticsSettings": {},
-                                    "notificationsSettings": {}})", "QorelSettings.json");
+    auto r =
+        parseKestoSettings(R"({"fromLevel": 4, "rateSettings": {}, "bonusRateSettings": {}, "analyticsSettings": {},
+                                    "notificationsSettings": {}})",
+                           "QorelSettings.json");
     ASSERT_TRUE(r.settings) << r.error;
     const KestoSettings& s = *r.settings;
     EXPECT_EQ(s.fromLevel, 4);
@@ -87,7 +89,8 @@ TEST_F(KestoSettingsTest, UnknownFieldsAndWrongTypesAreErrorsNamingFileAndField)
         {R"({"AppLovinSettings": 5})", "\"AppLovinSettings\"", "expected an object"},
         {R"({"notificationsSettings": {"ReminderNotifications": [{"ID": "1", "Hours": "24"}]}})",
          "\"notificationsSettings.ReminderNotifications[0].Hours\"", "expected an integer"},
-        {R"({"IronsourceSettings": "MissingAsset"})", "\"IronsourceSettings\"", "record asset \"MissingAsset\" not found"},
+        {R"({"IronsourceSettings": "MissingAsset"})", "\"IronsourceSettings\"",
+         "record asset \"MissingAsset\" not found"},
     };
     for (const auto& c : cases) {
         auto r = parseKestoSettings(c.json, "resources/QorelSettings.json");
@@ -109,7 +112,8 @@ TEST_F(KestoSettingsTest, OlderAdNetworkKeysAreHandedOverOnce) {
         "AdMobBidding_RewardedKeyIOS": "older-rewarded-ios",
         "AdMobBiddingSettings": {"iosRewardedKey": "r", "AndroidBannerKey": "keep"},
         "VendorAds_GameIdIOS": "older-game"
-    })", "QorelSettings.json");
+    })",
+                                "QorelSettings.json");
     ASSERT_TRUE(r.settings) << r.error;
     KestoSettings& s = *r.settings;
     EXPECT_EQ(s.IronsourceSettings->Ironsource_AppKeyAndroid, "older-android");

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <limits>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "FrameworkTestSupport.h"
 #include "engine/core/AtomicFile.h"
@@ -50,8 +50,9 @@ std::string hex(const kesto::DesKey& k) {
 bool haveOpensslDes() {
     static int ok = -1;
     if (ok < 0)
-        ok = std::system("printf x | openssl enc -des-cbc -provider legacy -provider default -K 0102030405060708 "
-                         "-iv 0102030405060708 -base64 -A >/dev/null 2>&1") == 0;
+        ok = std::system(
+                 "printf x | openssl enc -des-cbc -provider legacy -provider default -K 0102030405060708 "
+                 "-iv 0102030405060708 -base64 -A >/dev/null 2>&1") == 0;
     return ok == 1;
 }
 std::string runOpenssl(const std::string& args, const std::filesystem::path& in, const std::filesystem::path& out) {
@@ -71,10 +72,18 @@ protected:
 
 TEST_F(PrefsFileTest, KeysAndValuesWithSeparatorsAndBackslashesSurviveAWriteReadCycle) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"a:b", "x:y"},           {"semi;colon", "v;w"},        {"back\\slash", "c:\\dir\\"},
-        {"k : k", " : "},         {" ; ", "a ; b ; c"},         {"\\:", "\\;"},
-        {"ends\\", "\\"},         {"\\\\::;;", ":;\\:\\;"},      {"", "empty key"},
-        {"empty value", ""},      {" spaced ", "  two  "},      {"line", "with\nnew line\r\n"},
+        {"a:b", "x:y"},
+        {"semi;colon", "v;w"},
+        {"back\\slash", "c:\\dir\\"},
+        {"k : k", " : "},
+        {" ; ", "a ; b ; c"},
+        {"\\:", "\\;"},
+        {"ends\\", "\\"},
+        {"\\\\::;;", ":;\\:\\;"},
+        {"", "empty key"},
+        {"empty value", ""},
+        {" spaced ", "  two  "},
+        {"line", "with\nnew line\r\n"},
         {"RateManager::showDate", "5250082658427387904"},
     };
     for (bool enc : {false, true}) {
@@ -153,7 +162,9 @@ TEST_F(PrefsFileTest, ValueTextsOfOtherWritersAreRead) {
         // and what we write reads back as the same value
         EXPECT_EQ(prefs::parseValue(c.type, prefs::valueText(*v)), v) << prefs::valueText(*v);
     }
-    for (auto [type, text] : {std::pair{"System.Int32", "2147483648"}, {"System.Boolean", "yes"}, {"System.Single", "1,5"},
+    for (auto [type, text] : {std::pair{"System.Int32", "2147483648"},
+                              {"System.Boolean", "yes"},
+                              {"System.Single", "1,5"},
                               {"System.DateTime", "13/45/2024 00:00:00"}})
         EXPECT_FALSE(prefs::parseValue(type, text)) << type << " " << text;
 }
@@ -278,7 +289,7 @@ TEST_F(PrefsFileTest, TheStampIsKeptInTheEngineStoreAndMakesTheSecondHalfOfTheKe
     EXPECT_EQ(std::string(key.begin(), key.end()), "AbCdd3v1");
     bn::PlayerPrefs::reset();
     EXPECT_EQ(bn::PlayerPrefs::getString("stamp"), kDeviceId);  // saved, not only in memory
-    restart();                                                   // a new device id would change the key
+    restart();                                                  // a new device id would change the key
     PrefsFile::setKeyPrefix("AbCd");
     EXPECT_EQ(PrefsFile::cipherKey(), key);
     EXPECT_FALSE(PrefsFile::setKeyPrefix("toolong"));
@@ -343,7 +354,8 @@ TEST_F(PrefsFileTest, EncryptedFileIsStandardDesCbcWithPkcs7AndBase64) {
 
 TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideWithItsReadableEntriesInTheTable) {
     // A file of the right kind encrypted with another key.
-    const std::string otherKey = prefs::encrypt(prefs::buildKey("ZZZZ", "9999"), "a : 1 : System.Int32 ; b : 2 : System.Int32");
+    const std::string otherKey =
+        prefs::encrypt(prefs::buildKey("ZZZZ", "9999"), "a : 1 : System.Int32 ; b : 2 : System.Int32");
     struct Case {
         const char* what;
         bool encryptedFile;
@@ -356,9 +368,10 @@ TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideWithItsReadableEntriesInTh
         {"not whole blocks", true, "QUJD", "Files corrupted. The game will be reinitiated. Reason = ", 0},
         {"wrong key", true, otherKey, "moved aside", 0},
         {"entry without a type", false, "a : 1 : System.Int32 ; broken", "entry 2 has 1 fields", 1},
-        {"value not of its type", false, "a : one : System.Int32", "entry \"a\" has a value that is not a System.Int32", 0},
-        {"one bad entry among good ones", false, "a : 7 : System.Int32 ; Coin : x : System.Int32 ; b : hi : System.String",
-         "entry \"Coin\"", 7},
+        {"value not of its type", false, "a : one : System.Int32", "entry \"a\" has a value that is not a System.Int32",
+         0},
+        {"one bad entry among good ones", false,
+         "a : 7 : System.Int32 ; Coin : x : System.Int32 ; b : hi : System.String", "entry \"Coin\"", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -423,7 +436,8 @@ TEST_F(PrefsFileTest, AFlushCutShortByAKillLeavesAWholeFile) {
                 const std::string pad(4000, 'x');
                 for (int i = 1;; ++i) {
                     PrefsFile::SetInt("counter", i);
-                    for (int k = 0; k < 20; ++k) PrefsFile::SetString("pad" + std::to_string(k), pad + std::to_string(i));
+                    for (int k = 0; k < 20; ++k)
+                        PrefsFile::SetString("pad" + std::to_string(k), pad + std::to_string(i));
                     if (!PrefsFile::Flush()) ::_exit(3);
                     char c = 1;
                     if (::write(pipefd[1], &c, 1) != 1) ::_exit(4);
@@ -460,7 +474,8 @@ TEST_F(PrefsFileTest, AFlushCutShortByAKillLeavesAWholeFile) {
             const int counter = PrefsFile::GetInt("counter");
             EXPECT_GE(counter, want);
             for (int k = 0; k < 20; ++k)
-                EXPECT_EQ(PrefsFile::GetString("pad" + std::to_string(k)).value_or(""), std::string(4000, 'x') + std::to_string(counter));
+                EXPECT_EQ(PrefsFile::GetString("pad" + std::to_string(k)).value_or(""),
+                          std::string(4000, 'x') + std::to_string(counter));
             EXPECT_TRUE(log.lines().empty());
             EXPECT_TRUE(asideFiles(dir_, enc ? "TestPlayerPrefs.txt" : "PlayerPrefs.txt").empty());
         }

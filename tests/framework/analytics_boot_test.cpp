@@ -55,10 +55,12 @@ TEST_F(AnalyticsBootTest, AWholeBootStartsTheServicesAndNeverWritesTheAccountVal
     // Singular waits for the consent front (the shipped settings say so): the answer comes first.
     const auto& lines = log.lines();
     auto at = [&](std::string_view text) {
-        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }) - lines.begin();
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }) -
+               lines.begin();
     };
     ASSERT_LT(at("KESTO:: SingularAnalyticsController.Init"), static_cast<std::ptrdiff_t>(lines.size()));
-    EXPECT_LT(at("CMP ConsentInformation.LoadAndShowConsentFormIfRequired OK"), at("KESTO:: SingularAnalyticsController.Init"));
+    EXPECT_LT(at("CMP ConsentInformation.LoadAndShowConsentFormIfRequired OK"),
+              at("KESTO:: SingularAnalyticsController.Init"));
     EXPECT_EQ(platform::SharedPreferences::GetString("IABTCF_gdprApplies"), "1");
     for (const auto& [where, text] : texts) {
         EXPECT_EQ(text.find(key), std::string::npos) << "account key in " << where;

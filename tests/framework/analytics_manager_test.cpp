@@ -63,8 +63,10 @@ TEST_F(AnalyticsManagerTest, AdMilestonesCountEveryAdAndReportOnlyListedCounts) 
         PrefsFile::SetInt(key, c.countBefore);
         rec.calls.clear();
         // Two reports before the next frame count once (plain flags).
-        MessageManager::Post(c.rewarded ? AnalyticsManager::TrackRewardedVideoMessageID : AnalyticsManager::TrackInterstitialMessageID);
-        MessageManager::Post(c.rewarded ? AnalyticsManager::TrackRewardedVideoMessageID : AnalyticsManager::TrackInterstitialMessageID);
+        MessageManager::Post(c.rewarded ? AnalyticsManager::TrackRewardedVideoMessageID
+                                        : AnalyticsManager::TrackInterstitialMessageID);
+        MessageManager::Post(c.rewarded ? AnalyticsManager::TrackRewardedVideoMessageID
+                                        : AnalyticsManager::TrackInterstitialMessageID);
         EXPECT_TRUE(rec.calls.empty()) << "the report waits for the next frame";
         frame();
         EXPECT_EQ(rec.calls, c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
@@ -90,7 +92,8 @@ TEST_F(AnalyticsManagerTest, LevelReportsGoOutOnlyForListedCountsAndOnceEach) {
     bn::LogCapture log;
     MessageManager::Post(AnalyticsManager::TrackLevelProgressionMessageID);
     MessageManager::Post(AnalyticsManager::TrackLevelProgressionMessageID, {}, MessageData{{"level", 5}});
-    MessageManager::Post(AnalyticsManager::TrackLevelProgressionMessageID, {}, MessageData{{"level", std::string("5")}});
+    MessageManager::Post(AnalyticsManager::TrackLevelProgressionMessageID, {},
+                         MessageData{{"level", std::string("5")}});
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"Level:5", "Level:0"}));
     EXPECT_TRUE(log.contains("AnalyticsManager.TrackLevelProgression: Incorrect level format"));
     settings.analyticsSettings->levelsToTrack.clear();
@@ -116,12 +119,14 @@ TEST_F(AnalyticsManagerTest, MessageHandlersReadTheirKeysWithDefaultsAndSwitches
         {AnalyticsManager::TrackInviteMessageID, MessageData{{"socialNetwork", 3}}, {"Invite:1:SocialNetwork"}},
         {AnalyticsManager::TrackRateMessageID, std::nullopt, {"Rate:Rate"}},
         {AnalyticsManager::TrackCustomRateEventMessageID, MessageData{{"stars", 4}}, {}},
-        {AnalyticsManager::TrackCustomRateEventMessageID, MessageData{{"eventName", std::string("Rate_Feedback")}, {"stars", 4}},
+        {AnalyticsManager::TrackCustomRateEventMessageID,
+         MessageData{{"eventName", std::string("Rate_Feedback")}, {"stars", 4}},
          {"Custom:Rate_Feedback"}},
         {AnalyticsManager::TrackObtainedCoinsMessageID, MessageData{{"coins", 5}}, {}},
         {AnalyticsManager::TrackObtainedCoinsMessageID, MessageData{{"origin", std::string("Shop")}}, {"Coins:Shop:0"}},
         {AnalyticsManager::TrackIAPMessageID, MessageData{{"price", 1.99f}}, {}},
-        {AnalyticsManager::TrackIAPMessageID, MessageData{{"bundleID", std::string("gems.pack")}, {"price", 1.99f}},
+        {AnalyticsManager::TrackIAPMessageID,
+         MessageData{{"bundleID", std::string("gems.pack")}, {"price", 1.99f}},
          {"IAP:gems.pack:199:$$"}},
         {AnalyticsManager::TrackMovesAddedMessageID, std::nullopt, {"Moves"}},
     };
@@ -135,10 +140,11 @@ TEST_F(AnalyticsManagerTest, MessageHandlersReadTheirKeysWithDefaultsAndSwitches
     // The custom rate event hands on the whole map, "eventName" included.
     rec.calls.clear();
     std::vector<std::string> keys;
-    MessageManager::main().AddObserver(AnalyticsManager::TrackCustomRateEventMessageID, kesto::MessageObserver([&](const kesto::Message&) {
-        ASSERT_NE(rec.lastParams, nullptr);
-        for (auto& [k, v] : *rec.lastParams) keys.push_back(k);
-    }));
+    MessageManager::main().AddObserver(AnalyticsManager::TrackCustomRateEventMessageID,
+                                       kesto::MessageObserver([&](const kesto::Message&) {
+                                           ASSERT_NE(rec.lastParams, nullptr);
+                                           for (auto& [k, v] : *rec.lastParams) keys.push_back(k);
+                                       }));
     MessageManager::Post(AnalyticsManager::TrackCustomRateEventMessageID, {},
                          MessageData{{"eventName", std::string("Rate_Feedback")}, {"stars", 4}});
     std::sort(keys.begin(), keys.end());
@@ -204,7 +210,8 @@ TEST_F(AnalyticsManagerTest, NoProvidersMeansAPassiveManagerWithAnError) {
 // ---- controllers ----
 
 // Provider controllers with TrackEvent recorded (what the service would receive).
-template <typename Base> struct Recording : Base {
+template <typename Base>
+struct Recording : Base {
     std::vector<std::string>* out = nullptr;
     void TrackEvent(const std::string& n, kesto::EventParams* p) override {
         std::string s = n;
@@ -244,16 +251,32 @@ TEST_F(AnalyticsManagerTest, DefaultEventNamesAgainstEachProvidersOwn) {
         std::vector<std::string> kochava, facebook, ironsource;
     };
     const Case cases[] = {
-        {"screen with a blank", [] { AnalyticsManager::TrackScreen("Main Menu"); }, {"Show_Main_Menu"},
-         {"Show{screenName=Main Menu}"}, {"Show_Main_Menu"}},
-        {"interstitial milestone", [m] { m->controllers()[0]->TrackInterstitial(200), m->controllers()[1]->TrackInterstitial(200),
-                                         m->controllers()[2]->TrackInterstitial(200); },
-         {"Interstitial_200"}, {"Ads_Interstitial_200"}, {"Interstitial_200"}},
-        {"rate popup", [] { AnalyticsManager::TrackShowRatePopup("Menu"); }, {"Rate_Shown"}, {"Rate_Popup"}, {"Rate_Shown"}},
-        {"level", [this] {
+        {"screen with a blank",
+         [] { AnalyticsManager::TrackScreen("Main Menu"); },
+         {"Show_Main_Menu"},
+         {"Show{screenName=Main Menu}"},
+         {"Show_Main_Menu"}},
+        {"interstitial milestone",
+         [m] {
+             m->controllers()[0]->TrackInterstitial(200), m->controllers()[1]->TrackInterstitial(200),
+                 m->controllers()[2]->TrackInterstitial(200);
+         },
+         {"Interstitial_200"},
+         {"Ads_Interstitial_200"},
+         {"Interstitial_200"}},
+        {"rate popup",
+         [] { AnalyticsManager::TrackShowRatePopup("Menu"); },
+         {"Rate_Shown"},
+         {"Rate_Popup"},
+         {"Rate_Shown"}},
+        {"level",
+         [this] {
              settings.analyticsSettings->levelsToTrack = {3};
              AnalyticsManager::TrackLevelProgression(3);
-         }, {}, {}, {}},
+         },
+         {},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

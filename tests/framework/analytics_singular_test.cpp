@@ -44,7 +44,9 @@ protected:
     }
     std::vector<std::string> calls() const {
         std::vector<std::string> out;
-        for (auto& l : singular()) out.push_back(l.at("call").get<std::string>() + (l.contains("event") ? ":" + l["event"].get<std::string>() : ""));
+        for (auto& l : singular())
+            out.push_back(l.at("call").get<std::string>() +
+                          (l.contains("event") ? ":" + l["event"].get<std::string>() : ""));
         return out;
     }
     kesto::KestoSettings cmpSettings;
@@ -105,9 +107,11 @@ TEST_F(SingularTest, ReportsReachTheServiceFileWithTheProvidersMapping) {
     AnalyticsManager::TrackScreen("Main Menu");
     MessageManager::Post(AnalyticsManager::TrackCustomRateEventMessageID, {},
                          MessageData{{"eventName", std::string("Rate_Feedback")}, {"stars", 2}});
-    MessageManager::Post(AnalyticsManager::TrackIAPMessageID, {}, MessageData{{"bundleID", std::string("gems")}, {"price", 0.99f}});
     MessageManager::Post(AnalyticsManager::TrackIAPMessageID, {},
-                         MessageData{{"bundleID", std::string("gems")}, {"price", 0.99f}, {"product", std::string("gems_100")}});
+                         MessageData{{"bundleID", std::string("gems")}, {"price", 0.99f}});
+    MessageManager::Post(
+        AnalyticsManager::TrackIAPMessageID, {},
+        MessageData{{"bundleID", std::string("gems")}, {"price", 0.99f}, {"product", std::string("gems_100")}});
     const auto lines = singular();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0]["call"], "init");
@@ -163,8 +167,10 @@ TEST_F(SingularTest, FirebaseConsentFollowsTheVendorConsentOnEveryChange) {
     auto last = [&] { return firebase().back(); };
     EXPECT_EQ(firebase().front()["call"], "setAnalyticsCollectionEnabled");
     EXPECT_EQ(last()["call"], "setConsent");
-    EXPECT_EQ(last()["consent"], (nlohmann::json{{"analytics_storage", "granted"}, {"ad_storage", "granted"},
-                                                 {"ad_user_data", "granted"}, {"ad_personalization", "granted"}}));
+    EXPECT_EQ(last()["consent"], (nlohmann::json{{"analytics_storage", "granted"},
+                                                 {"ad_storage", "granted"},
+                                                 {"ad_user_data", "granted"},
+                                                 {"ad_personalization", "granted"}}));
     // The user withdraws: the vendor string loses its bit, a consent change goes out.
     std::string vendors = *platform::SharedPreferences::GetString("IABTCF_VendorConsents");
     vendors[754] = '0';
@@ -172,8 +178,10 @@ TEST_F(SingularTest, FirebaseConsentFollowsTheVendorConsentOnEveryChange) {
     cmp->OnConsentChanged({});
     run(0.1);
     settle();  // the stand-in writes on its own thread: wait for it, not for a frame count
-    EXPECT_EQ(last()["consent"], (nlohmann::json{{"analytics_storage", "granted"}, {"ad_storage", "denied"},
-                                                 {"ad_user_data", "denied"}, {"ad_personalization", "denied"}}));
+    EXPECT_EQ(last()["consent"], (nlohmann::json{{"analytics_storage", "granted"},
+                                                 {"ad_storage", "denied"},
+                                                 {"ad_user_data", "denied"},
+                                                 {"ad_personalization", "denied"}}));
     EXPECT_TRUE(AnalyticsManager::Instance()->controllers().empty()) << "Firebase never joins the report list";
 }
 

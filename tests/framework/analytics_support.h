@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <thread>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameworkTestSupport.h"
@@ -42,7 +42,9 @@ public:
     void TrackShare(const std::string& s) override { calls.push_back("Share:" + s); }
     void TrackLevelProgression(int l) override { calls.push_back("Level:" + std::to_string(l)); }
     void TrackMovesAdded() override { calls.push_back("Moves"); }
-    void TrackObtainedCoins(const std::string& o, int c) override { calls.push_back("Coins:" + o + ":" + std::to_string(c)); }
+    void TrackObtainedCoins(const std::string& o, int c) override {
+        calls.push_back("Coins:" + o + ":" + std::to_string(c));
+    }
     void TrackRate(const std::string& o) override { calls.push_back("Rate:" + o); }
     void TrackShowRatePopup(const std::string& o) override { calls.push_back("RatePopup:" + o); }
     void TrackCustomRateEvent(const std::string& n, kesto::EventParams* p) override {
@@ -59,7 +61,8 @@ public:
         calls.push_back("Event:" + n);
         lastParams = p;
     }
-    void TrackAdView4LTV(const std::string& a, const std::string& b, const std::string& c, const std::string& d) override {
+    void TrackAdView4LTV(const std::string& a, const std::string& b, const std::string& c,
+                         const std::string& d) override {
         calls.push_back("AdView:" + a + b + c + d);
     }
     bool IsInitialized() override { return true; }

@@ -178,11 +178,10 @@ TEST_F(BootTest, StoredDatesAreConvertedOnceToTheInvariantForm) {
         const char* expected;  // nullptr: about one day ago
     };
     const Case cases[] = {
-        {"Spanish", "25/12/2023 14:05:09", "12/25/2023 14:05:09"},   // day-first culture read first
-        {"Spanish", "03/04/2023 08:00:00", "04/03/2023 08:00:00"},   // ambiguous: the device culture wins
-        {"Spanish", "12/25/2023 14:05:09", "12/25/2023 14:05:09"},   // not day-first: invariant fallback
-        {"English", "12/25/2023 2:05:09 PM", "12/25/2023 14:05:09"},
-        {"English", "not a date", nullptr},
+        {"Spanish", "25/12/2023 14:05:09", "12/25/2023 14:05:09"},  // day-first culture read first
+        {"Spanish", "03/04/2023 08:00:00", "04/03/2023 08:00:00"},  // ambiguous: the device culture wins
+        {"Spanish", "12/25/2023 14:05:09", "12/25/2023 14:05:09"},  // not day-first: invariant fallback
+        {"English", "12/25/2023 2:05:09 PM", "12/25/2023 14:05:09"}, {"English", "not a date", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.stored);

@@ -35,7 +35,8 @@ protected:
         bn::Paths::setContentRoot(std::filesystem::path(BN_SOURCE_DIR) / "content");
         BootFixture::TearDown();
     }
-    template <typename T> static void setPrefab(bn::AssetRef<T>& ref, const std::string& path) {
+    template <typename T>
+    static void setPrefab(bn::AssetRef<T>& ref, const std::string& path) {
         ref.path = path;
         ref.asset = bn::Assets::load<T>(path);
         ASSERT_TRUE(ref.asset) << path;
@@ -68,7 +69,7 @@ TEST_F(BootLogo, SplashPanelsWaitForTheirButtonOrForTheLogoTimeAgain) {
         bn::Application::reset();
         kesto::KestoManager::resetProcessState();
         bn::Engine::get().scenes().setBuildList({{"Boot", "scenes/Boot.json"}, {"example", "scenes/example.json"}});
-        s->splashPanel = c.splash == Splash::None           ? ""
+        s->splashPanel = c.splash == Splash::None         ? ""
                          : c.splash == Splash::WithButton ? boottest::fixture("splash_button.json").string()
                                                           : boottest::fixture("splash_plain.json").string();
         bn::GameObject* boot = bn::GameObject::create("LogoSceneManager");

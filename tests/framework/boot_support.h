@@ -57,7 +57,8 @@ protected:
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames; ++i) bn::Engine::get().tick(1.0 / 60.0);
     }
-    template <typename Pred> static bool runUntil(Pred p, double maxSeconds) {
+    template <typename Pred>
+    static bool runUntil(Pred p, double maxSeconds) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
             if (p()) return true;
             bn::Engine::get().tick(1.0 / 60.0);

@@ -5,10 +5,10 @@
 // thread's answers reaching the main thread.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <thread>
 
 #include "analytics_support.h"
@@ -17,9 +17,9 @@
 #include "framework/core/UiBridge.h"
 #include "framework/core/UiUtilities.h"
 
+using kesto::MessageManager;
 using kesto::CMP::CMPManager;
 using kesto::CMP::GoogleCMPManager;
-using kesto::MessageManager;
 using platform::SharedPreferences;
 
 namespace {
@@ -42,11 +42,12 @@ protected:
         return f;
     }
     void observe() {
-        MessageManager::main().AddObserver(CMPManager::ReadyMessageID, kesto::MessageObserver([this](const kesto::Message& m) {
-            ++ready;
-            onMain = onMain && kesto::Dispatcher::isMainThread();
-            readySender = m.sender.as<CMPManager>();
-        }));
+        MessageManager::main().AddObserver(CMPManager::ReadyMessageID,
+                                           kesto::MessageObserver([this](const kesto::Message& m) {
+                                               ++ready;
+                                               onMain = onMain && kesto::Dispatcher::isMainThread();
+                                               readySender = m.sender.as<CMPManager>();
+                                           }));
         MessageManager::main().AddObserver(CMPManager::ConsentChangedMessageID,
                                            kesto::MessageObserver([this](const kesto::Message&) { ++changed; }));
     }
@@ -94,9 +95,7 @@ TEST_F(ConsentTest, VendorConsentReadsThePurposeAndVendorBitStrings) {
         EXPECT_EQ(CMPManager::IsConsentEnabledForVendor(c.vendor), c.expected);
     }
     // A shared-preferences file that is not JSON reads as empty, with a warning; nothing crashes.
-    {
-        std::ofstream(SharedPreferences::filePath()) << "{not json";
-    }
+    { std::ofstream(SharedPreferences::filePath()) << "{not json"; }
     bn::LogCapture log;
     EXPECT_FALSE(CMPManager::IsConsentEnabledForVendor(755));
     EXPECT_TRUE(log.contains("unreadable"));
@@ -137,7 +136,8 @@ TEST_F(ConsentTest, InTheRegionTheAnswerBecomesTcfStringsAndReadinessFromTheSdkT
         EXPECT_TRUE(f->IsCMPReady());
         EXPECT_TRUE(f->IsConsentRequired());
         EXPECT_FALSE(f->ShouldConsentBeCollected()) << "consent obtained";
-        for (const char* key : {"IABTCF_TCString", "IABTCF_PurposeConsents", "IABTCF_VendorConsents", "IABTCF_gdprApplies"})
+        for (const char* key :
+             {"IABTCF_TCString", "IABTCF_PurposeConsents", "IABTCF_VendorConsents", "IABTCF_gdprApplies"})
             EXPECT_TRUE(SharedPreferences::GetString(key)) << key;
         EXPECT_EQ(CMPManager::IsConsentEnabledForVendor(755), c.vendorConsent);
     }
@@ -178,7 +178,8 @@ TEST_F(ConsentTest, AFailedUpdateOrFormToastsAndLeavesTheFrontNotReady) {
         const char* fault;
         const char* logged;
     };
-    for (const Case& c : {Case{"updateFails", "Error: network error"}, Case{"formFails", "Error: the consent form could not be loaded"}}) {
+    for (const Case& c : {Case{"updateFails", "Error: network error"},
+                          Case{"formFails", "Error: the consent form could not be loaded"}}) {
         SCOPED_TRACE(c.fault);
         bn::Engine::reset();
         MessageManager::main().clear();
@@ -188,7 +189,8 @@ TEST_F(ConsentTest, AFailedUpdateOrFormToastsAndLeavesTheFrontNotReady) {
         // The shipped managers object: its toast shows the error; its front uses the Google provider.
         bn::LogCapture log;
         observe();
-        ASSERT_TRUE(bn::Engine::get().instantiate(*bn::Assets::load<bn::Prefab>("prefabs/KestoManagers.json")->root, nullptr));
+        ASSERT_TRUE(
+            bn::Engine::get().instantiate(*bn::Assets::load<bn::Prefab>("prefabs/KestoManagers.json")->root, nullptr));
         frame();
         settle();
         CMPManager* f = CMPManager::Instance();
@@ -260,7 +262,8 @@ TEST(SharedPreferencesFile, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) 
     const struct {
         const char* name;
         std::string text;
-    } cases[] = {{"not JSON", "{\"IABTCF_TCString\": \"CP"}, {"not an object", "[1, 2]"},
+    } cases[] = {{"not JSON", "{\"IABTCF_TCString\": \"CP"},
+                 {"not an object", "[1, 2]"},
                  {"nested too deep", std::string(100000, '[') + std::string(100000, ']')}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,7 +24,8 @@ std::string readAll(const fs::path& p) {
 
 std::vector<fs::path> fixtures(const char* target) {
     std::vector<fs::path> out;
-    for (auto& e : fs::directory_iterator(fs::path(BN_SOURCE_DIR) / "tests/fixtures/fuzz" / target)) out.push_back(e.path());
+    for (auto& e : fs::directory_iterator(fs::path(BN_SOURCE_DIR) / "tests/fixtures/fuzz" / target))
+        out.push_back(e.path());
     return out;
 }
 }  // namespace

@@ -24,13 +24,15 @@ TEST_F(L10nTest, ShippedFileTranslatesAndFallsBackToTheBaseValue) {
         const char* language;
         const char* play;
     };
-    for (const Case& c : {Case{"Spanish", "Jugar"}, Case{"base", "Play"}, Case{"French", "Play"}, Case{"spanish", "Play"}}) {
+    for (const Case& c :
+         {Case{"Spanish", "Jugar"}, Case{"base", "Play"}, Case{"French", "Play"}, Case{"spanish", "Play"}}) {
         SCOPED_TRACE(c.language);
         bn::LogCapture log;
         m->LoadLocalizedText("localization", c.language);
         ASSERT_TRUE(m->IsReady());
         EXPECT_EQ(LocalizationManager::GetLocalizedValue("play"), c.play);
-        EXPECT_TRUE(log.contains("Data loaded, dictionary contains: " + std::to_string(m->localizedText.size()) + " entries"));
+        EXPECT_TRUE(
+            log.contains("Data loaded, dictionary contains: " + std::to_string(m->localizedText.size()) + " entries"));
     }
     EXPECT_EQ(LocalizationManager::GetLocalizedValue("no_such_key"), "Localized text not found [no_such_key]");
 }
@@ -53,8 +55,8 @@ TEST_F(L10nTest, BrokenOrMissingFilesLeaveTheManagerNotReady) {
         const char* file;
         const char* log;
     };
-    for (const Case& c : {Case{"nofile", "Cannot find localization file nofile.json"}, Case{"dup", "duplicate key \"a\""},
-                          Case{"bad", "localization file bad.json"}}) {
+    for (const Case& c : {Case{"nofile", "Cannot find localization file nofile.json"},
+                          Case{"dup", "duplicate key \"a\""}, Case{"bad", "localization file bad.json"}}) {
         SCOPED_TRACE(c.file);
         bn::LogCapture log;
         m->LoadLocalizedText(c.file, "Spanish");

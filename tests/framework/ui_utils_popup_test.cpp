@@ -160,7 +160,8 @@ TEST_F(UiUtilsTest, EasingAndMissingBindings) {
     UIAnimation* w = UIAnimation::Width(*g, 10.f, 1.f);
     EXPECT_FALSE(w->Play());
     EXPECT_FALSE(w->IsPlaying());
-    EXPECT_TRUE(log.contains("[UIAnimation] Cannot play Width animation on GameObject Plain: There is no RectTransform component."));
+    EXPECT_TRUE(log.contains(
+        "[UIAnimation] Cannot play Width animation on GameObject Plain: There is no RectTransform component."));
 }
 
 TEST_F(UiUtilsTest, ToastsQueuedTogetherShowOneAfterTheOther) {
@@ -205,7 +206,8 @@ TEST_F(UiUtilsTest, BlockUiStopsTimeAndBlockingADialogNeedsItsTemplate) {
     EXPECT_FLOAT_EQ(bn::Time::timeScale(), 0.f);
     const float angle = spinner->transform()->localEulerAngles().z;
     bn::Engine::get().tick(1.0 / 60.0);
-    EXPECT_FLOAT_EQ(spinner->transform()->localEulerAngles().z - angle, -2.5f) << "turns per frame, even with time stopped";
+    EXPECT_FLOAT_EQ(spinner->transform()->localEulerAngles().z - angle, -2.5f)
+        << "turns per frame, even with time stopped";
     block->UnblockUi();
     EXPECT_FLOAT_EQ(bn::Time::timeScale(), 1.f);
     EXPECT_FALSE(spinner->activeSelf());
@@ -244,7 +246,8 @@ TEST_F(UiUtilsTest, SafeAreaAnchorsThePanelToTheSafeRectangle) {
         EXPECT_NEAR(rt->anchorMax.x, c.max.x, 1e-5f);
         EXPECT_NEAR(rt->anchorMax.y, c.max.y, 1e-5f);
         EXPECT_EQ(rt->sizeDelta.x, 0.f);
-        EXPECT_TRUE(log.contains("New safe area applied to Panel: x=50, y=20, w=900, h=460 on full extents w=1000, h=500"));
+        EXPECT_TRUE(
+            log.contains("New safe area applied to Panel: x=50, y=20, w=900, h=460 on full extents w=1000, h=500"));
         bn::Engine::get().destroyImmediate(g);
     }
 }

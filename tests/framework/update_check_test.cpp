@@ -22,7 +22,9 @@ protected:
         m->settings = &settings_;
         return m;
     }
-    static bool done(const std::shared_ptr<kesto::Future<bool>>& f) { return f->state() == kesto::FutureState::Success; }
+    static bool done(const std::shared_ptr<kesto::Future<bool>>& f) {
+        return f->state() == kesto::FutureState::Success;
+    }
     kesto::KestoSettings settings_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
 #include "app/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -18,7 +19,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include <unistd.h>
 
 class ScriptedPlayer {
 public:
@@ -61,7 +61,10 @@ public:
     bool walled() { return ninjaField("WallTouch").get<bool>(); }
     bool dying() { return ninjaField("isDieing").get<bool>(); }
     void teleport(float px, float py) {
-        ask({{"cmd", "set"}, {"object", ninja()}, {"component", "Transform"}, {"field", "position"},
+        ask({{"cmd", "set"},
+             {"object", ninja()},
+             {"component", "Transform"},
+             {"field", "position"},
              {"value", {px, py, 0}}});
     }
 
@@ -76,7 +79,8 @@ public:
     long frame() const { return frame_; }
 
     // Steps one frame at a time until `cond` holds; false (and the run stops) after `limit` frames.
-    template <class F> bool until(F cond, long limit, const std::string& what) {
+    template <class F>
+    bool until(F cond, long limit, const std::string& what) {
         if (!failure_.empty()) return false;
         for (long i = 0; i < limit; ++i) {
             if (cond()) {

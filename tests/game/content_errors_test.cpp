@@ -4,9 +4,9 @@
 // bytes, and a broken tileset is reported once per map rather than once per cell.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/Paths.h"
 #include "engine/input/Bindings.h"
@@ -40,8 +40,9 @@ protected:
         std::string data;
         for (int i = 0; i < 30; ++i) data += (i ? ", " : "") + std::string("1");
         return R"({"type": "map", "width": 10, "height": 3, "tilewidth": 64, "tileheight": 64, "tilesets": [)" +
-               tilesetRef + R"(], "layers": [{"name": "Ground", "type": "tilelayer", "width": 10, "height": 3, "data": [)" +
-               data + "]}]}";
+               tilesetRef +
+               R"(], "layers": [{"name": "Ground", "type": "tilelayer", "width": 10, "height": 3, "data": [)" + data +
+               "]}]}";
     }
 };
 
@@ -53,25 +54,34 @@ TEST_F(ContentErrors, MapsAndTilesetsNameLineAndColumnAndABrokenTilesetIsReporte
     struct Case {
         const char* what;
         std::string map;
-        std::string tileset;  // written as levels/t.tsj when not empty
+        std::string tileset;              // written as levels/t.tsj when not empty
         std::vector<std::string> errors;  // each expected error, by a part of its text
     };
     const Case cases[] = {
-        {"map that is not JSON", "{\"type\": \"map\",\n  \"width\": \xff\x1b[2J}", "",
+        {"map that is not JSON",
+         "{\"type\": \"map\",\n  \"width\": \xff\x1b[2J}",
+         "",
          {"levels/m.tmj: is not valid JSON: line 2, column 12: syntax error"}},
-        {"tileset that is not JSON", mapWith(R"({"firstgid": 1, "source": "t.tsj"})"), "{\"tilecount\": 2,\n  oops}",
+        {"tileset that is not JSON",
+         mapWith(R"({"firstgid": 1, "source": "t.tsj"})"),
+         "{\"tilecount\": 2,\n  oops}",
          {"levels/m.tmj: tileset \"levels/t.tsj\": is not valid JSON: line 2, column 3",
           "levels/m.tmj: layer \"Ground\" tile (0, 0): gid 1 is in no tileset (and 29 more cells with no tile)"}},
-        {"tileset without the tile", mapWith(R"({"firstgid": 1, "tilecount": 4, "name": "x", "tiles": []})"), "",
+        {"tileset without the tile",
+         mapWith(R"({"firstgid": 1, "tilecount": 4, "name": "x", "tiles": []})"),
+         "",
          {"tile 0 of tileset \"x\" has no sprite (and 29 more cells with no tile)"}},
-        {"a value of the wrong type", R"({"type": "map", "width": "wide", "layers": []})", "",
+        {"a value of the wrong type",
+         R"({"type": "map", "width": "wide", "layers": []})",
+         "",
          {"levels/m.tmj: a value has the wrong type"}},
         {"a point property without numbers",
          R"({"type": "map", "width": 2, "height": 2, "tilewidth": 64, "tileheight": 64, "tilesets": [], "layers": [)"
          R"({"name": "Objects", "type": "objectgroup", "objects": [{"id": 1, "name": "T", "type": "RotateTornado",)"
          R"( "x": 32, "y": 64, "point": true, "properties": [{"name": "RotateTornado.pivot", "type": "class",)"
          R"( "propertytype": "Vec3", "value": {"x": 1, "y": "high"}}]}]}]})",
-         "", {"property \"RotateTornado.pivot\" must be a class value with numbers x, y and z"}},
+         "",
+         {"property \"RotateTornado.pivot\" must be a class value with numbers x, y and z"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -108,7 +108,8 @@ TEST_F(KeyboardGate, TheTouchPadAndJumpButtonGoAwayWithThePlayCanvas) {
     for (int f = 0; f < 900 && lvl->BlackScene->activeSelf(); ++f) tick();
     ASSERT_TRUE(pad->activeSelf());
     // Held right when the ninja dies: the pad goes and lets go of the direction.
-    auto* arrows = bn::Engine::get().findByPath("Main Camera/TouchControls/Arrows")->getComponent<game::Touch_BTN_Arrows>();
+    auto* arrows =
+        bn::Engine::get().findByPath("Main Camera/TouchControls/Arrows")->getComponent<game::Touch_BTN_Arrows>();
     ASSERT_TRUE(arrows);
     arrows->OnPress_IE(0);
     ASSERT_TRUE(ninja->Btn_Left_bool || ninja->Btn_Right_bool);

@@ -16,10 +16,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widgets.h"
@@ -82,8 +82,8 @@ protected:
     void SetUp() override {
         bn::Engine::reset();
         bn::Random::seed(11);
-        dir = fs::temp_directory_path() /
-              ("bn-levelctl-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("bn-levelctl-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         bn::Paths::setDataDir(dir);
@@ -99,12 +99,16 @@ protected:
 
     GameObject* obj(const char* name, GameObject* parent) { return GameObject::create(name, parent); }
     // A framework manager on its own object, kept across scene loads like the managers object.
-    template <typename T> T* manager(const char* name) {
+    template <typename T>
+    T* manager(const char* name) {
         GameObject* g = obj(name, nullptr);
         bn::dontDestroyOnLoad(g);
         return g->addComponent<T>();
     }
-    template <typename T> T* with(const char* name, GameObject* parent) { return obj(name, parent)->addComponent<T>(); }
+    template <typename T>
+    T* with(const char* name, GameObject* parent) {
+        return obj(name, parent)->addComponent<T>();
+    }
     game::ClipList clipList(const char* stem, int n) {
         game::ClipList l;
         for (int i = 0; i < n; ++i) {
@@ -171,7 +175,7 @@ protected:
         lvl->AudioClip_gameOver = clipList("gameover", 1)[0];
         root->setActive(true);
         bn::Engine::get().tick(0.02);  // first frame: level start
-        lvl->FadeIn();  // the player controller's start, then the end of the fade
+        lvl->FadeIn();                 // the player controller's start, then the end of the fade
         lvl->FadeInDone();
         return lvl;
     }
@@ -244,12 +248,9 @@ TEST_F(LevelControllerTest, SceneNameGivesLevelNextLevelCheckpointAndTheme) {
         int themeLo, themeHi;  // -1: no theme applies
         const char* nextScene;
     } cases[] = {
-        {"rung4", "Rung4", "Rung5", false, 6, 9, "Rung5"},
-        {"nui15", "Nui15", "Boss1", true, 3, 6, "Select"},
-        {"Boss1", "Boss1", "Tuyet1", false, 9, 12, "Tuyet1"},
-        {"truc15", "Truc15", "Rung1", false, 0, 3, "Select"},
-        {"truc7", "Truc7", "Truc8", false, 0, 3, "Truc8"},
-        {"Mystery", "Mystery", "Truc1", false, -1, -1, "Truc1"},
+        {"rung4", "Rung4", "Rung5", false, 6, 9, "Rung5"},    {"nui15", "Nui15", "Boss1", true, 3, 6, "Select"},
+        {"Boss1", "Boss1", "Tuyet1", false, 9, 12, "Tuyet1"}, {"truc15", "Truc15", "Rung1", false, 0, 3, "Select"},
+        {"truc7", "Truc7", "Truc8", false, 0, 3, "Truc8"},    {"Mystery", "Mystery", "Truc1", false, -1, -1, "Truc1"},
         {"Tuyet1", "Tuyet1", "", false, -1, -1, "Select"},
     };
     for (const Case& c : cases) {
@@ -519,10 +520,14 @@ TEST_F(LevelControllerTest, FrameworkOperationsAnswerFalseWithoutTheirComponents
         std::function<bool()> op;
     } cases[] = {
         {"ShowBanner", [] { return kesto::AdvertisementManager::ShowBanner(); }},
-        {"ShowInterstitial", [&] { return kesto::AdvertisementManager::ShowInterstitial(0, [&](kesto::AdResult) { ++calls; }); }},
+        {"ShowInterstitial",
+         [&] { return kesto::AdvertisementManager::ShowInterstitial(0, [&](kesto::AdResult) { ++calls; }); }},
         {"IsRewardedVideoReady", [] { return kesto::AdvertisementManager::IsRewardedVideoReady(); }},
         {"ShowRewardedVideo",
-         [&] { return kesto::AdvertisementManager::ShowRewardedVideo([&](kesto::AdResult, const std::string&, double) { ++calls; }); }},
+         [&] {
+             return kesto::AdvertisementManager::ShowRewardedVideo(
+                 [&](kesto::AdResult, const std::string&, double) { ++calls; });
+         }},
         {"GiftAdReady", [] { return kesto::AdCreator::GiftAdReady(); }},
         {"TryToShowRate", [&] { return kesto::RateManager::TryToShowRate(0, [&](bool) { ++calls; }); }},
     };
@@ -627,7 +632,12 @@ TEST_F(LevelControllerTest, LosingFocusOpensThePauseBoardOnlyInRunningPlay) {
         {"running", [](MainEventsLog&) {}, true},
         {"dying", [](MainEventsLog& l) { l.dieing = true; }, false},
         {"finished", [](MainEventsLog& l) { l.Finish(0); }, false},
-        {"settings open", [](MainEventsLog& l) { l.Pause(); l.Setting(); }, false},
+        {"settings open",
+         [](MainEventsLog& l) {
+             l.Pause();
+             l.Setting();
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

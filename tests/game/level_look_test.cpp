@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -93,7 +93,8 @@ TEST_F(LevelLook, TheGroundedNinjaStandsOnTheGround) {
     int feetRow = -1;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (with[static_cast<std::size_t>(y) * kW + x] != without[static_cast<std::size_t>(y) * kW + x]) feetRow = y;
+            if (with[static_cast<std::size_t>(y) * kW + x] != without[static_cast<std::size_t>(y) * kW + x])
+                feetRow = y;
     ASSERT_GE(feetRow, 0) << "the ninja is not on screen";
     // The ground under it: the bottom of its body's box, as a pixel row.
     auto* box = ninja->getComponent<bn::BoxCollider2D>();
@@ -140,8 +141,8 @@ TEST_F(LevelLook, EveryBoardTextStandsOutFromWhatIsBehindIt) {
     struct Board {
         const char* name;
         bn::GameObject* canvas;
-    } boards[] = {{"pause", lvl->PauseCanvas.get()},      {"settings", lvl->SettingCanvas.get()},
-                  {"revive", lvl->HoiSinhCanvas.get()},   {"no money", lvl->NoMoneyCanvas.get()},
+    } boards[] = {{"pause", lvl->PauseCanvas.get()},       {"settings", lvl->SettingCanvas.get()},
+                  {"revive", lvl->HoiSinhCanvas.get()},    {"no money", lvl->NoMoneyCanvas.get()},
                   {"no video", lvl->NoVideosCanvas.get()}, {"game over", lvl->GameOverCamvas.get()},
                   {"finish", lvl->FinishCavas.get()}};
     for (const Board& b : boards) {

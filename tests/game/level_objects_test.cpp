@@ -5,9 +5,9 @@
 // and the self-destroying timers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -17,10 +17,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/level/Bonus.h"
 #include "game/level/Collectibles.h"
@@ -124,19 +124,27 @@ TEST_F(LevelObjects, PlatformLandsExactlyOnItsEndsAndFlipsInTheArrivalStep) {
     // Steps of 0.25 s, so that speed x step is exact and "within reach" has no rounding slack.
     const Case cases[] = {
         {"overshoot lands on the end, then on the start",
-         {0, 0, 0}, {1, 0, 0}, 2.4f,  // reach 0.6
+         {0, 0, 0},
+         {1, 0, 0},
+         2.4f,  // reach 0.6
          {{0.6f, 0, 0}, {1, 0, 0}, {0.4f, 0, 0}, {0, 0, 0}, {0.6f, 0, 0}},
          {false, true, true, false, false}},
         {"reach equal to the distance arrives in one step",
-         {2, 1, 0}, {2, 3, 0}, 8.f,  // reach 2
+         {2, 1, 0},
+         {2, 3, 0},
+         8.f,  // reach 2
          {{2, 3, 0}, {2, 1, 0}, {2, 3, 0}},
          {true, false, true}},
         {"diagonal, with depth, arrives on all three axes",
-         {0, 0, 0}, {3, 4, 12}, 40.f,  // reach 10 of 13
+         {0, 0, 0},
+         {3, 4, 12},
+         40.f,  // reach 10 of 13
          {{30.f / 13, 40.f / 13, 120.f / 13}, {3, 4, 12}, {3 - 30.f / 13, 4 - 40.f / 13, 12 - 120.f / 13}, {0, 0, 0}},
          {false, true, true, false}},
         {"a marker on the start point flips every step",
-         {5, 5, 0}, {5, 5, 0}, 40.f,
+         {5, 5, 0},
+         {5, 5, 0},
+         40.f,
          {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}},
          {true, false, true}},
     };
@@ -219,14 +227,10 @@ TEST_F(LevelPickupSensor, EachPickupTagGivesItsRewardAndIsDestroyedAtTheEndOfThe
         bool destroyed;
     };
     const Case cases[] = {
-        {"Money", game::BonusReward::Tien, "AnTien", true},
-        {"TienTo", game::BonusReward::TienTo, "AnTien", true},
-        {"BV", game::BonusReward::BV, "BV", true},
-        {"Soul", game::BonusReward::Mau, "AnMau", true},
-        {"DM", game::BonusReward::DM, "AnDM", true},
-        {"Scroll", game::BonusReward::Scroll, "AnScroll", true},
-        {"Player", game::BonusReward::None, "", false},
-        {"Untagged", game::BonusReward::None, "", false},
+        {"Money", game::BonusReward::Tien, "AnTien", true}, {"TienTo", game::BonusReward::TienTo, "AnTien", true},
+        {"BV", game::BonusReward::BV, "BV", true},          {"Soul", game::BonusReward::Mau, "AnMau", true},
+        {"DM", game::BonusReward::DM, "AnDM", true},        {"Scroll", game::BonusReward::Scroll, "AnScroll", true},
+        {"Player", game::BonusReward::None, "", false},     {"Untagged", game::BonusReward::None, "", false},
         {"money", game::BonusReward::None, "", false},  // tags are exact
     };
     for (const Case& c : cases) {
@@ -522,8 +526,8 @@ TEST_F(ControlLessonControls, TouchAndTaughtActionPressTheControlWithTheLessonRu
 TEST_F(LevelObjects, GuidePanelIsShownOnceAndGoneInLaterPlays) {
     struct Case {
         const char* name;
-        int stored;          // -1: key absent
-        int sceneIsActive;   // isActive as set in the scene
+        int stored;         // -1: key absent
+        int sceneIsActive;  // isActive as set in the scene
         bool survivesLoad;
         int storedAfterLoad;
     };
@@ -735,7 +739,8 @@ TEST_F(LevelObjects, AutoDestructWaitsForItsParticlesThenDeactivatesOrDestroys) 
         bool hasParticles;
         bool deactive;
     };
-    for (const Case c : {Case{"destroy", true, false}, Case{"deactivate", true, true}, Case{"no particles", false, false}}) {
+    for (const Case c :
+         {Case{"destroy", true, false}, Case{"deactivate", true, true}, Case{"no particles", false, false}}) {
         SCOPED_TRACE(c.name);
         bn::Engine::reset();
         GameObject* g = GameObject::create("Effect");
@@ -800,10 +805,13 @@ TEST_F(LevelObjects, PrefabsBuildWithTheirTagsTriggersAndInnerReferences) {
     };
     nlohmann::json objects = nlohmann::json::array();
     for (const Case& c : pickups) objects.push_back({{"prefab", c.prefab}, {"position", {1, 2, 0}}});
-    objects.push_back({{"prefab", "prefabs/moving_platform.json"}, {"name", "Lift"}, {"position", {10, 3, 0}},
+    objects.push_back({{"prefab", "prefabs/moving_platform.json"},
+                       {"name", "Lift"},
+                       {"position", {10, 3, 0}},
                        {"overrides", {{"", {{"MovingPlatform", {{"speed", 3.5}}}}}}}});
     objects.push_back({{"prefab", "prefabs/portal.json"}, {"name", "Gate"}, {"position", {40, 0, 0}}});
-    objects.push_back({{"prefab", "prefabs/guide_trigger.json"}, {"name", "LessonDash"},
+    objects.push_back({{"prefab", "prefabs/guide_trigger.json"},
+                       {"name", "LessonDash"},
                        {"overrides", {{"", {{"GuideTrigger", {{"G", "GuideDash"}, {"timeFreeze", 0.5}}}}}}}});
     objects.push_back({{"prefab", "prefabs/activation_trigger.json"}, {"name", "Arena"}});
 

@@ -126,7 +126,8 @@ protected:
         for (int i = 0; i < n; ++i) bn::Engine::get().tick(0.02);
     }
     // Runs frames until `pred` holds (at most `limit`); returns whether it held.
-    template <typename P> bool until(P pred, int limit = 500) {
+    template <typename P>
+    bool until(P pred, int limit = 500) {
         for (int i = 0; i < limit; ++i) {
             if (pred()) return true;
             frames(1);
@@ -285,8 +286,7 @@ TEST_F(PlayerController, OneColliderFloorAndWallPointsCountByTheirOwnNormals) {
     const Case cases[] = {
         {"floor only: pressed down once", {floorN, floorN}, true, false, {0, -6}},
         {"running into a face of the floor's collider: not thrown back", {wallN, floorN, floorN}, true, false, {0, -6}},
-        {"foot of a slope: the average ground normal, one press", {slopeN, floorN, floorN}, true, false,
-         {1.f, -5.8f}},
+        {"foot of a slope: the average ground normal, one press", {slopeN, floorN, floorN}, true, false, {1.f, -5.8f}},
         {"only the face still touches: off the ground, gripping the face", {wallN}, false, true, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -368,8 +368,11 @@ TEST_F(PlayerController, DashExemptions) {
         const char* op;
         bool dies;
     };
-    const Case cases[] = {{"NinjaBiXien", false}, {"NinjaBiBan", false}, {"NinjaDiesKillZone", true},
-                          {"NinjaBiTrapDam", true}, {"NinjaBiChay", true}};
+    const Case cases[] = {{"NinjaBiXien", false},
+                          {"NinjaBiBan", false},
+                          {"NinjaDiesKillZone", true},
+                          {"NinjaBiTrapDam", true},
+                          {"NinjaBiChay", true}};
     for (const Case& c : cases) {
         NinjaMovementScript* n = makeNinja({0, 10, 0}, false);
         frames(1);

@@ -10,13 +10,13 @@
 // the slope (the picture kept in docs/screenshots).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -41,7 +41,7 @@ struct Sample {
 };
 
 struct RunResult {
-    std::string failure;  // the step that did not happen, empty when every step did
+    std::string failure;         // the step that did not happen, empty when every step did
     float worstTiltOnSlope = 0;  // largest |angle| while grounded between the slope's foot and the block's end
     float slopeSpeed = 0;        // speed along the slope, half way up
     float flatSpeed = 0;         // settled run speed on flat ground
@@ -96,7 +96,8 @@ RunResult playSandbox(const std::string& shots = "") {
     p.until(
         [&] {
             const float x = p.x();
-            if (x > 9.f && x < 20.f && p.grounded()) r.worstTiltOnSlope = std::max(r.worstTiltOnSlope, std::fabs(p.angle()));
+            if (x > 9.f && x < 20.f && p.grounded())
+                r.worstTiltOnSlope = std::max(r.worstTiltOnSlope, std::fabs(p.angle()));
             if (speedSamples == 0 && x > 12.5f) {
                 r.slopeSpeed = std::hypot(p.vx(), p.vy());
                 speedSamples = 1;

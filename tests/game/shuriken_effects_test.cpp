@@ -39,8 +39,14 @@ class FxHitRecorder : public bn::Behaviour {
 public:
     int hit = 0, hit2 = 0, exp = 0;
     Vec2 last;
-    void Hit(Vec2 p) { ++hit; last = p; }
-    void Hit2(Vec2 p) { ++hit2; last = p; }
+    void Hit(Vec2 p) {
+        ++hit;
+        last = p;
+    }
+    void Hit2(Vec2 p) {
+        ++hit2;
+        last = p;
+    }
     void Exp() { ++exp; }
 };
 BN_REGISTER(FxHitRecorder) {
@@ -51,9 +57,9 @@ BN_REGISTER(FxHitRecorder) {
 
 namespace {
 
+using game::EffectController;
 using gametest::BoxWorld;
 using gametest::FxHitRecorder;
-using game::EffectController;
 
 constexpr int kTargetLayer = 9;
 constexpr Vec3 kParked{50, 50, 0};
@@ -74,8 +80,8 @@ protected:
         e->setTag("Effect");
         e->addComponent<bn::AudioSource>()->playOnAwake = false;
         fx = e->addComponent<EffectController>();
-        const char* names[] = {"MauFiteu", "MauXanh", "DatDa", "TiaLua", "ManhGo", "ManhSu", "ManhThungGo",
-                               "BulletSmoke", "BoomNoParticle", "TienVang"};
+        const char* names[] = {"MauFiteu", "MauXanh",     "DatDa",       "TiaLua",         "ManhGo",
+                               "ManhSu",   "ManhThungGo", "BulletSmoke", "BoomNoParticle", "TienVang"};
         for (const char* n : names) {
             GameObject* g = bn::Engine::get().createObject(n, e);
             g->transform()->setPosition(kParked);
@@ -111,7 +117,8 @@ protected:
     }
 
     // An inactive shuriken object waiting in the pool.
-    template <typename T = game::FiTieu> GameObject* shuriken(game::DirFly d, Vec3 at) {
+    template <typename T = game::FiTieu>
+    GameObject* shuriken(game::DirFly d, Vec3 at) {
         GameObject* g = bn::Engine::get().createObject("Fi");
         g->setActive(false);
         auto* f = g->addComponent<T>();
@@ -150,19 +157,24 @@ protected:
 
 struct TagCase {
     const char* tag;
-    const char* effect;       // particle system shown
-    bool message;             // "Hit" / "Hit2" delivered
-    bool stops;               // the shuriken is deactivated
-    bool effectAtObject;      // effect at the struck object's position instead of the hit point
+    const char* effect;   // particle system shown
+    bool message;         // "Hit" / "Hit2" delivered
+    bool stops;           // the shuriken is deactivated
+    bool effectAtObject;  // effect at the struck object's position instead of the hit point
 };
 
 TEST_F(LevelFx, PlainShurikenActsOnEachTagAndStops) {
     const TagCase cases[] = {
-        {"Wall", "DatDa", true, true, false},   {"Enemy", "MauFiteu", true, true, false},
-        {"Metal", "TiaLua", true, true, false}, {"Wood", "ManhGo", true, true, false},
-        {"ThungGo", "ManhThungGo", true, true, true}, {"Su", "ManhSu", true, true, false},
-        {"Trap", "TiaLua", true, true, false},  {"Ong", "MauXanh", true, true, false},
-        {"", "DatDa", false, true, false},      {"PL", "DatDa", false, true, false},
+        {"Wall", "DatDa", true, true, false},
+        {"Enemy", "MauFiteu", true, true, false},
+        {"Metal", "TiaLua", true, true, false},
+        {"Wood", "ManhGo", true, true, false},
+        {"ThungGo", "ManhThungGo", true, true, true},
+        {"Su", "ManhSu", true, true, false},
+        {"Trap", "TiaLua", true, true, false},
+        {"Ong", "MauXanh", true, true, false},
+        {"", "DatDa", false, true, false},
+        {"PL", "DatDa", false, true, false},
     };
     for (const TagCase& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -230,8 +242,8 @@ TEST_F(LevelFx, ShurikenPushesPropsWithABodyAlongItsFlight) {
     for (auto d : {game::DirFly::Right, game::DirFly::Left}) {
         SetUp();
         const bool right = d == game::DirFly::Right;
-        GameObject* prop = right ? target("PL", {1.0f, -0.5f, 1.0f, 1.0f}, true)
-                                 : target("PL", {-2.0f, -0.5f, 1.0f, 1.0f}, true);
+        GameObject* prop =
+            right ? target("PL", {1.0f, -0.5f, 1.0f, 1.0f}, true) : target("PL", {-2.0f, -0.5f, 1.0f, 1.0f}, true);
         GameObject* fi = shuriken(d, {right ? 0.9f : -0.9f, 0.2f, 0});
         fi->setActive(true);
         step(fi);
@@ -254,8 +266,10 @@ TEST_F(LevelFx, ShurikenLeavesTheCameraBandInTheStepItCrossesIt) {
         float startX;
         bool active;
     } cases[] = {
-        {game::DirFly::Right, 14.85f, false}, {game::DirFly::Right, 14.7f, true},
-        {game::DirFly::Left, -14.85f, false}, {game::DirFly::Left, -14.7f, true},
+        {game::DirFly::Right, 14.85f, false},
+        {game::DirFly::Right, 14.7f, true},
+        {game::DirFly::Left, -14.85f, false},
+        {game::DirFly::Left, -14.7f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
@@ -440,8 +454,8 @@ TEST_F(CorpseFx, EachStyleShowsAtThePointWithItsFacingAndParticles) {
         float scale;
         const char* particles;
     } cases[] = {
-        {"Doc", true, 1, "Poison"},   {"Doc", false, -1, "Poison"}, {"Xien", true, 1, "Blood"},
-        {"Ban", false, -1, "Blood"},  {"Giat", true, 1, "Sparks"},  {"Chay", true, -1, "Fire"},
+        {"Doc", true, 1, "Poison"},  {"Doc", false, -1, "Poison"}, {"Xien", true, 1, "Blood"},
+        {"Ban", false, -1, "Blood"}, {"Giat", true, 1, "Sparks"},  {"Chay", true, -1, "Fire"},
         {"Chay", false, 1, "Fire"},
     };
     for (const Case& c : cases) {
@@ -559,7 +573,7 @@ TEST_F(FloatingText, GainsAndCostsAreThrownUpFromThePickupInRotation) {
 TEST_F(LevelFx, BombSendsExpOncePerColliderInItsRadius) {
     GameObject* enemy = bn::Engine::get().createObject("Enemy");
     enemy->addComponent<FxHitRecorder>();
-    world->add(enemy, {0.5f, -0.5f, 0.5f, 1});  // body
+    world->add(enemy, {0.5f, -0.5f, 0.5f, 1});     // body
     world->add(enemy, {-1.0f, 0.5f, 0.5f, 0.5f});  // head
     GameObject* far = bn::Engine::get().createObject("Far");
     far->addComponent<FxHitRecorder>();

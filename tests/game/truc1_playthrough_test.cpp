@@ -9,11 +9,11 @@
 // truc1_death.png and truc1_finish.png there (the pictures kept in docs/screenshots).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <fstream>
@@ -59,13 +59,13 @@ struct Sample {
 };
 
 struct RunResult {
-    bool finished = false;       // the finish canvas came up
-    std::string failure;         // the step that did not happen, empty when every step did
+    bool finished = false;  // the finish canvas came up
+    std::string failure;    // the step that did not happen, empty when every step did
     int deaths = 0;
     int livesAtStart = -1, livesAtEnd = -1;
     int coinsAtStart = -1, coinsAtEnd = -1;
-    float respawnX = 0;          // where the ninja came back after the planned fall
-    std::vector<Sample> trace;   // the ninja at the end of every script step
+    float respawnX = 0;         // where the ninja came back after the planned fall
+    std::vector<Sample> trace;  // the ninja at the end of every script step
     long frames = 0;
 };
 
@@ -267,8 +267,8 @@ TEST_F(Truc1Playthrough, CoinUnderTheNinjaRaisesTheHudCoinCount) {
     app::AutomationDriver d;
     Player p(d, r, "");
     // Every lesson done before, so none freezes the level.
-    for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash",
-                          "GuideTransform"})
+    for (const char* k :
+         {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash", "GuideTransform"})
         bn::PlayerPrefs::setInt(k, 1);
     ASSERT_EQ(p.ask({{"cmd", "load"}, {"scene", "truc1"}}).value("ok", false), true);
     p.step(120);  // past the fade-in
@@ -279,7 +279,10 @@ TEST_F(Truc1Playthrough, CoinUnderTheNinjaRaisesTheHudCoinCount) {
     ASSERT_TRUE(at.is_array());
     const std::string ninja = p.ninja();
     ASSERT_FALSE(ninja.empty());
-    p.ask({{"cmd", "set"}, {"object", ninja}, {"component", "Transform"}, {"field", "position"},
+    p.ask({{"cmd", "set"},
+           {"object", ninja},
+           {"component", "Transform"},
+           {"field", "position"},
            {"value", {at[0].get<float>(), at[1].get<float>() - 0.4f, 0}}});
     p.step(3);
     const int after = p.level("coin");
@@ -298,12 +301,15 @@ TEST_F(Truc1Playthrough, GateBringsTheFinishBoardOverTheFade) {
     RunResult r;
     app::AutomationDriver d;
     Player p(d, r, shots ? shots : "");
-    for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash",
-                          "GuideTransform"})
+    for (const char* k :
+         {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash", "GuideTransform"})
         bn::PlayerPrefs::setInt(k, 1);
     ASSERT_EQ(p.ask({{"cmd", "load"}, {"scene", "truc1"}}).value("ok", false), true);
     p.step(120);
-    p.ask({{"cmd", "set"}, {"object", p.ninja()}, {"component", "Transform"}, {"field", "position"},
+    p.ask({{"cmd", "set"},
+           {"object", p.ninja()},
+           {"component", "Transform"},
+           {"field", "position"},
            {"value", {kGateX - 8, 2.5f, 0}}});
     p.step(90);  // the camera catches up
     p.screenshot("truc1_gate.png");
@@ -421,7 +427,8 @@ TEST_F(Truc1Analytics, FinishingTruc1WritesTheLevelAndAdReportsToTheServiceFiles
     if (const char* keep = std::getenv("BN_ANALYTICS_SAMPLES")) {
         fs::create_directories(keep);
         for (const char* service : {"singular", "firebase"})
-            fs::copy_file(platform::AnalyticsLog::filePath(service), fs::path(keep) / platform::AnalyticsLog::filePath(service).filename(),
+            fs::copy_file(platform::AnalyticsLog::filePath(service),
+                          fs::path(keep) / platform::AnalyticsLog::filePath(service).filename(),
                           fs::copy_options::overwrite_existing);
     }
     EXPECT_EQ(fb.front()["call"], "setAnalyticsCollectionEnabled");

@@ -75,7 +75,8 @@ bool readOggInfo(std::ifstream& in, AudioClip& c) {
     for (std::streamoff i = tail - 14; i >= 0; --i) {
         if (std::memcmp(buf.data() + i, "OggS", 4) != 0) continue;
         std::uint64_t granule = 0;
-        for (int b = 7; b >= 0; --b) granule = granule << 8 | static_cast<unsigned char>(buf[static_cast<std::size_t>(i + 6 + b)]);
+        for (int b = 7; b >= 0; --b)
+            granule = granule << 8 | static_cast<unsigned char>(buf[static_cast<std::size_t>(i + 6 + b)]);
         c.length = static_cast<float>(static_cast<double>(granule) / c.frequency);
         return true;
     }

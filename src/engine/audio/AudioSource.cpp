@@ -13,7 +13,6 @@
 
 namespace bn {
 
-
 AudioSource::~AudioSource() {
     releaseChannel();
     if (auto* s = AudioSystem::find(); s && s == system_) s->remove(this);
@@ -91,7 +90,8 @@ void AudioSource::setClip(const AudioClip* c) {
 }
 
 void AudioSource::stop() {
-    if (!simulated_ && channel_ >= 0 && channelGeneration_ == AudioSystem::deviceGeneration()) Mix_HaltChannel(channel_);
+    if (!simulated_ && channel_ >= 0 && channelGeneration_ == AudioSystem::deviceGeneration())
+        Mix_HaltChannel(channel_);
     playing_ = paused_ = false;
     simulated_ = true;
     sounding_ = nullptr;

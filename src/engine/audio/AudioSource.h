@@ -59,7 +59,10 @@ public:
     // Audio system side.
     void advance(float realDt, bool listenerPaused);
     void applyListenerPause(bool paused);
-    void detachSystem() { system_ = nullptr; channel_ = -1; }
+    void detachSystem() {
+        system_ = nullptr;
+        channel_ = -1;
+    }
 
 private:
     void begin(const AudioClip* c, bool looping, float scale);

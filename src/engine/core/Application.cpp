@@ -2,12 +2,12 @@
 
 #include "engine/core/Application.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -85,7 +85,8 @@ bool Application::allowUrlScheme(std::string_view scheme) {
 
 bool Application::openURL(std::string_view url) {
     if (!urlAllowed(url) || url.find_first_of("\r\n") != std::string_view::npos) {
-        Log::error("OpenURL refused \"{}\": only https, http, market, mailto and allowed store addresses are opened", url);
+        Log::error("OpenURL refused \"{}\": only https, http, market, mailto and allowed store addresses are opened",
+                   url);
         return false;
     }
     st().opened.emplace_back(url);
@@ -136,9 +137,9 @@ std::string Application::systemLanguage() {
     if (!lang || !*lang) lang = std::getenv("LANG");
     std::string l = lang ? lang : "";
     static const std::pair<const char*, const char*> names[] = {
-        {"en", "English"}, {"es", "Spanish"}, {"fr", "French"}, {"de", "German"}, {"it", "Italian"},
+        {"en", "English"},    {"es", "Spanish"}, {"fr", "French"},     {"de", "German"},   {"it", "Italian"},
         {"pt", "Portuguese"}, {"ru", "Russian"}, {"vi", "Vietnamese"}, {"ja", "Japanese"}, {"ko", "Korean"},
-        {"zh", "Chinese"}, {"tr", "Turkish"}, {"pl", "Polish"}, {"nl", "Dutch"}, {"ar", "Arabic"}};
+        {"zh", "Chinese"},    {"tr", "Turkish"}, {"pl", "Polish"},     {"nl", "Dutch"},    {"ar", "Arabic"}};
     for (auto& [code, name] : names)
         if (l.rfind(code, 0) == 0) return name;
     return "English";

@@ -25,10 +25,12 @@ public:
     using Loader = std::function<std::shared_ptr<const void>(const std::string& path, std::string& error)>;
     static void registerLoader(std::string type, Loader loader);
     static const void* load(std::string_view type, std::string_view path, std::string& error);
-    template <typename T> static const T* load(std::string_view path, std::string& error) {
+    template <typename T>
+    static const T* load(std::string_view path, std::string& error) {
         return static_cast<const T*>(load(T::kAssetType, path, error));
     }
-    template <typename T> static const T* load(std::string_view path) {
+    template <typename T>
+    static const T* load(std::string_view path) {
         std::string e;
         return load<T>(path, e);
     }

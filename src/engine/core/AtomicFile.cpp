@@ -2,14 +2,14 @@
 
 #include "engine/core/AtomicFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace bn {
 namespace {
@@ -37,8 +37,9 @@ std::string writeFileAtomically(const std::filesystem::path& target, std::string
     while (done < bytes.size()) {
         long n = doWrite(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("write to " + tmpl + " failed after " + std::to_string(done) + " of " +
-                                std::to_string(bytes.size()) + " bytes: " + (n < 0 ? std::strerror(errno) : "no progress"));
+        if (n <= 0)
+            return fail("write to " + tmpl + " failed after " + std::to_string(done) + " of " +
+                        std::to_string(bytes.size()) + " bytes: " + (n < 0 ? std::strerror(errno) : "no progress"));
         done += static_cast<std::size_t>(n);
     }
     // The data and the size (what reading it back needs) reach the disk before the rename; the

@@ -72,9 +72,7 @@ void Behaviour::setEnabled(bool on) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return activeAndEnabled(*this);
-}
+bool Behaviour::isActiveAndEnabled() const { return activeAndEnabled(*this); }
 
 void Behaviour::invoke(std::string_view method, float delay) { Engine::get().invoke(*this, method, delay, -1.f); }
 void Behaviour::invokeRepeating(std::string_view method, float delay, float period) {

@@ -39,9 +39,12 @@ public:
     const std::string& tag() const;
     bool compareTag(std::string_view t) const;
 
-    template <typename T> T* getComponent() const;
-    template <typename T> T* getComponentInChildren() const;
-    template <typename T> T* getComponentInParent() const;
+    template <typename T>
+    T* getComponent() const;
+    template <typename T>
+    T* getComponentInChildren() const;
+    template <typename T>
+    T* getComponentInParent() const;
 
     // Named message to this component's object (every component with the operation runs it).
     void sendMessage(std::string_view name, const Arg& arg = {}, bool requireReceiver = false) const;
@@ -111,7 +114,7 @@ public:
     // Delayed calls of this component's own named operations, in game time.
     void invoke(std::string_view method, float delay);
     void invokeRepeating(std::string_view method, float delay, float period);
-    void cancelInvoke();                        // every pending invoke of this component
+    void cancelInvoke();  // every pending invoke of this component
     void cancelInvoke(std::string_view method);
     bool isInvoking(std::string_view method) const;
 
@@ -127,15 +130,17 @@ private:
     friend class Engine;
     bool enabled_ = true;
     bool started_ = false;
-    bool enableCalled_ = false;  // onEnable ran and onDisable has not
-    std::size_t listIndex_ = SIZE_MAX;  // slot in the engine's behaviour list
+    bool enableCalled_ = false;                                  // onEnable ran and onDisable has not
+    std::size_t listIndex_ = SIZE_MAX;                           // slot in the engine's behaviour list
     std::size_t tickIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // slots in its per-call lists
 };
 
 // Which callbacks C overrides, decided from the member pointer types: &C::f names the class that
 // last declared f, so it is Component's (or Behaviour's) own exactly when nothing overrides it.
-template <typename C> struct CallbackMask {
-    template <typename Own, typename Decl> static constexpr std::uint32_t bit(std::uint32_t b) {
+template <typename C>
+struct CallbackMask {
+    template <typename Own, typename Decl>
+    static constexpr std::uint32_t bit(std::uint32_t b) {
         return std::is_same_v<Own, Decl> ? 0u : b;
     }
     static constexpr std::uint32_t value() {

@@ -69,7 +69,9 @@ void Engine::addSystem(EngineSystem* s) {
     std::stable_sort(systems_.begin(), systems_.end(), [](auto* a, auto* b) { return a->order < b->order; });
 }
 
-void Engine::removeSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void Engine::removeSystem(EngineSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 // ---------------- frame ----------------
 
@@ -137,7 +139,8 @@ void Engine::listBehaviour(Behaviour& b) {
 void Engine::unlistBehaviour(Behaviour& b) {
     if (b.listIndex_ < behaviours_.size() && behaviours_[b.listIndex_] == &b) behaviours_[b.listIndex_] = nullptr;
     for (int k = 0; k < kTickKinds; ++k)
-        if (b.tickIndex_[k] < ticks_[k].size() && ticks_[k][b.tickIndex_[k]] == &b) ticks_[k][b.tickIndex_[k]] = nullptr;
+        if (b.tickIndex_[k] < ticks_[k].size() && ticks_[k][b.tickIndex_[k]] == &b)
+            ticks_[k][b.tickIndex_[k]] = nullptr;
 }
 
 void Engine::runStarts() {
@@ -337,7 +340,8 @@ GameObject* Engine::cloneInactive(const GameObject& tmpl) {
                 fix(*static_cast<RefField*>(addr));
             } else if (f->kind == FieldKind::List &&
                        (f->elementKind == FieldKind::ObjectRef || f->elementKind == FieldKind::ComponentRef)) {
-                for (std::size_t i = 0, n = f->list.size(addr); i < n; ++i) fix(*static_cast<RefField*>(f->list.element(addr, i)));
+                for (std::size_t i = 0, n = f->list.size(addr); i < n; ++i)
+                    fix(*static_cast<RefField*>(f->list.element(addr, i)));
             }
         }
     }
@@ -353,7 +357,8 @@ void Engine::destroy(GameObject* g, float delay) {
 void Engine::destroy(Component* c, float delay) {
     if (!c || c->destroyed_) return;
     if (c == c->gameObject()->transform()) {
-        Log::error("Destroying the transform of {} is not allowed; destroy the object instead", c->gameObject()->path());
+        Log::error("Destroying the transform of {} is not allowed; destroy the object instead",
+                   c->gameObject()->path());
         return;
     }
     destroyQueue_.push_back({c->id(), time_.time + std::max(0.f, delay)});
@@ -544,10 +549,10 @@ bool Engine::routineReady(const RoutineEntry& e) const {
     if (e.suspendedFrame >= time_.frameCount) return false;
     const auto& p = e.handle.promise();
     switch (p.wait) {
-        case WaitKind::GameSeconds: return time_.time + 1e-5 >= p.until;
-        case WaitKind::RealSeconds: return time_.realtime + 1e-5 >= p.until;
-        case WaitKind::Until: return p.predicate(p.predicateState);
-        default: return true;
+    case WaitKind::GameSeconds: return time_.time + 1e-5 >= p.until;
+    case WaitKind::RealSeconds: return time_.realtime + 1e-5 >= p.until;
+    case WaitKind::Until: return p.predicate(p.predicateState);
+    default: return true;
     }
 }
 
@@ -612,7 +617,8 @@ void Engine::stopRoutinesOf(const GameObject& g) {
 // ---------------- application ----------------
 
 namespace {
-template <typename F> void eachActiveComponent(const std::vector<std::unique_ptr<GameObject>>& objects, F f) {
+template <typename F>
+void eachActiveComponent(const std::vector<std::unique_ptr<GameObject>>& objects, F f) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i].get();
         if (!o->activeInHierarchy()) continue;

@@ -29,8 +29,8 @@ enum TickKind : int { kTickFixed, kTickUpdate, kTickLate, kTickKinds };
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void beginFrame() {}            // input
-    virtual void fixedStep(float /*dt*/) {} // after the behaviours' fixed update
+    virtual void beginFrame() {}             // input
+    virtual void fixedStep(float /*dt*/) {}  // after the behaviours' fixed update
     virtual void animate(float /*dt*/, float /*unscaledDt*/) {}
     virtual void render() {}
     virtual void endFrame() {}
@@ -59,13 +59,15 @@ public:
     void tick(double realDelta);
     void addSystem(EngineSystem* s);
     void removeSystem(EngineSystem* s);
-    template <typename T> T* system() const {
+    template <typename T>
+    T* system() const {
         for (auto* s : systems_)
             if (auto* t = dynamic_cast<T*>(s)) return t;
         return nullptr;
     }
     // Systems owned by the engine (created by their layer's installer).
-    template <typename T, typename... A> T* ownSystem(A&&... a) {
+    template <typename T, typename... A>
+    T* ownSystem(A&&... a) {
         auto p = std::make_unique<T>(std::forward<A>(a)...);
         T* raw = p.get();
         owned_.push_back(std::move(p));
@@ -162,7 +164,7 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> owned_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Behaviour*> behaviours_;               // creation order; null once destroyed
+    std::vector<Behaviour*> behaviours_;                // creation order; null once destroyed
     // Per call (fixed update, update, late update): the behaviours whose class overrides it.
     std::vector<Behaviour*> ticks_[kTickKinds];
     void runTicks(int kind);

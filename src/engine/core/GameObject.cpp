@@ -223,9 +223,7 @@ GameObject* GameObject::findChild(std::string_view path) const {
     return const_cast<GameObject*>(cur);
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
@@ -312,8 +310,7 @@ int GameObject::sendMessage(std::string_view name, const Arg& arg, bool requireR
             if (destroyed_) break;
         }
     }
-    if (receivers == 0 && requireReceiver)
-        Log::error("SendMessage {} has no receiver on {}", name, path());
+    if (receivers == 0 && requireReceiver) Log::error("SendMessage {} has no receiver on {}", name, path());
     return receivers;
 }
 

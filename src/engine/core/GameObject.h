@@ -91,16 +91,24 @@ public:
     // Moves this object among its siblings (0 = first; drawn and laid out first).
     void setSiblingIndex(std::size_t index);
     std::size_t siblingIndex() const;
-    std::string path() const;                            // "Root/A/B"
+    std::string path() const;  // "Root/A/B"
     bool isDescendantOf(const GameObject* ancestor) const;
 
-    template <typename T> T* addComponent() { return static_cast<T*>(attach(std::make_unique<T>())); }
+    template <typename T>
+    T* addComponent() {
+        return static_cast<T*>(attach(std::make_unique<T>()));
+    }
     Component* addComponent(const ClassInfo& cls);
-    template <typename T> T* getComponent() const;
-    template <typename T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <typename T> T* getComponentInParent() const;
-    template <typename T> void getComponents(std::vector<T*>& out) const;
-    template <typename T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <typename T>
+    T* getComponent() const;
+    template <typename T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* getComponentInParent() const;
+    template <typename T>
+    void getComponents(std::vector<T*>& out) const;
+    template <typename T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     Component* getComponent(const ClassInfo& cls) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -140,37 +148,51 @@ private:
 };
 
 // ---- templates ----
-template <typename T> T* GameObject::getComponent() const {
+template <typename T>
+T* GameObject::getComponent() const {
     for (auto& c : components_)
         if (!c->destroyed())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
-template <typename T> void GameObject::getComponents(std::vector<T*>& out) const {
+template <typename T>
+void GameObject::getComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
         if (!c->destroyed())
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
 }
-template <typename T> T* GameObject::getComponentInChildren(bool includeInactive) const {
+template <typename T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !findable() && inScene_) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (auto* ch : children_)
         if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
-template <typename T> void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <typename T>
+void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !findable() && inScene_) return;
     getComponents(out);
     for (auto* ch : children_) ch->getComponentsInChildren(out, includeInactive);
 }
-template <typename T> T* GameObject::getComponentInParent() const {
+template <typename T>
+T* GameObject::getComponentInParent() const {
     for (const GameObject* g = this; g; g = g->parent_)
         if (auto* t = g->getComponent<T>()) return t;
     return nullptr;
 }
-template <typename T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
-template <typename T> T* Component::getComponentInChildren() const { return gameObject_->getComponentInChildren<T>(); }
-template <typename T> T* Component::getComponentInParent() const { return gameObject_->getComponentInParent<T>(); }
+template <typename T>
+T* Component::getComponent() const {
+    return gameObject_->getComponent<T>();
+}
+template <typename T>
+T* Component::getComponentInChildren() const {
+    return gameObject_->getComponentInChildren<T>();
+}
+template <typename T>
+T* Component::getComponentInParent() const {
+    return gameObject_->getComponentInParent<T>();
+}
 
 // Behaviour::isActiveAndEnabled, inline for the engine's per-frame loops.
 inline bool activeAndEnabled(const Behaviour& b) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/InputCheck.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <limits>
 
 namespace bn {

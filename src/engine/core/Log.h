@@ -48,13 +48,16 @@ public:
         if (enabled() && level() <= LogLevel::Debug) write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
     }
 
-    template <typename... A> static void info(fmt::format_string<A...> f, A&&... a) {
+    template <typename... A>
+    static void info(fmt::format_string<A...> f, A&&... a) {
         if (enabled()) write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
-    template <typename... A> static void warn(fmt::format_string<A...> f, A&&... a) {
+    template <typename... A>
+    static void warn(fmt::format_string<A...> f, A&&... a) {
         write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
-    template <typename... A> static void error(fmt::format_string<A...> f, A&&... a) {
+    template <typename... A>
+    static void error(fmt::format_string<A...> f, A&&... a) {
         write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 };

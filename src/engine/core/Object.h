@@ -22,7 +22,7 @@ class Object {
 public:
     Object();
     virtual ~Object();
-    Object(const Object&);             // a copy gets a fresh handle
+    Object(const Object&);  // a copy gets a fresh handle
     Object& operator=(const Object&) = delete;
 
     ObjectId id() const { return id_; }
@@ -63,7 +63,8 @@ private:
 inline Object* Object::resolve(ObjectId id) { return ObjectTable::instance().get(id); }
 
 // A weak reference to an engine object: null once the object is destroyed.
-template <typename T> class Ref {
+template <typename T>
+class Ref {
 public:
     Ref() = default;
     Ref(T* p) : id_(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}  // NOLINT: implicit by design

@@ -70,7 +70,8 @@ std::string Paths::checkDataDir() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec))
-        return "the data folder " + dir.string() + " is missing and cannot be created" + (ec ? " (" + ec.message() + ")" : "");
+        return "the data folder " + dir.string() + " is missing and cannot be created" +
+               (ec ? " (" + ec.message() + ")" : "");
     const auto probe = dir / ".write-probe";
     bool ok = static_cast<bool>(std::ofstream(probe, std::ios::trunc) << "ok");
     ok = ok && std::filesystem::remove(probe, ec);

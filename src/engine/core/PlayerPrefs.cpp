@@ -2,8 +2,8 @@
 
 #include "engine/core/PlayerPrefs.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 

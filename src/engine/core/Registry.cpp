@@ -12,50 +12,81 @@ namespace bn {
 
 const char* argKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
-        case ArgKind::Vec2: return "2D point";
-        case ArgKind::Vec3: return "3D point";
-        case ArgKind::Object: return "object";
+    case ArgKind::None: return "none";
+    case ArgKind::Int: return "int";
+    case ArgKind::Float: return "float";
+    case ArgKind::String: return "string";
+    case ArgKind::Vec2: return "2D point";
+    case ArgKind::Vec3: return "3D point";
+    case ArgKind::Object: return "object";
     }
     return "?";
 }
 
 bool convertArg(const Arg& a, ArgKind k, Arg& out) {
     switch (k) {
-        case ArgKind::None: out = std::monostate{}; return true;
-        case ArgKind::Int:
-            if (auto* i = std::get_if<int>(&a)) { out = *i; return true; }
-            if (auto* f = std::get_if<float>(&a)) { out = static_cast<int>(*f); return true; }
-            return false;
-        case ArgKind::Float:
-            if (auto* f = std::get_if<float>(&a)) { out = *f; return true; }
-            if (auto* i = std::get_if<int>(&a)) { out = static_cast<float>(*i); return true; }
-            return false;
-        case ArgKind::String:
-            if (auto* s = std::get_if<std::string>(&a)) { out = *s; return true; }
-            return false;
-        case ArgKind::Vec2:
-            if (auto* v = std::get_if<Vec2>(&a)) { out = *v; return true; }
-            if (auto* v3 = std::get_if<Vec3>(&a)) { out = Vec2(*v3); return true; }
-            return false;
-        case ArgKind::Vec3:
-            if (auto* v3 = std::get_if<Vec3>(&a)) { out = *v3; return true; }
-            if (auto* v = std::get_if<Vec2>(&a)) { out = Vec3(*v); return true; }
-            return false;
-        case ArgKind::Object:
-            if (auto* g = std::get_if<GameObject*>(&a)) { out = *g; return true; }
-            if (std::holds_alternative<std::monostate>(a)) { out = static_cast<GameObject*>(nullptr); return true; }
-            return false;
+    case ArgKind::None: out = std::monostate{}; return true;
+    case ArgKind::Int:
+        if (auto* i = std::get_if<int>(&a)) {
+            out = *i;
+            return true;
+        }
+        if (auto* f = std::get_if<float>(&a)) {
+            out = static_cast<int>(*f);
+            return true;
+        }
+        return false;
+    case ArgKind::Float:
+        if (auto* f = std::get_if<float>(&a)) {
+            out = *f;
+            return true;
+        }
+        if (auto* i = std::get_if<int>(&a)) {
+            out = static_cast<float>(*i);
+            return true;
+        }
+        return false;
+    case ArgKind::String:
+        if (auto* s = std::get_if<std::string>(&a)) {
+            out = *s;
+            return true;
+        }
+        return false;
+    case ArgKind::Vec2:
+        if (auto* v = std::get_if<Vec2>(&a)) {
+            out = *v;
+            return true;
+        }
+        if (auto* v3 = std::get_if<Vec3>(&a)) {
+            out = Vec2(*v3);
+            return true;
+        }
+        return false;
+    case ArgKind::Vec3:
+        if (auto* v3 = std::get_if<Vec3>(&a)) {
+            out = *v3;
+            return true;
+        }
+        if (auto* v = std::get_if<Vec2>(&a)) {
+            out = Vec3(*v);
+            return true;
+        }
+        return false;
+    case ArgKind::Object:
+        if (auto* g = std::get_if<GameObject*>(&a)) {
+            out = *g;
+            return true;
+        }
+        if (std::holds_alternative<std::monostate>(a)) {
+            out = static_cast<GameObject*>(nullptr);
+            return true;
+        }
+        return false;
     }
     return false;
 }
 
-const ClassInfo* ClassInfo::base() const {
-    return baseName.empty() ? nullptr : Registry::instance().find(baseName);
-}
+const ClassInfo* ClassInfo::base() const { return baseName.empty() ? nullptr : Registry::instance().find(baseName); }
 
 const FieldInfo* ClassInfo::findField(std::string_view n) const {
     for (const ClassInfo* c = this; c; c = c->base())

@@ -51,7 +51,8 @@ using FieldValue = std::variant<bool, int, float, std::string, Vec2, Vec3, Color
 struct RefField {
     ObjectId id;
 };
-template <typename T> struct ObjectRefField;
+template <typename T>
+struct ObjectRefField;
 
 // A reference to a loaded asset (sprite, clip, prefab, ...): its content path and the loaded object.
 // T names its asset type in `static constexpr const char* kAssetType`.
@@ -59,7 +60,8 @@ struct AssetRefBase {
     std::string path;
     const void* asset = nullptr;
 };
-template <typename T> struct AssetRef : AssetRefBase {
+template <typename T>
+struct AssetRef : AssetRefBase {
     const T* get() const { return static_cast<const T*>(asset); }
     const T* operator->() const { return get(); }
     explicit operator bool() const { return asset != nullptr; }
@@ -120,13 +122,14 @@ enum CallbackBit : std::uint32_t {
     kAllCallbacks = (1u << 9) - 1,
 };
 // Defined beside Component (it needs the complete class); components befriend it.
-template <typename C> struct CallbackMask;
+template <typename C>
+struct CallbackMask;
 
 struct ClassInfo {
     std::string name;
-    std::uint32_t callbacks = kAllCallbacks;  // CallbackBit set of what the class overrides
-    std::string baseName;  // empty for Component itself
-    std::function<std::unique_ptr<Component>()> create;   // nullptr for abstract classes
+    std::uint32_t callbacks = kAllCallbacks;             // CallbackBit set of what the class overrides
+    std::string baseName;                                // empty for Component itself
+    std::function<std::unique_ptr<Component>()> create;  // nullptr for abstract classes
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MethodInfo, StringHash, std::equal_to<>> methods;
@@ -157,15 +160,27 @@ private:
 };
 
 // ---- field kind deduction ----
-template <typename T> struct IsVector : std::false_type {};
-template <typename T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
-template <typename T> struct IsRef : std::false_type {};
-template <typename T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <typename T> struct IsAssetRef : std::false_type {};
-template <typename T> struct IsAssetRef<AssetRef<T>> : std::true_type { using Asset = T; };
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Elem = T;
+};
+template <typename T>
+struct IsRef : std::false_type {};
+template <typename T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <typename T>
+struct IsAssetRef : std::false_type {};
+template <typename T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {
+    using Asset = T;
+};
 
-
-template <typename T> void describeKind(FieldInfo& f, FieldKind& kind) {
+template <typename T>
+void describeKind(FieldInfo& f, FieldKind& kind) {
     if constexpr (std::is_same_v<T, bool>) kind = FieldKind::Bool;
     else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == sizeof(int), "enum fields must be int-sized");
@@ -189,11 +204,13 @@ template <typename T> void describeKind(FieldInfo& f, FieldKind& kind) {
     } else static_assert(sizeof(T) == 0, "unsupported field type");
 }
 
-template <typename C> class ClassBuilder {
+template <typename C>
+class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    template <typename T> ClassBuilder& field(std::string name, T C::*member) {
+    template <typename T>
+    ClassBuilder& field(std::string name, T C::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
@@ -214,14 +231,16 @@ public:
         return *this;
     }
 
-    template <typename E> ClassBuilder& enumField(std::string name, E C::*member, std::vector<std::string> names) {
+    template <typename E>
+    ClassBuilder& enumField(std::string name, E C::*member, std::vector<std::string> names) {
         field(std::move(name), member);
         info_.fields.back().enumNames = std::move(names);
         return *this;
     }
 
     // A computed field (a property with a getter and a setter).
-    template <typename T> ClassBuilder& property(std::string name, T (C::*get)() const, void (C::*set)(T)) {
+    template <typename T>
+    ClassBuilder& property(std::string name, T (C::*get)() const, void (C::*set)(T)) {
         FieldInfo f;
         f.name = std::move(name);
         describeKind<T>(f, f.kind);
@@ -273,7 +292,8 @@ private:
 };
 
 // Registers C once, at start-up, from its description function.
-template <typename C> struct Registrar {
+template <typename C>
+struct Registrar {
     explicit Registrar(void (*describe)(ClassBuilder<C>&)) {
         ClassInfo& info = Registry::instance().add(C::staticClassName());
         info.baseName = C::BaseClass::staticClassName();
@@ -288,28 +308,28 @@ template <typename C> struct Registrar {
     }
 };
 
-
 }  // namespace bn
 
 // Inside a component class: names the class and its base for the registry.
-#define BN_COMPONENT(Class, Base)                                              \
-public:                                                                        \
-    using BaseClass = Base;                                                    \
-    static constexpr const char* staticClassName() { return #Class; }          \
-    static const ::bn::ClassInfo*& classInfoSlot() {                           \
-        static const ::bn::ClassInfo* info = nullptr;                          \
-        return info;                                                           \
-    }                                                                          \
-    static const ::bn::ClassInfo* staticClassInfo() { return classInfoSlot(); } \
+#define BN_COMPONENT(Class, Base)                                                   \
+public:                                                                             \
+    using BaseClass = Base;                                                         \
+    static constexpr const char* staticClassName() { return #Class; }               \
+    static const ::bn::ClassInfo*& classInfoSlot() {                                \
+        static const ::bn::ClassInfo* info = nullptr;                               \
+        return info;                                                                \
+    }                                                                               \
+    static const ::bn::ClassInfo* staticClassInfo() { return classInfoSlot(); }     \
     const ::bn::ClassInfo* classInfo() const override { return staticClassInfo(); } \
-    template <typename> friend struct ::bn::CallbackMask;                      \
-                                                                               \
+    template <typename>                                                             \
+    friend struct ::bn::CallbackMask;                                               \
+                                                                                    \
 private:
 
 #define BN_REG_CONCAT2(a, b) a##b
 #define BN_REG_CONCAT(a, b) BN_REG_CONCAT2(a, b)
 // In the class's .cpp: the one description of the class.
-#define BN_REGISTER(Class)                                                                    \
-    static void BN_REG_CONCAT(bnDescribe_, Class)(::bn::ClassBuilder<Class> & c);             \
+#define BN_REGISTER(Class)                                                                                      \
+    static void BN_REG_CONCAT(bnDescribe_, Class)(::bn::ClassBuilder<Class> & c);                               \
     static const ::bn::Registrar<Class> BN_REG_CONCAT(bnRegistrar_, Class){&BN_REG_CONCAT(bnDescribe_, Class)}; \
     static void BN_REG_CONCAT(bnDescribe_, Class)([[maybe_unused]] ::bn::ClassBuilder<Class> & c)

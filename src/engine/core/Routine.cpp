@@ -25,7 +25,7 @@ void* allocate(std::size_t size) {
         gFree[c - 1] = n->next;
         return n;
     }
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void release(void* p, std::size_t size) noexcept {

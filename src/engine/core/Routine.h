@@ -88,7 +88,8 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-template <typename Pred> struct WaitUntil {
+template <typename Pred>
+struct WaitUntil {
     Pred pred;
     bool await_ready() { return pred(); }
     void await_suspend(Routine::Handle h) noexcept {
@@ -108,7 +109,10 @@ struct NextFrame {
 
 inline WaitSeconds wait(float seconds) { return {seconds, false}; }
 inline WaitSeconds waitRealtime(float seconds) { return {seconds, true}; }
-template <typename Pred> WaitUntil<Pred> waitUntil(Pred p) { return {std::move(p)}; }
+template <typename Pred>
+WaitUntil<Pred> waitUntil(Pred p) {
+    return {std::move(p)};
+}
 inline NextFrame nextFrame() { return {}; }
 
 }  // namespace bn

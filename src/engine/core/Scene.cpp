@@ -6,8 +6,8 @@
 #include <cctype>
 #include <map>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Assets.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
@@ -55,27 +55,28 @@ bool readVec3(const json& v, Vec3& out) {
 // Prefab files are loaded once and kept as templates outside the scene.
 struct PrefabLoader {
     PrefabLoader() {
-        Assets::registerLoader("Prefab", [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
-            SceneBuildContext ctx(path);
-            json doc;
-            std::string err;
-            if (!readJsonFile(path, doc, err)) {
-                error = err;
-                return nullptr;
-            }
-            GameObject* root = ctx.buildObject(doc, nullptr, doc.value("name", std::string("(prefab)")));
-            if (root) ctx.addRoot(root);
-            if (!ctx.failed()) ctx.applyDeferred();
-            if (ctx.failed()) {
-                for (auto& e : ctx.errors()) Log::error("{}", e);
-                ctx.discard();
-                error = ctx.errors().front();
-                return nullptr;
-            }
-            auto p = std::make_shared<Prefab>();
-            p->root = root;
-            return p;
-        });
+        Assets::registerLoader(
+            "Prefab", [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+                SceneBuildContext ctx(path);
+                json doc;
+                std::string err;
+                if (!readJsonFile(path, doc, err)) {
+                    error = err;
+                    return nullptr;
+                }
+                GameObject* root = ctx.buildObject(doc, nullptr, doc.value("name", std::string("(prefab)")));
+                if (root) ctx.addRoot(root);
+                if (!ctx.failed()) ctx.applyDeferred();
+                if (ctx.failed()) {
+                    for (auto& e : ctx.errors()) Log::error("{}", e);
+                    ctx.discard();
+                    error = ctx.errors().front();
+                    return nullptr;
+                }
+                auto p = std::make_shared<Prefab>();
+                p->root = root;
+                return p;
+            });
     }
 };
 const PrefabLoader gPrefabLoader;
@@ -101,7 +102,8 @@ GameObject* SceneBuildContext::resolve(const std::string& path) const {
     return Engine::get().findByPath(path);
 }
 
-GameObject* SceneBuildContext::instantiatePrefab(const std::string& prefabPath, GameObject* parent, const std::string& where) {
+GameObject* SceneBuildContext::instantiatePrefab(const std::string& prefabPath, GameObject* parent,
+                                                 const std::string& where) {
     std::string err;
     const Prefab* pf = Assets::load<Prefab>(prefabPath, err);
     if (!pf) {
@@ -118,8 +120,8 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
         error(where + ": an object must be a JSON object");
         return nullptr;
     }
-    static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                  "components", "children", "prefab", "overrides", "format"};
+    static const char* known[] = {"name",  "tag",        "layer",    "active", "position",  "rotation",
+                                  "scale", "components", "children", "prefab", "overrides", "format"};
     for (auto& item : desc.items()) {
         const std::string& k = item.key();  // a named reference: clang 14 cannot capture structured bindings
         if (std::none_of(std::begin(known), std::end(known), [&](const char* n) { return k == n; }))
@@ -275,20 +277,24 @@ void SceneBuildContext::discard() {
 
 // ---------------- scene manager ----------------
 
-void SceneManager::registerExtension(std::string key, SceneExtension ext) { extensions()[std::move(key)] = std::move(ext); }
+void SceneManager::registerExtension(std::string key, SceneExtension ext) {
+    extensions()[std::move(key)] = std::move(ext);
+}
 
 std::string SceneManager::loadBuildList(const std::string& file) {
     std::string rel = file.empty() ? "build.json" : file;
     json doc;
     std::string err;
     if (!readJsonFile(rel, doc, err)) return rel + ": " + err;
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) return rel + ": needs a \"scenes\" array";
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        return rel + ": needs a \"scenes\" array";
     std::vector<Entry> list;
     for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
         auto& s = doc["scenes"][i];
         if (s.is_string()) list.push_back({s.get<std::string>(), "scenes/" + s.get<std::string>() + ".json"});
         else if (s.is_object() && s.contains("name") && s["name"].is_string())
-            list.push_back({s["name"].get<std::string>(), s.value("path", "scenes/" + s["name"].get<std::string>() + ".json")});
+            list.push_back(
+                {s["name"].get<std::string>(), s.value("path", "scenes/" + s["name"].get<std::string>() + ".json")});
         else return rel + ": scenes[" + std::to_string(i) + "] must be a name or {\"name\", \"path\"}";
     }
     build_ = std::move(list);

@@ -39,12 +39,21 @@ struct Xoshiro {
     }
     std::uint64_t next() {
         std::uint64_t r = rotl(s[1] * 5, 7) * 9, t = s[1] << 17;
-        s[2] ^= s[0]; s[3] ^= s[1]; s[1] ^= s[2]; s[0] ^= s[3]; s[2] ^= t; s[3] = rotl(s[3], 45);
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = rotl(s[3], 45);
         return r;
     }
 };
 Xoshiro& rng() {
-    static Xoshiro r = [] { Xoshiro x{}; x.seed(12345); return x; }();
+    static Xoshiro r = [] {
+        Xoshiro x{};
+        x.seed(12345);
+        return x;
+    }();
     return r;
 }
 }  // namespace

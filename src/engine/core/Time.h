@@ -7,10 +7,10 @@
 namespace bn {
 
 struct TimeState {
-    double time = 0;            // game time (scaled)
-    double fixedTime = 0;       // game time of the last fixed step
-    double realtime = 0;        // real seconds since start (simulated in headless runs)
-    float deltaTime = 0;        // scaled frame delta
+    double time = 0;       // game time (scaled)
+    double fixedTime = 0;  // game time of the last fixed step
+    double realtime = 0;   // real seconds since start (simulated in headless runs)
+    float deltaTime = 0;   // scaled frame delta
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;

@@ -40,9 +40,15 @@ struct Fnv {
 
 bool isValueField(FieldKind k) {
     switch (k) {
-        case FieldKind::Bool: case FieldKind::Int: case FieldKind::Float: case FieldKind::String:
-        case FieldKind::Vec2: case FieldKind::Vec3: case FieldKind::Color: case FieldKind::Enum: return true;
-        default: return false;
+    case FieldKind::Bool:
+    case FieldKind::Int:
+    case FieldKind::Float:
+    case FieldKind::String:
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Color:
+    case FieldKind::Enum: return true;
+    default: return false;
     }
 }
 }  // namespace

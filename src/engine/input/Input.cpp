@@ -39,8 +39,8 @@ struct State {
     Vec2 mouse;
     State() {
         actions.reserve(32);
-        for (const char* n : {"left", "right", "jump", "shuriken", "dash", "transform", "check", "pause", "ui_up", "ui_down",
-                              "ui_left", "ui_right", "ui_next", "ui_submit", "ui_cancel"}) {
+        for (const char* n : {"left", "right", "jump", "shuriken", "dash", "transform", "check", "pause", "ui_up",
+                              "ui_down", "ui_left", "ui_right", "ui_next", "ui_submit", "ui_cancel"}) {
             actions.push_back({n});
             names.emplace_back(n);
         }
@@ -101,10 +101,10 @@ void Input::setEventObserver(EventObserver observer) { gObserver = std::move(obs
 
 void Input::apply(const InputEvent& e) {
     switch (e.kind) {
-        case InputEvent::Kind::Press: pressAction(e.action); break;
-        case InputEvent::Kind::Release: releaseAction(e.action); break;
-        case InputEvent::Kind::Touch: touchEvent(e.index, e.phase, e.position); break;
-        case InputEvent::Kind::Mouse: mouseEvent(e.down, e.position); break;
+    case InputEvent::Kind::Press: pressAction(e.action); break;
+    case InputEvent::Kind::Release: releaseAction(e.action); break;
+    case InputEvent::Kind::Touch: touchEvent(e.index, e.phase, e.position); break;
+    case InputEvent::Kind::Mouse: mouseEvent(e.down, e.position); break;
     }
 }
 
@@ -128,7 +128,9 @@ bool Input::touchActive(int index) {
 }
 
 int Input::touchCount() { return st().touchCount; }
-const Touch& Input::getTouch(int i) { return st().touches[static_cast<std::size_t>(std::clamp(i, 0, kMaxTouches - 1))]; }
+const Touch& Input::getTouch(int i) {
+    return st().touches[static_cast<std::size_t>(std::clamp(i, 0, kMaxTouches - 1))];
+}
 
 bool Input::touchEvent(int index, TouchPhase phase, Vec2 pos) {
     Observed obs;

@@ -30,7 +30,7 @@ struct InputEvent {
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position;       // screen pixels, origin bottom-left
+    Vec2 position;  // screen pixels, origin bottom-left
     Vec2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
 };

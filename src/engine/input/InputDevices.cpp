@@ -26,8 +26,8 @@ constexpr int kAxisRelease = 11000;
 struct Pad {
     bool used = false;
     SDL_JoystickID id = -1;
-    SDL_GameController* controller = nullptr;  // null for pads only known from their events
-    std::uint32_t buttons = 0;                   // bit per SDL_GameControllerButton held
+    SDL_GameController* controller = nullptr;            // null for pads only known from their events
+    std::uint32_t buttons = 0;                           // bit per SDL_GameControllerButton held
     std::array<int, SDL_CONTROLLER_AXIS_MAX> axisDir{};  // -1, 0, +1 per axis
 };
 
@@ -306,9 +306,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (!e.key.repeat) key(static_cast<int>(e.key.keysym.scancode), true);
         break;
-    case SDL_KEYUP:
-        key(static_cast<int>(e.key.keysym.scancode), false);
-        break;
+    case SDL_KEYUP: key(static_cast<int>(e.key.keysym.scancode), false); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (Pad* p = padFor(e.cbutton.which)) button(*p, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
@@ -353,11 +351,8 @@ void InputDevices::handleEvent(const SDL_Event& e) {
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !s.logicalSize)
             setWindowSize(e.window.data1, e.window.data2);
         break;
-    case SDL_APP_WILLENTERBACKGROUND:
-        releaseKeyboardPadsTouches();
-        break;
-    default:
-        break;
+    case SDL_APP_WILLENTERBACKGROUND: releaseKeyboardPadsTouches(); break;
+    default: break;
     }
 }
 
@@ -390,7 +385,8 @@ void InputDevices::setBindings(Bindings b) {
         for (int btn = 0; btn < SDL_CONTROLLER_BUTTON_MAX; ++btn)
             if (p.buttons & (1u << btn)) apply(s.buttons, btn, 0, true);
         for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
-            if (p.axisDir[static_cast<std::size_t>(a)] != 0) apply(s.axes, a, p.axisDir[static_cast<std::size_t>(a)], true);
+            if (p.axisDir[static_cast<std::size_t>(a)] != 0)
+                apply(s.axes, a, p.axisDir[static_cast<std::size_t>(a)], true);
     }
 }
 

@@ -65,7 +65,6 @@ Vec2 Collider2D::ShapeFrame::map(Vec2 l) const {
     return {pos.x + c * s.x - sn * s.y, pos.y + sn * s.x + c * s.y};
 }
 
-
 Collider2D::~Collider2D() {
     if (PhysicsWorld* w = PhysicsWorld::existing()) {
         if (!fixtures_.empty() || staticBody_) detach();
@@ -220,7 +219,8 @@ Rect Collider2D::bounds() const {
             else box.Combine(a);
             first = false;
         }
-    return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y};
+    return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x,
+            box.upperBound.y - box.lowerBound.y};
 }
 
 // ---- shapes ----

@@ -36,8 +36,8 @@ public:
     Vec2 offset{};
     bool isTrigger = false;  // a sensor: reports trigger enter/stay/exit, never pushes
     float friction = 0.4f;
-    float bounciness = 0;    // restitution 0..1
-    float density = 1;       // kg/m^2, used by bodies with useAutoMass
+    float bounciness = 0;  // restitution 0..1
+    float density = 1;     // kg/m^2, used by bodies with useAutoMass
 
     virtual ColliderKind2D kind() const = 0;
 
@@ -177,8 +177,8 @@ protected:
 enum class TileShape : std::uint8_t {
     Empty = 0,
     Solid = 1,
-    SlopeUpRight = 2,    // solid corners: bottom-left, bottom-right, top-right
-    SlopeUpLeft = 3,     // solid corners: bottom-left, bottom-right, top-left
+    SlopeUpRight = 2,      // solid corners: bottom-left, bottom-right, top-right
+    SlopeUpLeft = 3,       // solid corners: bottom-left, bottom-right, top-left
     CeilingDownRight = 4,  // solid corners: top-left, top-right, bottom-right
     CeilingDownLeft = 5,   // solid corners: top-left, top-right, bottom-left
 };
@@ -190,12 +190,13 @@ struct TileGrid {
     int height = 0;
     float tileWidth = 1;
     float tileHeight = 1;
-    Vec2 origin{};      // world position of the grid's top-left corner (yDown) or bottom-left (y-up)
+    Vec2 origin{};  // world position of the grid's top-left corner (yDown) or bottom-left (y-up)
     bool yDown = true;
     std::vector<TileShape> cells;  // width * height, row-major
     TileShape at(int x, int y) const {
-        return (x < 0 || y < 0 || x >= width || y >= height) ? TileShape::Empty
-                                                             : cells[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+        return (x < 0 || y < 0 || x >= width || y >= height)
+                   ? TileShape::Empty
+                   : cells[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     }
 };
 

@@ -14,11 +14,11 @@ class GameObject;
 class Transform;
 
 struct ContactPoint2D {
-    Vec2 point{};    // world position of the contact
+    Vec2 point{};  // world position of the contact
     // Unit normal pointing from the other object towards the receiver, whichever shape Box2D
     // treats as the first of the pair. A receiver standing on flat ground sees (0, 1).
     Vec2 normal{};
-    float separation = 0;    // negative when penetrating
+    float separation = 0;  // negative when penetrating
     float normalImpulse = 0;
     float tangentImpulse = 0;
 };
@@ -31,9 +31,9 @@ struct Collision2D {
     Collider2D* otherCollider = nullptr;  // the receiver's collider
     Rigidbody2D* rigidbody = nullptr;     // the other collider's body (null when static)
     Rigidbody2D* otherRigidbody = nullptr;
-    GameObject* gameObject = nullptr;     // the other collider's object
-    Transform* transform = nullptr;       // its transform
-    Vec2 relativeVelocity{};              // other's velocity minus the receiver's, at the step end
+    GameObject* gameObject = nullptr;  // the other collider's object
+    Transform* transform = nullptr;    // its transform
+    Vec2 relativeVelocity{};           // other's velocity minus the receiver's, at the step end
     // Contacts. On exit these are the points of the last step in which the pair touched (so a
     // receiver can undo what it did per point on enter).
     int contactCount = 0;

@@ -17,7 +17,9 @@ namespace {
 constexpr float kMaxRay = 100000.f;  // "infinite" rays stop here (Box2D needs a finite segment)
 
 inline Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-inline bool inMask(const Collider2D* c, int mask) { return (std::uint32_t(mask) >> (c->gameObject()->layer() & 31)) & 1u; }
+inline bool inMask(const Collider2D* c, int mask) {
+    return (std::uint32_t(mask) >> (c->gameObject()->layer() & 31)) & 1u;
+}
 
 // Collects ray hits, skipping shapes that contain the origin and colliders outside the mask.
 struct RayCollector : b2RayCastCallback {
@@ -148,10 +150,12 @@ int Physics2D::overlapCircleAll(Vec2 centre, float radius, std::vector<Collider2
         if (std::find(out.begin(), out.end(), c) != out.end()) continue;
         const b2Shape* s = f->GetShape();
         bool hit = false;
-        for (int i = 0; i < s->GetChildCount() && !hit; ++i) hit = b2TestOverlap(&circle, 0, s, i, at, f->GetBody()->GetTransform());
+        for (int i = 0; i < s->GetChildCount() && !hit; ++i)
+            hit = b2TestOverlap(&circle, 0, s, i, at, f->GetBody()->GetTransform());
         if (hit) out.push_back(c);
     }
-    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
+    std::sort(out.begin(), out.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
     return int(out.size());
 }
 

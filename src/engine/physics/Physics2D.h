@@ -73,7 +73,7 @@ public:
     static void ignoreLayerCollision(int a, int b, bool ignore = true);
     // Mask of the layers that `layer` collides with.
     static int getLayerCollisionMask(int layer);
-    static int nameToLayer(std::string_view name);  // -1 when unknown
+    static int nameToLayer(std::string_view name);     // -1 when unknown
     static const std::string& layerToName(int layer);  // "" when unnamed
     static int getMask(std::initializer_list<std::string_view> names);
 

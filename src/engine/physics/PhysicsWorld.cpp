@@ -36,7 +36,8 @@ bool parseSettings(const nlohmann::json& j, PhysicsSettings& s, std::string& err
     }
     PhysicsSettings out;
     if (auto g = j.find("gravity"); g != j.end()) {
-        if (!g->is_array() || g->size() != 2 || !jsonToFloat((*g)[0], out.gravity.x) || !jsonToFloat((*g)[1], out.gravity.y)) {
+        if (!g->is_array() || g->size() != 2 || !jsonToFloat((*g)[0], out.gravity.x) ||
+            !jsonToFloat((*g)[1], out.gravity.y)) {
             err = "gravity must be [x, y] of finite numbers";
             return false;
         }
@@ -83,8 +84,10 @@ bool parseSettings(const nlohmann::json& j, PhysicsSettings& s, std::string& err
             out.collides[b] &= ~(1u << a);
         }
     }
-    if (auto v = j.find("velocityIterations"); v != j.end() && v->is_number_integer()) out.velocityIterations = v->get<int>();
-    if (auto v = j.find("positionIterations"); v != j.end() && v->is_number_integer()) out.positionIterations = v->get<int>();
+    if (auto v = j.find("velocityIterations"); v != j.end() && v->is_number_integer())
+        out.velocityIterations = v->get<int>();
+    if (auto v = j.find("positionIterations"); v != j.end() && v->is_number_integer())
+        out.positionIterations = v->get<int>();
     s = out;
     return true;
 }
@@ -384,7 +387,8 @@ std::uint64_t pairKey(const Collider2D* a, const Collider2D* b) {
 }  // namespace
 
 PhysicsWorld::Pair* PhysicsWorld::findPair(std::uint64_t key) {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    auto it =
+        std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
     return it != pairs_.end() && it->key == key ? &*it : nullptr;
 }
 
@@ -394,7 +398,8 @@ void PhysicsWorld::contactBegan(b2Contact* k) {
     if (!ca || !cb || ca == cb) return;
     if (ca->serial_ > cb->serial_) std::swap(ca, cb);
     const std::uint64_t key = pairKey(ca, cb);
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t x) { return p.key < x; });
+    auto it =
+        std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t x) { return p.key < x; });
     if (it == pairs_.end() || it->key != key) {
         it = pairs_.insert(it, Pair{});
         it->key = key;
@@ -481,8 +486,8 @@ void PhysicsWorld::dispatch() {
         const bool now = p.touching > 0;
         if (!now && !p.reported) continue;
         const bool trig = now && p.trigger();
-        const bool fresh = now && (!p.reported || p.reportedGenA != p.genA || p.reportedGenB != p.genB ||
-                                   p.reportedTrigger != trig);
+        const bool fresh =
+            now && (!p.reported || p.reportedGenA != p.genA || p.reportedGenB != p.genB || p.reportedTrigger != trig);
         std::uint32_t maskA, maskB;
         if (now) {
             maskA = receiverMask(p.ca);
@@ -532,7 +537,8 @@ void PhysicsWorld::dispatch() {
 namespace {
 // Calls `fn` on every live, enabled component of the receiver collider's object and of its body's
 // object that overrides the callback `bit`; stops as soon as an object goes inactive.
-template <typename Fn> void forReceivers(Collider2D& self, ObjectId bodyObject, std::uint32_t bit, Fn&& fn) {
+template <typename Fn>
+void forReceivers(Collider2D& self, ObjectId bodyObject, std::uint32_t bit, Fn&& fn) {
     GameObject* g = self.gameObject();
     // Objects are re-resolved after every call: a receiver may destroy anything, even at once.
     auto run = [&](ObjectId oid) {

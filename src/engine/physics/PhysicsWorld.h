@@ -7,8 +7,8 @@
 // step moves its body/collider), step Box2D (8 velocity, 3 position iterations), write body poses
 // to transforms, then deliver contacts. The set of touching collider pairs is kept from Box2D's
 // begin / end contact events (a pair counts its touching Box2D contacts); contact points and the
-// Collision2D are built only when one side has a component that overrides the callback. Delivery order is fixed: first every enter, then every
-// stay, then every exit, each sorted by the pair's collider serials (creation order), so runs
+// Collision2D are built only when one side has a component that overrides the callback. Delivery order is fixed: first
+// every enter, then every stay, then every exit, each sorted by the pair's collider serials (creation order), so runs
 // repeat. Stay is delivered for each pair that touches at the end of a step except in the step of
 // its enter. Exits caused outside a step (a collider disabled, deactivated or destroyed, a body
 // switched off) arrive after the next step; an exit whose other collider no longer exists is
@@ -85,13 +85,13 @@ public:
 
     // A collider pair that touches now, or touched at the last delivery.
     struct Pair {
-        std::uint64_t key = 0;  // (min serial << 32) | max serial
-        ObjectId a, b;          // colliders, a has the smaller serial
+        std::uint64_t key = 0;     // (min serial << 32) | max serial
+        ObjectId a, b;             // colliders, a has the smaller serial
         Collider2D* ca = nullptr;  // valid while `touching` > 0 (their fixtures exist)
         Collider2D* cb = nullptr;
         std::uint32_t genA = 0, genB = 0;  // the colliders' shape generations when it began
-        int touching = 0;  // touching Box2D contacts now
-        int sensors = 0;   // of which involve a sensor
+        int touching = 0;                  // touching Box2D contacts now
+        int sensors = 0;                   // of which involve a sensor
         // The state the last delivery saw, and what `touching()` answers until the next one.
         bool reported = false, reportedTrigger = false, listed = false;
         std::uint32_t reportedGenA = 0, reportedGenB = 0;
@@ -127,7 +127,7 @@ private:
     std::vector<Pair> pairs_;  // sorted by key
     std::size_t listedPairs_ = 0;
     struct Event {
-        int kind;           // 0 enter, 1 stay, 2 exit
+        int kind;             // 0 enter, 1 stay, 2 exit
         std::uint32_t index;  // into pairs_
         std::uint32_t sides;  // bit 0: deliver to a, bit 1: to b
         bool trigger;

@@ -27,11 +27,12 @@ BN_REGISTER(Rigidbody2D) {
 
 namespace {
 b2BodyType toB2(RigidbodyType2D t) {
-    return t == RigidbodyType2D::Dynamic ? b2_dynamicBody : t == RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody;
+    return t == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+           : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                             : b2_staticBody;
 }
 inline b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
 }  // namespace
-
 
 Rigidbody2D::~Rigidbody2D() {
     if (body_)
@@ -246,7 +247,9 @@ void Rigidbody2D::setConstraints(int flags) {
     constraints = flags;
     applySettings();
 }
-void Rigidbody2D::setFreezeRotation(bool on) { setConstraints(on ? (constraints | FreezeRotation) : (constraints & ~FreezeRotation)); }
+void Rigidbody2D::setFreezeRotation(bool on) {
+    setConstraints(on ? (constraints | FreezeRotation) : (constraints & ~FreezeRotation));
+}
 void Rigidbody2D::setMass(float m) {
     mass = m;
     useAutoMass = false;

@@ -44,12 +44,12 @@ public:
     // ---- scene fields ----
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float gravityScale = 1;
-    float linearDrag = 0;       // linear damping: v *= 1 / (1 + dt * linearDrag) per step
-    float angularDrag = 0.05f;  // angular damping, same form
-    float mass = 1;             // used when useAutoMass is false (dynamic bodies only)
-    bool useAutoMass = false;   // true: mass from the colliders' density and area
+    float linearDrag = 0;               // linear damping: v *= 1 / (1 + dt * linearDrag) per step
+    float angularDrag = 0.05f;          // angular damping, same form
+    float mass = 1;                     // used when useAutoMass is false (dynamic bodies only)
+    bool useAutoMass = false;           // true: mass from the colliders' density and area
     int constraints = ConstraintsNone;  // RigidbodyConstraints2D flags
-    bool isBullet = false;      // continuous collision against other dynamic bodies
+    bool isBullet = false;              // continuous collision against other dynamic bodies
     bool startAwake = true;
 
     // ---- state (read and write) ----
@@ -57,8 +57,8 @@ public:
     void setVelocity(Vec2 v);
     float angularVelocity() const;  // degrees per second, counter-clockwise positive
     void setAngularVelocity(float degPerSec);
-    Vec2 position() const;          // the body's world position (the object's transform after a step)
-    float rotation() const;         // degrees
+    Vec2 position() const;   // the body's world position (the object's transform after a step)
+    float rotation() const;  // degrees
     // Teleports the body (the same as writing the transform's position/rotation).
     void setPosition(Vec2 p);
     void setRotation(float degrees);
@@ -82,7 +82,7 @@ public:
     void setConstraints(int flags);
     bool freezeRotation() const { return (constraints & FreezeRotation) != 0; }
     void setFreezeRotation(bool on);
-    void setMass(float m);  // also turns useAutoMass off
+    void setMass(float m);      // also turns useAutoMass off
     float currentMass() const;  // the simulated mass (0 for kinematic and static bodies)
     Vec2 worldCenterOfMass() const;
     void setUseAutoMass(bool on);

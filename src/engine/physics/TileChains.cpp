@@ -80,12 +80,12 @@ std::vector<std::vector<Vec2>> buildTileChains(const TileGrid& g, const std::vec
             long long x0 = c, y0 = cellRow(r), x1 = c + 1, y1 = y0 + 1;
             P bl{x0, y0}, br{x1, y0}, tr{x1, y1}, tl{x0, y1};
             switch (s) {
-                case TileShape::Solid: addPolygon(edges, {bl, br, tr, tl}); break;
-                case TileShape::SlopeUpRight: addPolygon(edges, {bl, br, tr}); break;
-                case TileShape::SlopeUpLeft: addPolygon(edges, {bl, br, tl}); break;
-                case TileShape::CeilingDownRight: addPolygon(edges, {tl, br, tr}); break;
-                case TileShape::CeilingDownLeft: addPolygon(edges, {tl, bl, tr}); break;
-                default: break;
+            case TileShape::Solid: addPolygon(edges, {bl, br, tr, tl}); break;
+            case TileShape::SlopeUpRight: addPolygon(edges, {bl, br, tr}); break;
+            case TileShape::SlopeUpLeft: addPolygon(edges, {bl, br, tl}); break;
+            case TileShape::CeilingDownRight: addPolygon(edges, {tl, br, tr}); break;
+            case TileShape::CeilingDownLeft: addPolygon(edges, {tl, bl, tr}); break;
+            default: break;
             }
         }
     for (auto& poly : extra) {
@@ -141,10 +141,12 @@ std::vector<std::vector<Vec2>> buildTileChains(const TileGrid& g, const std::vec
     }
     // Each loop starts at its lowest vertex (y, then x); loops are ordered the same way.
     for (auto& l : loops) {
-        auto lowest = std::min_element(l.begin(), l.end(), [](const P& a, const P& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+        auto lowest = std::min_element(l.begin(), l.end(),
+                                       [](const P& a, const P& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
         std::rotate(l.begin(), lowest, l.end());
     }
-    std::sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) { return std::tie(a[0].y, a[0].x) < std::tie(b[0].y, b[0].x); });
+    std::sort(loops.begin(), loops.end(),
+              [](const auto& a, const auto& b) { return std::tie(a[0].y, a[0].x) < std::tie(b[0].y, b[0].x); });
 
     std::vector<std::vector<Vec2>> result;
     Vec2 base = g.origin;

@@ -68,8 +68,10 @@ bool jsonArg(const json& v, Arg& out) {
     else if (v.is_number_integer()) out = v.get<int>();
     else if (v.is_number()) out = v.get<float>();
     else if (v.is_string()) out = v.get<std::string>();
-    else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) out = Vec2{v[0].get<float>(), v[1].get<float>()};
-    else if (v.is_array() && v.size() == 3 && v[0].is_number()) out = Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
+        out = Vec2{v[0].get<float>(), v[1].get<float>()};
+    else if (v.is_array() && v.size() == 3 && v[0].is_number())
+        out = Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     else return false;
     return true;
 }
@@ -92,7 +94,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
         for (auto& [name, p] : doc["parameters"].items()) {
             Param pr;
             pr.name = name;
-            std::string type = p.is_object() ? p.value("type", std::string("float")) : (p.is_string() ? p.get<std::string>() : "");
+            std::string type =
+                p.is_object() ? p.value("type", std::string("float")) : (p.is_string() ? p.get<std::string>() : "");
             if (type == "float") pr.type = AnimatorParamType::Float;
             else if (type == "int") pr.type = AnimatorParamType::Int;
             else if (type == "bool") pr.type = AnimatorParamType::Bool;
@@ -122,7 +125,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
         }
         for (auto& t : list) {
             Transition tr;
-            if (!t.is_object() || !t.contains("to") || !t["to"].is_string() || (tr.to = c->stateIndex(t["to"].get<std::string>())) < 0) {
+            if (!t.is_object() || !t.contains("to") || !t["to"].is_string() ||
+                (tr.to = c->stateIndex(t["to"].get<std::string>())) < 0) {
                 error = path + ": " + where + ": a transition goes \"to\" an existing state (" + t.dump() + ")";
                 return false;
             }
@@ -148,9 +152,9 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
                         return false;
                     }
                     std::string op = cd.value("op", std::string("if"));
-                    static const std::pair<const char*, Op> ops[] = {{"if", Op::If},         {"ifNot", Op::IfNot},
-                                                                     {"greater", Op::Greater}, {"less", Op::Less},
-                                                                     {"equals", Op::Equals}, {"notEqual", Op::NotEqual}};
+                    static const std::pair<const char*, Op> ops[] = {
+                        {"if", Op::If},     {"ifNot", Op::IfNot},   {"greater", Op::Greater},
+                        {"less", Op::Less}, {"equals", Op::Equals}, {"notEqual", Op::NotEqual}};
                     auto it = std::find_if(std::begin(ops), std::end(ops), [&](auto& p) { return op == p.first; });
                     if (it == std::end(ops)) {
                         error = path + ": " + where + ": unknown condition op \"" + op + "\"";
@@ -197,14 +201,15 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
         if (st.fps <= 0) return fail("state \"" + name + "\": \"fps\" must be positive");
         if (s.contains("tracks")) {
             static const std::pair<const char*, Prop> props[] = {
-                {"alpha", Prop::Alpha},   {"posX", Prop::PosX},         {"posY", Prop::PosY},
-                {"scaleX", Prop::ScaleX}, {"scaleY", Prop::ScaleY},     {"rotation", Prop::Rotation},
-                {"colorR", Prop::ColorR}, {"colorG", Prop::ColorG},     {"colorB", Prop::ColorB}};
+                {"alpha", Prop::Alpha},   {"posX", Prop::PosX},     {"posY", Prop::PosY},
+                {"scaleX", Prop::ScaleX}, {"scaleY", Prop::ScaleY}, {"rotation", Prop::Rotation},
+                {"colorR", Prop::ColorR}, {"colorG", Prop::ColorG}, {"colorB", Prop::ColorB}};
             for (auto& t : s["tracks"]) {
                 Track tr;
                 std::string prop = t.is_object() ? t.value("property", std::string()) : "";
                 auto it = std::find_if(std::begin(props), std::end(props), [&](auto& p) { return prop == p.first; });
-                if (it == std::end(props)) return fail("state \"" + name + "\": unknown track property \"" + prop + "\"");
+                if (it == std::end(props))
+                    return fail("state \"" + name + "\": unknown track property \"" + prop + "\"");
                 tr.property = it->second;
                 if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
                     return fail("state \"" + name + "\": a track needs \"keys\": [[seconds, value], ...]");
@@ -220,7 +225,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
         st.length = st.frames.empty() ? 0.f : static_cast<float>(st.frames.size()) / st.fps;
         for (auto& tr : st.tracks) st.length = std::max(st.length, tr.keys.back().x);
         if (s.contains("length")) {
-            if (!s["length"].is_number() || s["length"].get<float>() < 0) return fail("state \"" + name + "\": bad \"length\"");
+            if (!s["length"].is_number() || s["length"].get<float>() < 0)
+                return fail("state \"" + name + "\": bad \"length\"");
             st.length = s["length"].get<float>();
         }
         bool finite = std::isfinite(st.fps) && std::isfinite(st.speed) && std::isfinite(st.length);
@@ -233,15 +239,19 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
                 if (!e.is_object() || !e.contains("function") || !e["function"].is_string())
                     return fail("state \"" + name + "\": an event needs a \"function\"");
                 ev.function = e["function"].get<std::string>();
-                if (e.contains("frame") && e["frame"].is_number_integer()) ev.time = static_cast<float>(e["frame"].get<int>()) / st.fps;
+                if (e.contains("frame") && e["frame"].is_number_integer())
+                    ev.time = static_cast<float>(e["frame"].get<int>()) / st.fps;
                 else if (e.contains("time") && e["time"].is_number()) ev.time = e["time"].get<float>();
                 else return fail("state \"" + name + "\": an event needs a \"frame\" or a \"time\"");
-                if (e.contains("arg") && !jsonArg(e["arg"], ev.arg)) return fail("state \"" + name + "\": bad event \"arg\"");
+                if (e.contains("arg") && !jsonArg(e["arg"], ev.arg))
+                    return fail("state \"" + name + "\": bad event \"arg\"");
                 st.events.push_back(std::move(ev));
             }
-            std::stable_sort(st.events.begin(), st.events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+            std::stable_sort(st.events.begin(), st.events.end(),
+                             [](const Event& a, const Event& b) { return a.time < b.time; });
         }
-        if (s.contains("transitions") && !parseTransitions(s["transitions"], st.transitions, "state \"" + name + "\"")) return nullptr;
+        if (s.contains("transitions") && !parseTransitions(s["transitions"], st.transitions, "state \"" + name + "\""))
+            return nullptr;
     }
     if (doc.contains("anyState") && !parseTransitions(doc["anyState"], c->anyState, "anyState")) return nullptr;
     if (doc.contains("defaultState")) {
@@ -259,18 +269,19 @@ std::string controllerPath(std::string_view p) {
 }
 
 [[maybe_unused]] const bool kControllerLoader = [] {
-    Assets::registerLoader("AnimatorController", [](const std::string& p, std::string& e) -> std::shared_ptr<const void> {
-        std::string path = controllerPath(p);
-        std::ifstream in(Paths::content(path));
-        if (!in) {
-            e = "cannot open animator controller " + path;
-            return nullptr;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        registerSpriteLoaders();
-        return AnimatorController::parse(ss.str(), path, e);
-    });
+    Assets::registerLoader("AnimatorController",
+                           [](const std::string& p, std::string& e) -> std::shared_ptr<const void> {
+                               std::string path = controllerPath(p);
+                               std::ifstream in(Paths::content(path));
+                               if (!in) {
+                                   e = "cannot open animator controller " + path;
+                                   return nullptr;
+                               }
+                               std::stringstream ss;
+                               ss << in.rdbuf();
+                               registerSpriteLoaders();
+                               return AnimatorController::parse(ss.str(), path, e);
+                           });
     return true;
 }();
 }  // namespace
@@ -283,7 +294,6 @@ const AnimatorController* AnimatorController::load(std::string_view nameOrPath) 
 }
 
 // ---------------- animator ----------------
-
 
 void Animator::setController(const AnimatorController* c) {
     controller.asset = c;
@@ -336,7 +346,8 @@ void Animator::setFloat(std::string_view name, float v) {
     if (int i = paramOrWarn(ctrl_, name, gameObject()); i >= 0) values_[static_cast<std::size_t>(i)] = v;
 }
 void Animator::setInteger(std::string_view name, int v) {
-    if (int i = paramOrWarn(ctrl_, name, gameObject()); i >= 0) values_[static_cast<std::size_t>(i)] = static_cast<float>(v);
+    if (int i = paramOrWarn(ctrl_, name, gameObject()); i >= 0)
+        values_[static_cast<std::size_t>(i)] = static_cast<float>(v);
 }
 bool Animator::getBool(std::string_view name) const {
     int i = ctrl_ ? ctrl_->paramIndex(name) : -1;
@@ -406,28 +417,53 @@ void Animator::applyPose() {
         float v = track.sample(t);
         using P = AnimatorController::Prop;
         switch (track.property) {
-            case P::PosX: { Vec3 p = tr->localPosition(); p.x = v; tr->setLocalPosition(p); break; }
-            case P::PosY: { Vec3 p = tr->localPosition(); p.y = v; tr->setLocalPosition(p); break; }
-            case P::ScaleX: { Vec3 s = tr->localScale(); s.x = v; tr->setLocalScale(s); break; }
-            case P::ScaleY: { Vec3 s = tr->localScale(); s.y = v; tr->setLocalScale(s); break; }
-            case P::Rotation: { Vec3 e = tr->localEulerAngles(); e.z = v; tr->setLocalEulerAngles(e); break; }
-            default: {
-                auto setChannel = [&](Color& c) {
-                    if (track.property == P::Alpha) c.a = v;
-                    else if (track.property == P::ColorR) c.r = v;
-                    else if (track.property == P::ColorG) c.g = v;
-                    else c.b = v;
-                };
-                if (track.property == P::Alpha)
-                    if (auto* cg = getComponent<CanvasGroup>()) {
-                        cg->alpha = v;
-                        break;
-                    }
-                if (auto* sr = getComponent<SpriteRenderer>()) setChannel(sr->color);
-                if (auto* tm = getComponent<TextMesh>()) setChannel(tm->color);
-                if (auto* g = getComponent<Graphic>()) setChannel(g->color);
-                break;
-            }
+        case P::PosX: {
+            Vec3 p = tr->localPosition();
+            p.x = v;
+            tr->setLocalPosition(p);
+            break;
+        }
+        case P::PosY: {
+            Vec3 p = tr->localPosition();
+            p.y = v;
+            tr->setLocalPosition(p);
+            break;
+        }
+        case P::ScaleX: {
+            Vec3 s = tr->localScale();
+            s.x = v;
+            tr->setLocalScale(s);
+            break;
+        }
+        case P::ScaleY: {
+            Vec3 s = tr->localScale();
+            s.y = v;
+            tr->setLocalScale(s);
+            break;
+        }
+        case P::Rotation: {
+            Vec3 e = tr->localEulerAngles();
+            e.z = v;
+            tr->setLocalEulerAngles(e);
+            break;
+        }
+        default: {
+            auto setChannel = [&](Color& c) {
+                if (track.property == P::Alpha) c.a = v;
+                else if (track.property == P::ColorR) c.r = v;
+                else if (track.property == P::ColorG) c.g = v;
+                else c.b = v;
+            };
+            if (track.property == P::Alpha)
+                if (auto* cg = getComponent<CanvasGroup>()) {
+                    cg->alpha = v;
+                    break;
+                }
+            if (auto* sr = getComponent<SpriteRenderer>()) setChannel(sr->color);
+            if (auto* tm = getComponent<TextMesh>()) setChannel(tm->color);
+            if (auto* g = getComponent<Graphic>()) setChannel(g->color);
+            break;
+        }
         }
     }
 }
@@ -467,12 +503,12 @@ bool Animator::conditionsHold(const AnimatorController::Transition& t, bool cons
         float v = values_[static_cast<std::size_t>(c.param)];
         bool ok = false;
         switch (c.op) {
-            case Op::If: ok = v != 0; break;
-            case Op::IfNot: ok = v == 0; break;
-            case Op::Greater: ok = v > c.value; break;
-            case Op::Less: ok = v < c.value; break;
-            case Op::Equals: ok = std::fabs(v - c.value) < 1e-6f; break;
-            case Op::NotEqual: ok = std::fabs(v - c.value) >= 1e-6f; break;
+        case Op::If: ok = v != 0; break;
+        case Op::IfNot: ok = v == 0; break;
+        case Op::Greater: ok = v > c.value; break;
+        case Op::Less: ok = v < c.value; break;
+        case Op::Equals: ok = std::fabs(v - c.value) < 1e-6f; break;
+        case Op::NotEqual: ok = std::fabs(v - c.value) >= 1e-6f; break;
         }
         if (!ok) return false;
     }
@@ -504,8 +540,7 @@ bool Animator::tryTransitions() {
 void Animator::step(float dt) {
     if (!ctrl_ || state_ < 0) return;
     // A few transitions may chain in one frame (a trigger into a state that exits at once).
-    for (int i = 0; i < 4 && tryTransitions(); ++i) {
-    }
+    for (int i = 0; i < 4 && tryTransitions(); ++i) {}
     if (!ctrl_ || state_ < 0 || !isActiveAndEnabled()) return;
     const auto& st = ctrl_->states[static_cast<std::size_t>(state_)];
     float d = dt * st.speed;
@@ -520,8 +555,7 @@ void Animator::step(float dt) {
     }
     if (!ctrl_ || state_ < 0 || !isActiveAndEnabled()) return;
     applyPose();
-    for (int i = 0; i < 4 && tryTransitions(); ++i) {
-    }
+    for (int i = 0; i < 4 && tryTransitions(); ++i) {}
 }
 
 // ---------------- relay ----------------

@@ -87,7 +87,7 @@ struct AnimatorController {
         float fps = 12;
         bool loop = true;
         float speed = 1;
-        float length = 0;  // seconds of one pass
+        float length = 0;           // seconds of one pass
         std::vector<Event> events;  // sorted by time
         std::vector<Track> tracks;
         std::vector<Transition> transitions;
@@ -101,7 +101,8 @@ struct AnimatorController {
     int stateIndex(std::string_view name) const;
     int paramIndex(std::string_view name) const;
     // Parses a controller document; nullptr with `error` (file and what is wrong).
-    static std::shared_ptr<AnimatorController> parse(const std::string& text, const std::string& path, std::string& error);
+    static std::shared_ptr<AnimatorController> parse(const std::string& text, const std::string& path,
+                                                     std::string& error);
     // Loads "animators/<name>.json" (or a content path ending in .json) through the asset cache.
     static const AnimatorController* load(std::string_view nameOrPath);
 };
@@ -147,7 +148,7 @@ public:
     void SetTrigger(const std::string& n) { setTrigger(n); }
     void Play(const std::string& s) { play(s); }
 
-    void onEnable() override;   // restarts in the default state
+    void onEnable() override;  // restarts in the default state
     void onDisable() override;
 
 private:

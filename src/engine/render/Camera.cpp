@@ -33,7 +33,9 @@ int Camera::pixelHeight() const {
     auto* rs = RenderSystem::find();
     return rs ? rs->screenHeight() : 720;
 }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight())); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
+}
 float Camera::pixelsPerUnit() const {
     float s = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
     return static_cast<float>(pixelHeight()) / (2.f * s);

@@ -19,7 +19,7 @@ struct Ray {
 class Camera : public Behaviour {
     BN_COMPONENT(Camera, Behaviour)
 public:
-    float orthographicSize = 5;             // half the visible height in world units
+    float orthographicSize = 5;  // half the visible height in world units
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     bool clearBackground = true;
 
@@ -30,11 +30,11 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
-    float pixelsPerUnit() const;            // screen pixels per world unit
-    Rect worldViewRect() const;             // visible world rectangle (x, y = bottom-left)
+    float pixelsPerUnit() const;  // screen pixels per world unit
+    Rect worldViewRect() const;   // visible world rectangle (x, y = bottom-left)
 
-    Vec2 worldToScreenPoint(Vec3 world) const;  // bottom-left origin pixels
-    Vec3 screenToWorldPoint(Vec2 screen) const; // z = 0
+    Vec2 worldToScreenPoint(Vec3 world) const;   // bottom-left origin pixels
+    Vec3 screenToWorldPoint(Vec2 screen) const;  // z = 0
     // A ray from the camera plane through the screen point, along +z (into the scene).
     Ray screenPointToRay(Vec2 screen) const;
 

@@ -62,7 +62,8 @@ TTF_Font* openFont(const std::string& font, int size) {
     return f;
 }
 
-template <typename Fn> void forLines(const std::string& text, Fn fn) {
+template <typename Fn>
+void forLines(const std::string& text, Fn fn) {
     std::size_t start = 0;
     while (true) {
         std::size_t nl = text.find('\n', start);

@@ -13,7 +13,15 @@
 namespace bn {
 
 enum class TextAnchor : int {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 // Fraction of the text box (from its bottom-left) that an anchor names.
 Vec2 textAnchorPivot(TextAnchor a);
@@ -36,7 +44,11 @@ class TextCache {
 public:
     // Returns the texture for the current parameters (nullptr for empty text / no font).
     const Texture* get(const std::string& text, const std::string& font, int pixelSize);
-    void reset() { tex_.reset(); text_.clear(); size_ = 0; }
+    void reset() {
+        tex_.reset();
+        text_.clear();
+        size_ = 0;
+    }
 
 private:
     std::shared_ptr<Texture> tex_;

@@ -42,7 +42,6 @@ namespace {
 std::uint64_t gSeedCounter = 0x9E3779B97F4A7C15ull;
 }
 
-
 float ParticleSystem::rnd() {
     // xorshift64*: particles keep their own sequence so effects never shift the game's draws.
     rng_ ^= rng_ >> 12;
@@ -55,7 +54,8 @@ void ParticleSystem::awake() {
     int n = std::clamp(maxParticles, 0, 100000);
     pool_.assign(static_cast<std::size_t>(n), Particle{});
     verts_.assign(static_cast<std::size_t>(n) * 6, RenderVertex{});
-    rng_ = seed != 0 ? static_cast<std::uint64_t>(seed) * 0x9E3779B97F4A7C15ull : (gSeedCounter += 0x9E3779B97F4A7C15ull);
+    rng_ =
+        seed != 0 ? static_cast<std::uint64_t>(seed) * 0x9E3779B97F4A7C15ull : (gSeedCounter += 0x9E3779B97F4A7C15ull);
     if (rng_ == 0) rng_ = 1;
 }
 
@@ -77,14 +77,16 @@ void ParticleSystem::onDisable() {
     }
 }
 
-template <typename Fn> static void visitChildSystems(GameObject& g, Fn& fn) {
+template <typename Fn>
+static void visitChildSystems(GameObject& g, Fn& fn) {
     for (auto* ch : g.children()) {
         if (auto* p = ch->getComponent<ParticleSystem>()) fn(*p);
         visitChildSystems(*ch, fn);
     }
 }
 
-template <typename Fn> static void forSelfAndChildren(ParticleSystem& self, bool withChildren, Fn fn) {
+template <typename Fn>
+static void forSelfAndChildren(ParticleSystem& self, bool withChildren, Fn fn) {
     fn(self);
     if (withChildren && self.gameObject()) visitChildSystems(*self.gameObject(), fn);
 }

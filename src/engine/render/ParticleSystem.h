@@ -21,7 +21,7 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
     BN_COMPONENT(ParticleSystem, Behaviour)
 public:
     // ---- main ----
-    float duration = 1;          // seconds of emission per cycle
+    float duration = 1;  // seconds of emission per cycle
     bool loop = false;
     bool playOnAwake = false;    // start when enabled
     int maxParticles = 100;      // pool size (fixed once awake)
@@ -31,8 +31,8 @@ public:
     float gravityModifier = 0;   // times (0, -9.81)
     bool useUnscaledTime = false;
     // ---- emission ----
-    float rateOverTime = 10;     // particles per second while emitting
-    int burstCount = 0;          // particles emitted at the start of each cycle
+    float rateOverTime = 10;  // particles per second while emitting
+    int burstCount = 0;       // particles emitted at the start of each cycle
     // ---- shape: a cone around `direction` with `spreadAngle` degrees in total, from a circle ----
     Vec2 direction{0, 1};
     float spreadAngle = 360;
@@ -40,12 +40,12 @@ public:
     // ---- over life (linear from start to end) ----
     Color startColor = Color::white();
     Color endColor{1, 1, 1, 0};
-    float endSizeFactor = 1;     // size at death = start size * factor
+    float endSizeFactor = 1;  // size at death = start size * factor
     // ---- drawing ----
-    AssetRef<Sprite> sprite;     // none: a plain square
+    AssetRef<Sprite> sprite;  // none: a plain square
     std::string sortingLayer = "Effects";
     int sortingOrder = 0;
-    int seed = 0;                // 0: a different sequence per system
+    int seed = 0;  // 0: a different sequence per system
 
     ParticleSystem() = default;
 
@@ -87,7 +87,7 @@ public:
 
 private:
     void spawn();
-    float rnd();  // [0, 1]
+    float rnd();                  // [0, 1]
     std::vector<Particle> pool_;  // first alive_ entries are alive
     std::vector<RenderVertex> verts_;
     int alive_ = 0;

@@ -107,8 +107,8 @@ public:
         ++drawCalls_;
     }
 
-    void drawRotatedRect(const Texture* texture, Rect src, Rect dst, Vec2 center, float angleDeg, Color tint, bool flipX,
-                         bool flipY) override {
+    void drawRotatedRect(const Texture* texture, Rect src, Rect dst, Vec2 center, float angleDeg, Color tint,
+                         bool flipX, bool flipY) override {
         if (tint.a <= 0 || !texture) return;
         SDL_Texture* tex = textureFor(texture);
         if (!tex) return;
@@ -177,7 +177,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> makeNullBackend(int width, int height) { return std::make_unique<NullBackend>(width, height); }
+std::unique_ptr<RenderBackend> makeNullBackend(int width, int height) {
+    return std::make_unique<NullBackend>(width, height);
+}
 
 std::unique_ptr<RenderBackend> makeOffscreenBackend(int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

@@ -44,7 +44,8 @@ void RenderSystem::setBackend(std::unique_ptr<RenderBackend> b) { backend_ = b ?
 
 void RenderSystem::setSortingLayers(std::vector<std::string> names) {
     layers_ = std::move(names);
-    if (std::find(layers_.begin(), layers_.end(), "Default") == layers_.end()) layers_.insert(layers_.begin(), "Default");
+    if (std::find(layers_.begin(), layers_.end(), "Default") == layers_.end())
+        layers_.insert(layers_.begin(), "Default");
     // Cached indices in renderers refresh on their next lookup.
     ++layerGeneration_;
 }

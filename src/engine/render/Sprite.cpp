@@ -190,7 +190,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::loadFile(const std::string& jsonPath, 
                 error = jsonPath + ": frame \"" + name + "\" needs \"rect\": [x, y, w, h]";
                 return nullptr;
             }
-            if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > static_cast<float>(sheet->texture->width) ||
+            if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 ||
+                r[0] + r[2] > static_cast<float>(sheet->texture->width) ||
                 r[1] + r[3] > static_cast<float>(sheet->texture->height)) {
                 error = jsonPath + ": frame \"" + name + "\" lies outside the image";
                 return nullptr;

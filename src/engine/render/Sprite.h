@@ -58,10 +58,10 @@ private:
 
 struct Sprite {
     static constexpr const char* kAssetType = "Sprite";
-    std::string name;                // frame name
+    std::string name;  // frame name
     const Texture* texture = nullptr;
-    Rect rect;                       // pixels in the image, from its top-left
-    Vec2 pivot{0.5f, 0.5f};          // fraction of the frame, from its bottom-left
+    Rect rect;               // pixels in the image, from its top-left
+    Vec2 pivot{0.5f, 0.5f};  // fraction of the frame, from its bottom-left
     float pixelsPerUnit = 100;
     // Size in world units.
     Vec2 size() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }

@@ -23,7 +23,6 @@ BN_REGISTER(SpriteRenderer) {
     c.method("SetOrder", &SpriteRenderer::SetOrder);
 }
 
-
 void SpriteRenderer::setSprite(const Sprite* s) {
     sprite.asset = s;
     // Assigned in place (no temporary): keeps steady frames off the heap.
@@ -59,7 +58,9 @@ int cachedLayerIndex(const std::string& name, int& index, std::string& cachedNam
     return index;
 }
 
-int SpriteRenderer::drawSortingLayer() const { return cachedLayerIndex(sortingLayer, layerIndex_, layerName_, layerGen_); }
+int SpriteRenderer::drawSortingLayer() const {
+    return cachedLayerIndex(sortingLayer, layerIndex_, layerName_, layerGen_);
+}
 
 Rect SpriteRenderer::bounds() const {
     const Sprite* s = sprite.get();
@@ -93,15 +94,16 @@ void drawSpriteQuad(RenderBackend& b, const Camera& cam, const Transform& t, con
     const float left = c.x + std::min(x0, x1) * ppu, right = c.x + std::max(x0, x1) * ppu;
     const float top = c.y - std::max(y0, y1) * ppu, bottom = c.y - std::min(y0, y1) * ppu;
     if (std::fabs(std::remainder(rot, 360.f)) < 1e-3f) {
-        if (right < 0 || left > static_cast<float>(b.width()) || bottom < 0 || top > static_cast<float>(b.height())) return;
+        if (right < 0 || left > static_cast<float>(b.width()) || bottom < 0 || top > static_cast<float>(b.height()))
+            return;
         b.drawRect(s.texture, s.rect, {left, top, right - left, bottom - top}, tint, sx < 0, sy < 0);
         return;
     }
     if (s.texture) {
         // A plain rotation about the pivot: the same rectangle turned (clockwise on the target,
         // whose y points down), which the renderer draws in one cheaper call than two triangles.
-        b.drawRotatedRect(s.texture, s.rect, {left, top, right - left, bottom - top}, {c.x - left, c.y - top}, -rot, tint,
-                          sx < 0, sy < 0);
+        b.drawRotatedRect(s.texture, s.rect, {left, top, right - left, bottom - top}, {c.x - left, c.y - top}, -rot,
+                          tint, sx < 0, sy < 0);
         return;
     }
     const float r = rot * math::kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
@@ -149,7 +151,8 @@ void SpriteRenderer::drawWorld(RenderBackend& b, const Camera& cam) {
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 Vec2 tl = cam.worldToTarget({bb.x + static_cast<float>(i) * tw, bb.y + static_cast<float>(j + 1) * th});
-                b.drawRect(s->texture, s->rect, {tl.x, tl.y, tw * ppu, th * ppu}, color, flipX != (sc.x < 0), flipY != (sc.y < 0));
+                b.drawRect(s->texture, s->rect, {tl.x, tl.y, tw * ppu, th * ppu}, color, flipX != (sc.x < 0),
+                           flipY != (sc.y < 0));
             }
         return;
     }

@@ -59,7 +59,7 @@ private:
 int cachedLayerIndex(const std::string& name, int& index, std::string& cachedName, int& generation);
 
 // Shared by world drawables: a sprite quad at a transform, drawn through a camera.
-void drawSpriteQuad(RenderBackend& b, const Camera& cam, const Transform& t, const Sprite& s, Color tint,
-                    bool flipX, bool flipY, Vec2 extraScale = {1, 1});
+void drawSpriteQuad(RenderBackend& b, const Camera& cam, const Transform& t, const Sprite& s, Color tint, bool flipX,
+                    bool flipY, Vec2 extraScale = {1, 1});
 
 }  // namespace bn

@@ -100,7 +100,6 @@ bool triangulatePolygon(const std::vector<Vec2>& pts, std::vector<int>& out) {
     return !out.empty();
 }
 
-
 void TerrainPolygonRenderer::onEnable() { RenderSystem::get().addWorld(this); }
 void TerrainPolygonRenderer::onDisable() {
     if (auto* rs = RenderSystem::find()) rs->removeWorld(this);

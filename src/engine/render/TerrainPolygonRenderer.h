@@ -30,10 +30,10 @@ bool triangulatePolygon(const std::vector<Vec2>& pts, std::vector<int>& out);
 class TerrainPolygonRenderer : public Behaviour, public WorldDrawable {
     BN_COMPONENT(TerrainPolygonRenderer, Behaviour)
 public:
-    std::vector<Vec2> points;      // local units
-    AssetRef<Sprite> fillSprite;   // "tiles/dirt_fill"
-    AssetRef<Sprite> edgeSprite;   // "tiles/grass_edge"
-    float edgeThickness = 1.f;     // world units
+    std::vector<Vec2> points;     // local units
+    AssetRef<Sprite> fillSprite;  // "tiles/dirt_fill"
+    AssetRef<Sprite> edgeSprite;  // "tiles/grass_edge"
+    float edgeThickness = 1.f;    // world units
     Color color = Color::white();
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
@@ -43,8 +43,14 @@ public:
     // Triangles of the current points (3 indices each); empty when the polygon cannot be drawn.
     const std::vector<int>& triangles();
     // Vertex counts of the cached geometry (tests, bench).
-    int fillVertexCount() { rebuildIfNeeded(); return static_cast<int>(fill_.size()); }
-    int edgeVertexCount() { rebuildIfNeeded(); return static_cast<int>(edge_.size()); }
+    int fillVertexCount() {
+        rebuildIfNeeded();
+        return static_cast<int>(fill_.size());
+    }
+    int edgeVertexCount() {
+        rebuildIfNeeded();
+        return static_cast<int>(edge_.size());
+    }
 
     void onEnable() override;
     void onDisable() override;

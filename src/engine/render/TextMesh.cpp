@@ -23,8 +23,6 @@ BN_REGISTER(TextMesh) {
     c.method("SetText", &TextMesh::SetText);
 }
 
-
-
 void TextMesh::onEnable() { RenderSystem::get().addWorld(this); }
 void TextMesh::onDisable() {
     if (auto* rs = RenderSystem::find()) rs->removeWorld(this);

@@ -22,7 +22,7 @@ public:
     std::string font = Fonts::kDefaultFont;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     std::string sortingLayer = "Default";
-    int sortingOrder = 0;        // the "drawing order"
+    int sortingOrder = 0;  // the "drawing order"
 
     TextMesh() = default;
 

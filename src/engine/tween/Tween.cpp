@@ -22,39 +22,39 @@ float evaluateEase(Ease e, float t) {
     };
     if (t == 0 || t == 1) return t;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.f);
-        case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.f) / 2;
-        case Ease::InSine: return 1 - std::cos(t * pi / 2);
-        case Ease::OutSine: return std::sin(t * pi / 2);
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
-        case Ease::InExpo: return std::pow(2.f, 10 * t - 10);
-        case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
-        case Ease::InOutExpo: return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
-        case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
-        case Ease::InOutBack:
-            return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
-                            : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-        case Ease::InElastic: return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * pi / 3));
-        case Ease::OutElastic: return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * pi / 3)) + 1;
-        case Ease::InOutElastic:
-            return t < 0.5f ? -(std::pow(2.f, 20 * t - 10) * std::sin((20 * t - 11.125f) * (2 * pi / 4.5f))) / 2
-                            : (std::pow(2.f, -20 * t + 10) * std::sin((20 * t - 11.125f) * (2 * pi / 4.5f))) / 2 + 1;
-        case Ease::InBounce: return 1 - outBounce(1 - t);
-        case Ease::OutBounce: return outBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+    case Ease::InQuart: return t * t * t * t;
+    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.f);
+    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.f) / 2;
+    case Ease::InSine: return 1 - std::cos(t * pi / 2);
+    case Ease::OutSine: return std::sin(t * pi / 2);
+    case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+    case Ease::InExpo: return std::pow(2.f, 10 * t - 10);
+    case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
+    case Ease::InOutExpo: return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+        return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+    case Ease::InOutBack:
+        return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
+                        : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+    case Ease::InElastic: return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * pi / 3));
+    case Ease::OutElastic: return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * pi / 3)) + 1;
+    case Ease::InOutElastic:
+        return t < 0.5f ? -(std::pow(2.f, 20 * t - 10) * std::sin((20 * t - 11.125f) * (2 * pi / 4.5f))) / 2
+                        : (std::pow(2.f, -20 * t + 10) * std::sin((20 * t - 11.125f) * (2 * pi / 4.5f))) / 2 + 1;
+    case Ease::InBounce: return 1 - outBounce(1 - t);
+    case Ease::OutBounce: return outBounce(t);
+    case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
     }
     return t;
 }
@@ -67,9 +67,9 @@ public:
         std::uint32_t generation = 1;
         bool live = false, started = false, ignoreTimeScale = false;
         Kind kind = Kind::Value;
-        ObjectId owner;      // cancel-by-owner key and lifetime
-        ObjectId target;     // moved object (transform kinds)
-        int axes = 7;        // bit 0 x, 1 y, 2 z: which axes a transform tween drives
+        ObjectId owner;   // cancel-by-owner key and lifetime
+        ObjectId target;  // moved object (transform kinds)
+        int axes = 7;     // bit 0 x, 1 y, 2 z: which axes a transform tween drives
         Vec3 from{}, to{};
         float duration = 0, delay = 0, elapsed = 0;
         Ease ease = Ease::Linear;
@@ -172,7 +172,9 @@ public:
     void sceneUnloaded() override {}
 
 private:
-    static Vec3 lerp(Vec3 a, Vec3 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}; }
+    static Vec3 lerp(Vec3 a, Vec3 b, float t) {
+        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+    }
     static Vec3 pick(Vec3 base, Vec3 v, int axes) {
         return {(axes & 1) ? v.x : base.x, (axes & 2) ? v.y : base.y, (axes & 4) ? v.z : base.z};
     }
@@ -180,11 +182,11 @@ private:
     Vec3 current(const Slot& s, GameObject* g) const {
         Transform* t = g->transform();
         switch (s.kind) {
-            case Kind::Move: return t->position();
-            case Kind::MoveLocal: return t->localPosition();
-            case Kind::Rotate: return t->localEulerAngles();
-            case Kind::Scale: return t->localScale();
-            default: return s.from;
+        case Kind::Move: return t->position();
+        case Kind::MoveLocal: return t->localPosition();
+        case Kind::Rotate: return t->localEulerAngles();
+        case Kind::Scale: return t->localScale();
+        default: return s.from;
         }
     }
 
@@ -220,22 +222,24 @@ private:
         float e = p >= 1 ? 1.f : evaluateEase(s.ease, p);
         Vec3 v = p >= 1 ? s.to : lerp(s.from, s.to, e);
         switch (s.kind) {
-            case Kind::Value:
-                if (s.onValue) {
-                    auto fn = s.onValue;  // the callback may cancel this tween
-                    fn(v.x);
-                }
-                break;
-            case Kind::Value3:
-                if (s.onValue3) {
-                    auto fn = s.onValue3;
-                    fn(v);
-                }
-                break;
-            case Kind::Move: g->transform()->setPosition(pick(g->transform()->position(), v, s.axes)); break;
-            case Kind::MoveLocal: g->transform()->setLocalPosition(pick(g->transform()->localPosition(), v, s.axes)); break;
-            case Kind::Rotate: g->transform()->setLocalEulerAngles(pick(g->transform()->localEulerAngles(), v, s.axes)); break;
-            case Kind::Scale: g->transform()->setLocalScale(v); break;
+        case Kind::Value:
+            if (s.onValue) {
+                auto fn = s.onValue;  // the callback may cancel this tween
+                fn(v.x);
+            }
+            break;
+        case Kind::Value3:
+            if (s.onValue3) {
+                auto fn = s.onValue3;
+                fn(v);
+            }
+            break;
+        case Kind::Move: g->transform()->setPosition(pick(g->transform()->position(), v, s.axes)); break;
+        case Kind::MoveLocal: g->transform()->setLocalPosition(pick(g->transform()->localPosition(), v, s.axes)); break;
+        case Kind::Rotate:
+            g->transform()->setLocalEulerAngles(pick(g->transform()->localEulerAngles(), v, s.axes));
+            break;
+        case Kind::Scale: g->transform()->setLocalScale(v); break;
         }
         if (i < slots_.size() && slots_[i].live && slots_[i].onProgress) {
             auto fn = slots_[i].onProgress;
@@ -269,9 +273,15 @@ Tween Tween::value(const Object* owner, Vec3 from, Vec3 to, float duration, std:
     return t;
 }
 Tween Tween::move(GameObject* g, Vec3 to, float d) { return transformTween(TweenSystem::Kind::Move, g, to, d, 7); }
-Tween Tween::moveX(GameObject* g, float to, float d) { return transformTween(TweenSystem::Kind::Move, g, {to, 0, 0}, d, 1); }
-Tween Tween::moveY(GameObject* g, float to, float d) { return transformTween(TweenSystem::Kind::Move, g, {0, to, 0}, d, 2); }
-Tween Tween::moveLocal(GameObject* g, Vec3 to, float d) { return transformTween(TweenSystem::Kind::MoveLocal, g, to, d, 7); }
+Tween Tween::moveX(GameObject* g, float to, float d) {
+    return transformTween(TweenSystem::Kind::Move, g, {to, 0, 0}, d, 1);
+}
+Tween Tween::moveY(GameObject* g, float to, float d) {
+    return transformTween(TweenSystem::Kind::Move, g, {0, to, 0}, d, 2);
+}
+Tween Tween::moveLocal(GameObject* g, Vec3 to, float d) {
+    return transformTween(TweenSystem::Kind::MoveLocal, g, to, d, 7);
+}
 Tween Tween::moveLocalX(GameObject* g, float to, float d) {
     return transformTween(TweenSystem::Kind::MoveLocal, g, {to, 0, 0}, d, 1);
 }
@@ -279,7 +289,9 @@ Tween Tween::moveLocalY(GameObject* g, float to, float d) {
     return transformTween(TweenSystem::Kind::MoveLocal, g, {0, to, 0}, d, 2);
 }
 Tween Tween::rotate(GameObject* g, Vec3 to, float d) { return transformTween(TweenSystem::Kind::Rotate, g, to, d, 7); }
-Tween Tween::rotateZ(GameObject* g, float to, float d) { return transformTween(TweenSystem::Kind::Rotate, g, {0, 0, to}, d, 4); }
+Tween Tween::rotateZ(GameObject* g, float to, float d) {
+    return transformTween(TweenSystem::Kind::Rotate, g, {0, 0, to}, d, 4);
+}
 Tween Tween::scale(GameObject* g, Vec3 to, float d) { return transformTween(TweenSystem::Kind::Scale, g, to, d, 7); }
 
 Tween& Tween::setEase(Ease e) {

@@ -103,7 +103,8 @@ UIXform toTarget(const UIXform& screenXf, float targetHeight) {
 }
 
 namespace {
-void drawTree(GameObject& g, Rect parentRect, const UIXform& parentXf, float parentAlpha, RenderBackend& b, bool isRoot) {
+void drawTree(GameObject& g, Rect parentRect, const UIXform& parentXf, float parentAlpha, RenderBackend& b,
+              bool isRoot) {
     if (!g.activeInHierarchy()) return;
     Rect r;
     UIXform xf;
@@ -132,13 +133,15 @@ GameObject* hitTree(GameObject& g, Rect parentRect, const UIXform& parentXf, Vec
     } else {
         elementLayout(g, parentRect, parentXf, r, xf);
     }
-    if (auto* cg = g.getComponent<CanvasGroup>()) blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
+    if (auto* cg = g.getComponent<CanvasGroup>())
+        blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
     const auto& ch = g.children();
     for (std::size_t i = ch.size(); i-- > 0;)
         if (GameObject* hit = hitTree(*ch[i], r, xf, p, blocks, false)) return hit;
     if (!blocks) return nullptr;
     for (auto& c : g.components())
-        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && !gr->destroyed() && gr->isActiveAndEnabled() && gr->raycastTarget)
+        if (auto* gr = dynamic_cast<Graphic*>(c.get());
+            gr && !gr->destroyed() && gr->isActiveAndEnabled() && gr->raycastTarget)
             if (xf.apply(r).contains(p)) return &g;
     return nullptr;
 }
@@ -200,7 +203,8 @@ void RectTransform::setSizeWithCurrentAnchors(Vec2 size) {
 // ---------------- Canvas ----------------
 
 Vec2 Canvas::screenSize() {
-    if (auto* rs = RenderSystem::find()) return {static_cast<float>(rs->screenWidth()), static_cast<float>(rs->screenHeight())};
+    if (auto* rs = RenderSystem::find())
+        return {static_cast<float>(rs->screenWidth()), static_cast<float>(rs->screenHeight())};
     return {static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
 }
 
@@ -288,7 +292,8 @@ float CanvasScaler::computeScale(Vec2 screen) const {
 namespace {
 // Visits the canvas groups from `g` up to the root, stopping after one that ignores its parents'
 // groups or when `visit` returns false.
-template <typename F> void forGroupsUp(const GameObject& g, F visit) {
+template <typename F>
+void forGroupsUp(const GameObject& g, F visit) {
     for (const GameObject* p = &g; p; p = p->parent())
         if (auto* cg = p->getComponent<CanvasGroup>())
             if (!visit(*cg) || cg->ignoreParentGroups) return;

@@ -50,11 +50,22 @@ public:
     Rect screenRect() const;
     Canvas* canvas() const;  // nearest canvas above (or on) this object
 
-    void setAnchors(Vec2 mn, Vec2 mx) { anchorMin = mn; anchorMax = mx; }
+    void setAnchors(Vec2 mn, Vec2 mx) {
+        anchorMin = mn;
+        anchorMax = mx;
+    }
     void setSizeWithCurrentAnchors(Vec2 size);  // sets sizeDelta so the rect has this size
-    Vec2 size() const { Rect r = rect(); return {r.w, r.h}; }
+    Vec2 size() const {
+        Rect r = rect();
+        return {r.w, r.h};
+    }
     // Fill the parent completely.
-    void stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; }
+    void stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+        anchoredPosition = {0, 0};
+    }
 };
 
 enum class CanvasRenderMode : int { ScreenSpaceOverlay, WorldSpace };
@@ -63,9 +74,9 @@ class Canvas : public Behaviour, public WorldDrawable {
     BN_COMPONENT(Canvas, Behaviour)
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    int sortingOrder = 0;              // overlay canvases draw (and take touches) by this, highest on top
-    std::string sortingLayer = "UI";   // world-space canvases sort with world renderers
-    float unitsPerWorldUnit = 100;     // world-space canvases
+    int sortingOrder = 0;             // overlay canvases draw (and take touches) by this, highest on top
+    std::string sortingLayer = "UI";  // world-space canvases sort with world renderers
+    float unitsPerWorldUnit = 100;    // world-space canvases
 
     // Canvas units per screen pixel inverse (overlay): screen pixels per canvas unit.
     float scaleFactor() const;

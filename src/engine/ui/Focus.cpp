@@ -100,7 +100,8 @@ bool onScreen(const FocusScope& s) {
 FocusScope* FocusScope::top() {
     FocusScope* best = nullptr;
     for (const auto& r : st().scopes)
-        if (FocusScope* s = r.get(); s && s->isActiveAndEnabled() && onScreen(*s) && (!best || s->sequence_ > best->sequence_))
+        if (FocusScope* s = r.get();
+            s && s->isActiveAndEnabled() && onScreen(*s) && (!best || s->sequence_ > best->sequence_))
             best = s;
     return best;
 }
@@ -131,16 +132,16 @@ void FocusNavigator::move(Move m) {
     }
     Selectable* next = nullptr;
     switch (m) {
-        case Move::Next: {
-            auto it = std::find(list.begin(), list.end(), cur);
-            next = (it + 1 == list.end()) ? list.front() : *(it + 1);
-            break;
-        }
-        case Move::Up: next = nearest(*cur, {0, 1}, list); break;  // screen y grows upwards
-        case Move::Down: next = nearest(*cur, {0, -1}, list); break;
-        case Move::Left: next = nearest(*cur, {-1, 0}, list); break;
-        case Move::Right: next = nearest(*cur, {1, 0}, list); break;
-        case Move::None: break;
+    case Move::Next: {
+        auto it = std::find(list.begin(), list.end(), cur);
+        next = (it + 1 == list.end()) ? list.front() : *(it + 1);
+        break;
+    }
+    case Move::Up: next = nearest(*cur, {0, 1}, list); break;  // screen y grows upwards
+    case Move::Down: next = nearest(*cur, {0, -1}, list); break;
+    case Move::Left: next = nearest(*cur, {-1, 0}, list); break;
+    case Move::Right: next = nearest(*cur, {1, 0}, list); break;
+    case Move::None: break;
     }
     if (next) setFocus(next);
 }

@@ -92,7 +92,8 @@ void UISystem::beginFrame() {
             Selectable* widget = nullptr;
             for (GameObject* g = hit; g && !widget; g = g->parent())
                 for (auto& comp : g->components())
-                    if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && !s->destroyed() && s->isActiveAndEnabled()) {
+                    if (auto* s = dynamic_cast<Selectable*>(comp.get());
+                        s && !s->destroyed() && s->isActiveAndEnabled()) {
                         widget = s;
                         break;
                     }

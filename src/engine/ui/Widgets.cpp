@@ -168,7 +168,7 @@ void Image::drawUI(RenderBackend& b, Rect rect, const UIXform& xf, float alpha, 
             rect.h = h;
         }
     }
-    const bool flipX = xf.scale.x < 0, flipY = xf.scale.y > 0;  // UI is y-up, targets y-down
+    const bool flipX = xf.scale.x<0, flipY = xf.scale.y> 0;  // UI is y-up, targets y-down
     float fill = math::clamp01(fillAmount);
     if (type == ImageType::Simple || (fillMethod != FillMethod::Radial360 && fill >= 1)) {
         b.drawRect(tex, src, xf.apply(rect), c, flipX, flipY);
@@ -274,7 +274,11 @@ bool Selectable::isInteractable() const {
 }
 
 void Selectable::updateTint() {
-    if (Graphic* g = graphic()) g->stateTint = !isInteractable() ? disabledColor : pressed_ ? pressedColor : focused_ ? focusedColor : normalColor;
+    if (Graphic* g = graphic())
+        g->stateTint = !isInteractable() ? disabledColor
+                       : pressed_        ? pressedColor
+                       : focused_        ? focusedColor
+                                         : normalColor;
 }
 
 void Selectable::pointerDown(int, Vec2) {

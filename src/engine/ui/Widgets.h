@@ -32,7 +32,7 @@ struct UIXform;
 struct PersistentCall {
     std::string target;  // object path
     std::string method;
-    Arg arg;             // monostate: none given
+    Arg arg;  // monostate: none given
     // Parses "Target.Method(arg)". False with `error` set.
     static bool parse(std::string_view text, PersistentCall& out, std::string& error);
     // Runs it; `dynamicArg` is used when no argument was given. False when the target is missing.
@@ -43,7 +43,8 @@ void runCalls(const std::vector<std::string>& calls, const Arg& dynamicArg, cons
 
 // Handlers added and removed at run time. Removing (or adding) inside a handler is safe: the
 // change applies after the current invoke.
-template <typename... A> class UIEvent {
+template <typename... A>
+class UIEvent {
 public:
     using Handler = std::function<void(A...)>;
     using Id = std::uint32_t;
@@ -120,7 +121,7 @@ public:
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right,
     // 2 top, 3 left (where the filled arc starts).
     int fillOrigin = 0;
-    float fillAmount = 1;      // 0..1, used when type is Filled
+    float fillAmount = 1;  // 0..1, used when type is Filled
     bool fillClockwise = true;
     bool preserveAspect = false;
 
@@ -172,7 +173,10 @@ public:
 
     // Pointer events from the UI system (positions in screen pixels, bottom-left origin).
     virtual void pointerDown(int fingerId, Vec2 screen);
-    virtual void pointerDrag(int fingerId, Vec2 screen) { (void)fingerId; (void)screen; }
+    virtual void pointerDrag(int fingerId, Vec2 screen) {
+        (void)fingerId;
+        (void)screen;
+    }
     virtual void pointerUp(int fingerId, Vec2 screen, bool inside);
     void lateUpdate() override { updateTint(); }
     void onDisable() override;
@@ -220,8 +224,8 @@ public:
     float maxValue = 1;
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;
-    Ref<GameObject> fillRect;    // its RectTransform's anchorMax (or Min) follows the value
-    Ref<GameObject> handleRect;  // its anchors sit at the value
+    Ref<GameObject> fillRect;                      // its RectTransform's anchorMax (or Min) follows the value
+    Ref<GameObject> handleRect;                    // its anchors sit at the value
     std::vector<std::string> onValueChangedCalls;  // field "onValueChanged"
     UIEvent<float> onValueChanged;
 

@@ -48,7 +48,8 @@ void AdCreator::TryShowInterstitial(const std::string& currentLevel) {
     const float last = bn::PlayerPrefs::getFloat(kLastShownInterstitial, 0.f);
     const float now = bn::Time::realtimeSinceStartup();
     const float d = now - last;
-    bn::Log::info("TryShowInterstitial : lastDeathTime : {} // playedTime : {} // timeBetweenDeaths : {}", last, now, d);
+    bn::Log::info("TryShowInterstitial : lastDeathTime : {} // playedTime : {} // timeBetweenDeaths : {}", last, now,
+                  d);
     if ((d > kInterstitialSpacing || d < 0) && currentLevel != "Truc1") {
         bn::Log::info("ShowInterstitial");
         bn::PlayerPrefs::setFloat(kLastShownInterstitial, now);

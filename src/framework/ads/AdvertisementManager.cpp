@@ -84,12 +84,12 @@ bn::Ref<AdvertisementManager> AdvertisementManager::instance_;
 
 const char* adResultName(AdResult r) {
     switch (r) {
-        case AdResult::Skipped: return "Skipped";
-        case AdResult::Failed: return "Failed";
-        case AdResult::NotReady: return "NotReady";
-        case AdResult::Closed: return "Closed";
-        case AdResult::Rewarded: return "Rewarded";
-        case AdResult::Shown: return "Shown";
+    case AdResult::Skipped: return "Skipped";
+    case AdResult::Failed: return "Failed";
+    case AdResult::NotReady: return "NotReady";
+    case AdResult::Closed: return "Closed";
+    case AdResult::Rewarded: return "Rewarded";
+    case AdResult::Shown: return "Shown";
     }
     return "?";
 }

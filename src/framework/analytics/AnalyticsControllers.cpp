@@ -79,25 +79,42 @@ std::string BaseAnalyticsController::underscored(const std::string& name) {
     return out;
 }
 
-void BaseAnalyticsController::TrackScreen(const std::string& n) { TrackEvent(std::string(Event::Show) + "_" + underscored(n), nullptr); }
-void BaseAnalyticsController::TrackLogin(const std::string& n) { TrackEvent(std::string(Event::Login) + "_" + underscored(n), nullptr); }
-void BaseAnalyticsController::TrackInvite(int, const std::string& n) { TrackEvent(std::string(Event::Invite) + "_" + underscored(n), nullptr); }
-void BaseAnalyticsController::TrackShare(const std::string& n) { TrackEvent(std::string(Event::Share) + "_" + underscored(n), nullptr); }
+void BaseAnalyticsController::TrackScreen(const std::string& n) {
+    TrackEvent(std::string(Event::Show) + "_" + underscored(n), nullptr);
+}
+void BaseAnalyticsController::TrackLogin(const std::string& n) {
+    TrackEvent(std::string(Event::Login) + "_" + underscored(n), nullptr);
+}
+void BaseAnalyticsController::TrackInvite(int, const std::string& n) {
+    TrackEvent(std::string(Event::Invite) + "_" + underscored(n), nullptr);
+}
+void BaseAnalyticsController::TrackShare(const std::string& n) {
+    TrackEvent(std::string(Event::Share) + "_" + underscored(n), nullptr);
+}
 void BaseAnalyticsController::TrackLevelProgression(int) { TrackEvent(std::string(Event::LevelCompleted), nullptr); }
 void BaseAnalyticsController::TrackMovesAdded() { TrackEvent(std::string(Event::AddMoves), nullptr); }
-void BaseAnalyticsController::TrackObtainedCoins(const std::string&, int) { TrackEvent(std::string(Event::CoinsAdded), nullptr); }
+void BaseAnalyticsController::TrackObtainedCoins(const std::string&, int) {
+    TrackEvent(std::string(Event::CoinsAdded), nullptr);
+}
 void BaseAnalyticsController::TrackRate(const std::string&) { TrackEvent(std::string(Event::Rated), nullptr); }
-void BaseAnalyticsController::TrackShowRatePopup(const std::string&) { TrackEvent(std::string(Event::RateShown), nullptr); }
+void BaseAnalyticsController::TrackShowRatePopup(const std::string&) {
+    TrackEvent(std::string(Event::RateShown), nullptr);
+}
 void BaseAnalyticsController::TrackCustomRateEvent(const std::string& name, EventParams* p) { TrackEvent(name, p); }
 void BaseAnalyticsController::TrackIAP(const std::string&, float, const std::string&, EventParams*) {
     TrackEvent(std::string(Event::IAP), nullptr);
 }
-void BaseAnalyticsController::TrackInterstitial(int n) { TrackEvent(std::string(Event::Interstitial) + "_" + std::to_string(n), nullptr); }
-void BaseAnalyticsController::TrackRewardedVideo(int n) { TrackEvent(std::string(Event::VideoReward) + "_" + std::to_string(n), nullptr); }
+void BaseAnalyticsController::TrackInterstitial(int n) {
+    TrackEvent(std::string(Event::Interstitial) + "_" + std::to_string(n), nullptr);
+}
+void BaseAnalyticsController::TrackRewardedVideo(int n) {
+    TrackEvent(std::string(Event::VideoReward) + "_" + std::to_string(n), nullptr);
+}
 void BaseAnalyticsController::TrackEvent(const std::string&, EventParams*) {
     bn::Log::info("[Kesto] TrackEvent not implemented in {}", className());
 }
-void BaseAnalyticsController::TrackAdView4LTV(const std::string&, const std::string&, const std::string&, const std::string&) {
+void BaseAnalyticsController::TrackAdView4LTV(const std::string&, const std::string&, const std::string&,
+                                              const std::string&) {
     bn::Log::info("[Kesto] TrackAdView4LTV not implemented in {}", className());
 }
 void BaseAnalyticsController::Init() { bn::Log::error("[Kesto] Init is not implemented in {}", className()); }
@@ -116,13 +133,18 @@ void FacebookAnalyticsController::TrackObtainedCoins(const std::string& origin, 
     TrackEvent(std::string(Event::CoinsAdded), &p);
 }
 void FacebookAnalyticsController::TrackShowRatePopup(const std::string&) { TrackEvent("Rate_Popup", nullptr); }
-void FacebookAnalyticsController::TrackInterstitial(int n) { TrackEvent("Ads_Interstitial_" + std::to_string(n), nullptr); }
-void FacebookAnalyticsController::TrackRewardedVideo(int n) { TrackEvent("Ads_Rewarded_" + std::to_string(n), nullptr); }
+void FacebookAnalyticsController::TrackInterstitial(int n) {
+    TrackEvent("Ads_Interstitial_" + std::to_string(n), nullptr);
+}
+void FacebookAnalyticsController::TrackRewardedVideo(int n) {
+    TrackEvent("Ads_Rewarded_" + std::to_string(n), nullptr);
+}
 
 // ---------------- Singular ----------------
 
 void SingularAnalyticsController::start() {
-    MessageManager::main().AddObserver(MessageIds::CMPManagerReady, MessageObserver(this, &SingularAnalyticsController::OnCmpReady));
+    MessageManager::main().AddObserver(MessageIds::CMPManagerReady,
+                                       MessageObserver(this, &SingularAnalyticsController::OnCmpReady));
     MessageManager::main().AddObserver(MessageIds::CMPManagerConsentChanged,
                                        MessageObserver(this, &SingularAnalyticsController::OnConsentChanged));
     observing_ = true;
@@ -131,7 +153,8 @@ void SingularAnalyticsController::start() {
 
 void SingularAnalyticsController::onDestroy() {
     if (!observing_) return;
-    MessageManager::main().RemoveObserver(MessageIds::CMPManagerReady, MessageObserver(this, &SingularAnalyticsController::OnCmpReady));
+    MessageManager::main().RemoveObserver(MessageIds::CMPManagerReady,
+                                          MessageObserver(this, &SingularAnalyticsController::OnCmpReady));
     MessageManager::main().RemoveObserver(MessageIds::CMPManagerConsentChanged,
                                           MessageObserver(this, &SingularAnalyticsController::OnConsentChanged));
 }
@@ -154,7 +177,8 @@ void SingularAnalyticsController::Init() {
     child->setActive(false);
     auto* sdk = child->addComponent<platform::SingularSDK>();
     sdk->InitializeOnAwake = false;
-    if (s && s->analyticsSettings) sdk->SetCredentials(s->analyticsSettings->SingularAPIKey, s->analyticsSettings->SingularAPISecret);
+    if (s && s->analyticsSettings)
+        sdk->SetCredentials(s->analyticsSettings->SingularAPIKey, s->analyticsSettings->SingularAPISecret);
     sdk->SetLimitDataSharing(false);
     sdk->TrackingOptIn();
     std::string id = PrefsFile::GetString(kUserIdKey, newGuid());
@@ -190,14 +214,19 @@ void SingularAnalyticsController::TrackRate(const std::string& origin) {
     TrackEvent(std::string(Event::Rated), &p);
 }
 void SingularAnalyticsController::TrackShowRatePopup(const std::string&) { TrackEvent("Rate_Popup", nullptr); }
-void SingularAnalyticsController::TrackInterstitial(int n) { TrackEvent("Ads_Interstitial_" + std::to_string(n), nullptr); }
-void SingularAnalyticsController::TrackRewardedVideo(int n) { TrackEvent("Ads_Rewarded_" + std::to_string(n), nullptr); }
+void SingularAnalyticsController::TrackInterstitial(int n) {
+    TrackEvent("Ads_Interstitial_" + std::to_string(n), nullptr);
+}
+void SingularAnalyticsController::TrackRewardedVideo(int n) {
+    TrackEvent("Ads_Rewarded_" + std::to_string(n), nullptr);
+}
 void SingularAnalyticsController::TrackCustomRateEvent(const std::string& name, EventParams*) {
     bn::Log::info("TrackRateEvent: {}", name);
     platform::SingularSDK* sdk = singularSdk(*gameObject());
     if (sdk) sdk->Event(name, nlohmann::json::array({"is_admon_revenue", false}));
 }
-void SingularAnalyticsController::TrackIAP(const std::string&, float price, const std::string& currency, EventParams* p) {
+void SingularAnalyticsController::TrackIAP(const std::string&, float price, const std::string& currency,
+                                           EventParams* p) {
     platform::SingularSDK* sdk = singularSdk(*gameObject());
     if (!sdk) return;
     if (p) {
@@ -205,7 +234,8 @@ void SingularAnalyticsController::TrackIAP(const std::string&, float price, cons
             nlohmann::json product = anyToJson(it->second);
             const bool empty = product.is_null() || (product.is_string() && product.get<std::string>().empty());
             if (!empty) {
-                sdk->InAppPurchase(product.is_string() ? product.get<std::string>() : product.dump(), nlohmann::json::object(), false);
+                sdk->InAppPurchase(product.is_string() ? product.get<std::string>() : product.dump(),
+                                   nlohmann::json::object(), false);
                 return;
             }
         }
@@ -231,21 +261,24 @@ void FirebaseAnalyticsController::awake() {
             FirebaseAnalyticsController* c = self.get();
             if (!c) return;
             if (status != platform::DependencyStatus::Available) {
-                bn::Log::error("Could not resolve all Firebase dependencies: {}", platform::dependencyStatusName(status));
+                bn::Log::error("Could not resolve all Firebase dependencies: {}",
+                               platform::dependencyStatusName(status));
                 return;
             }
             c->app = true;
             c->isFirebaseReady = true;
         });
     });
-    MessageManager::main().AddObserver(MessageIds::CMPManagerReady, MessageObserver(this, &FirebaseAnalyticsController::OnCmpMessage));
+    MessageManager::main().AddObserver(MessageIds::CMPManagerReady,
+                                       MessageObserver(this, &FirebaseAnalyticsController::OnCmpMessage));
     MessageManager::main().AddObserver(MessageIds::CMPManagerConsentChanged,
                                        MessageObserver(this, &FirebaseAnalyticsController::OnCmpMessage));
     if (!waitsForCmp(settings()) || cmpReady()) routine_ = startRoutine(doCheckFireInit());
 }
 
 void FirebaseAnalyticsController::onDestroy() {
-    MessageManager::main().RemoveObserver(MessageIds::CMPManagerReady, MessageObserver(this, &FirebaseAnalyticsController::OnCmpMessage));
+    MessageManager::main().RemoveObserver(MessageIds::CMPManagerReady,
+                                          MessageObserver(this, &FirebaseAnalyticsController::OnCmpMessage));
     MessageManager::main().RemoveObserver(MessageIds::CMPManagerConsentChanged,
                                           MessageObserver(this, &FirebaseAnalyticsController::OnCmpMessage));
 }
@@ -270,12 +303,12 @@ bn::Routine FirebaseAnalyticsController::doCheckFireInit() {
 
 BaseAnalyticsController* addControllerFor(bn::GameObject& go, AnalyticsProviders p) {
     switch (p) {
-        case AnalyticsProviders::Facebook: return go.addComponent<FacebookAnalyticsController>();
-        case AnalyticsProviders::Firebase: return go.addComponent<FirebaseAnalyticsController>();
-        case AnalyticsProviders::Kochava: return go.addComponent<KochavaAnalyticsController>();
-        case AnalyticsProviders::Singular: return go.addComponent<SingularAnalyticsController>();
-        case AnalyticsProviders::Tenjin: return go.addComponent<TenjinAnalyticsController>();
-        case AnalyticsProviders::Ironsource: return go.addComponent<IronsourceAnalyticsController>();
+    case AnalyticsProviders::Facebook: return go.addComponent<FacebookAnalyticsController>();
+    case AnalyticsProviders::Firebase: return go.addComponent<FirebaseAnalyticsController>();
+    case AnalyticsProviders::Kochava: return go.addComponent<KochavaAnalyticsController>();
+    case AnalyticsProviders::Singular: return go.addComponent<SingularAnalyticsController>();
+    case AnalyticsProviders::Tenjin: return go.addComponent<TenjinAnalyticsController>();
+    case AnalyticsProviders::Ironsource: return go.addComponent<IronsourceAnalyticsController>();
     }
     return nullptr;
 }

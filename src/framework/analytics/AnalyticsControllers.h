@@ -51,7 +51,8 @@ public:
     void TrackRate(const std::string& origin) override;
     void TrackShowRatePopup(const std::string& origin) override;
     void TrackCustomRateEvent(const std::string& eventName, EventParams* eventParams) override;
-    void TrackIAP(const std::string& bundleID, float price, const std::string& currency, EventParams* eventParams) override;
+    void TrackIAP(const std::string& bundleID, float price, const std::string& currency,
+                  EventParams* eventParams) override;
     void TrackInterstitial(int numAds) override;
     void TrackRewardedVideo(int numAds) override;
     void TrackEvent(const std::string& eventName, EventParams* eventParams) override;
@@ -108,7 +109,8 @@ public:
     void TrackRate(const std::string& origin) override;
     void TrackShowRatePopup(const std::string& origin) override;
     void TrackCustomRateEvent(const std::string& eventName, EventParams* eventParams) override;
-    void TrackIAP(const std::string& bundleID, float price, const std::string& currency, EventParams* eventParams) override;
+    void TrackIAP(const std::string& bundleID, float price, const std::string& currency,
+                  EventParams* eventParams) override;
     void TrackInterstitial(int numAds) override;
     void TrackRewardedVideo(int numAds) override;
     void Init() override;
@@ -146,7 +148,8 @@ public:
     void TrackObtainedCoins(const std::string&, int) override {}
     void TrackRate(const std::string&) override {}
     void TrackShowRatePopup(const std::string&) override {}
-    void TrackIAP(const std::string& bundleID, float price, const std::string& currency, EventParams* eventParams) override;
+    void TrackIAP(const std::string& bundleID, float price, const std::string& currency,
+                  EventParams* eventParams) override;
     void TrackInterstitial(int) override {}
     void TrackRewardedVideo(int) override {}
     void Init() override { orderCheck(); }

@@ -47,14 +47,16 @@ std::string localDate(std::chrono::system_clock::time_point t) {
 int compareIgnoreCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::toupper(static_cast<unsigned char>(a[i])), cb = std::toupper(static_cast<unsigned char>(b[i]));
+        const int ca = std::toupper(static_cast<unsigned char>(a[i])),
+                  cb = std::toupper(static_cast<unsigned char>(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // Typed reads of message data: the value when present and of type T, else nullopt.
-template <typename T> std::optional<T> read(const std::optional<MessageData>& d, const char* key, bool* present = nullptr) {
+template <typename T>
+std::optional<T> read(const std::optional<MessageData>& d, const char* key, bool* present = nullptr) {
     if (present) *present = false;
     if (!d) return std::nullopt;
     auto it = d->find(key);
@@ -148,7 +150,8 @@ std::vector<IAnalyticsController*> AnalyticsManager::controllers() const {
     return out;
 }
 
-template <typename F> void AnalyticsManager::forEach(F&& f) {
+template <typename F>
+void AnalyticsManager::forEach(F&& f) {
     // A copy: a controller may register another one during a report.
     const std::vector<Entry> list = _analyticsControllers;
     for (const Entry& e : list)
@@ -184,13 +187,17 @@ void AnalyticsManager::ensureControllers(bool includeFirebase) {
 const AnalyticsSettings* AnalyticsManager::analytics() const {
     return settings && settings->analyticsSettings ? &*settings->analyticsSettings : nullptr;
 }
-const std::vector<int>& AnalyticsManager::dayToTrackRetention() const { return analytics() ? analytics()->dayToTrackRetention : kNoInts; }
+const std::vector<int>& AnalyticsManager::dayToTrackRetention() const {
+    return analytics() ? analytics()->dayToTrackRetention : kNoInts;
+}
 bool AnalyticsManager::homeScreen() const { return analytics() && analytics()->homeScreen; }
 bool AnalyticsManager::login() const { return analytics() && analytics()->login; }
 bool AnalyticsManager::share() const { return analytics() && analytics()->share; }
 bool AnalyticsManager::invite() const { return analytics() && analytics()->invite; }
 bool AnalyticsManager::rate() const { return analytics() && analytics()->rate; }
-const std::vector<int>& AnalyticsManager::levelsToTrack() const { return analytics() ? analytics()->levelsToTrack : kNoInts; }
+const std::vector<int>& AnalyticsManager::levelsToTrack() const {
+    return analytics() ? analytics()->levelsToTrack : kNoInts;
+}
 bool AnalyticsManager::movesAdded() const { return analytics() && analytics()->movesAdded; }
 bool AnalyticsManager::coinsAdded() const { return analytics() && analytics()->coinsAdded; }
 bool AnalyticsManager::IAP() const { return analytics() && analytics()->IAP; }
@@ -207,17 +214,20 @@ void AnalyticsManager::TrackBase(const std::string& eventName, EventParams* data
     if (AnalyticsManager* m = Instance()) m->forEach([&](IAnalyticsController& c) { c.TrackEvent(eventName, data); });
 }
 void AnalyticsManager::TrackScreen(const std::string& screenName) {
-    if (AnalyticsManager* m = Instance(); m && m->homeScreen()) m->forEach([&](IAnalyticsController& c) { c.TrackScreen(screenName); });
+    if (AnalyticsManager* m = Instance(); m && m->homeScreen())
+        m->forEach([&](IAnalyticsController& c) { c.TrackScreen(screenName); });
 }
 void AnalyticsManager::TrackLogin(const std::string& socialNetwork) {
-    if (AnalyticsManager* m = Instance(); m && m->login()) m->forEach([&](IAnalyticsController& c) { c.TrackLogin(socialNetwork); });
+    if (AnalyticsManager* m = Instance(); m && m->login())
+        m->forEach([&](IAnalyticsController& c) { c.TrackLogin(socialNetwork); });
 }
 void AnalyticsManager::TrackInvite(int amount, const std::string& socialNetwork) {
     if (AnalyticsManager* m = Instance(); m && m->invite())
         m->forEach([&](IAnalyticsController& c) { c.TrackInvite(amount, socialNetwork); });
 }
 void AnalyticsManager::TrackShare(const std::string& socialNetwork) {
-    if (AnalyticsManager* m = Instance(); m && m->share()) m->forEach([&](IAnalyticsController& c) { c.TrackShare(socialNetwork); });
+    if (AnalyticsManager* m = Instance(); m && m->share())
+        m->forEach([&](IAnalyticsController& c) { c.TrackShare(socialNetwork); });
 }
 void AnalyticsManager::TrackLevelProgression(int currentLevel) {
     if (AnalyticsManager* m = Instance()) m->trackLevelProgression(currentLevel);
@@ -228,34 +238,39 @@ void AnalyticsManager::trackLevelProgression(int currentLevel) {
     forEach([&](IAnalyticsController& c) { c.TrackLevelProgression(currentLevel); });
 }
 void AnalyticsManager::TrackMovesAdded() {
-    if (AnalyticsManager* m = Instance(); m && m->movesAdded()) m->forEach([](IAnalyticsController& c) { c.TrackMovesAdded(); });
+    if (AnalyticsManager* m = Instance(); m && m->movesAdded())
+        m->forEach([](IAnalyticsController& c) { c.TrackMovesAdded(); });
 }
 void AnalyticsManager::TrackObtainedCoins(const std::string& origin, int coins) {
     if (AnalyticsManager* m = Instance(); m && m->coinsAdded())
         m->forEach([&](IAnalyticsController& c) { c.TrackObtainedCoins(origin, coins); });
 }
 void AnalyticsManager::TrackRate(const std::string& origin) {
-    if (AnalyticsManager* m = Instance(); m && m->rate()) m->forEach([&](IAnalyticsController& c) { c.TrackRate(origin); });
+    if (AnalyticsManager* m = Instance(); m && m->rate())
+        m->forEach([&](IAnalyticsController& c) { c.TrackRate(origin); });
 }
 void AnalyticsManager::TrackCustomRateEvent(const std::string& eventName, EventParams* data) {
     if (AnalyticsManager* m = Instance(); m && m->rate())
         m->forEach([&](IAnalyticsController& c) { c.TrackCustomRateEvent(eventName, data); });
 }
 void AnalyticsManager::TrackShowRatePopup(const std::string& origin) {
-    if (AnalyticsManager* m = Instance(); m && m->rate()) m->forEach([&](IAnalyticsController& c) { c.TrackShowRatePopup(origin); });
+    if (AnalyticsManager* m = Instance(); m && m->rate())
+        m->forEach([&](IAnalyticsController& c) { c.TrackShowRatePopup(origin); });
 }
-void AnalyticsManager::TrackIAP(const std::string& bundleID, float price, const std::string& currency, EventParams* data) {
+void AnalyticsManager::TrackIAP(const std::string& bundleID, float price, const std::string& currency,
+                                EventParams* data) {
     if (AnalyticsManager* m = Instance(); m && m->IAP())
         m->forEach([&](IAnalyticsController& c) { c.TrackIAP(bundleID, price, currency, data); });
 }
 void AnalyticsManager::TrackInterstitial() {
-    if (AnalyticsManager* m = Instance(); m && !m->numberOfInterstitialsToTrack().empty()) m->mustTrackInterstitial = true;
+    if (AnalyticsManager* m = Instance(); m && !m->numberOfInterstitialsToTrack().empty())
+        m->mustTrackInterstitial = true;
 }
 void AnalyticsManager::TrackRewardedVideo() {
     if (AnalyticsManager* m = Instance(); m && !m->numberOfRewardedToTrack().empty()) m->mustTrackRewarded = true;
 }
-void AnalyticsManager::TrackAdView4LTV(const std::string& networkName, const std::string& adType, const std::string& placement,
-                                       const std::string& size) {
+void AnalyticsManager::TrackAdView4LTV(const std::string& networkName, const std::string& adType,
+                                       const std::string& placement, const std::string& size) {
     AnalyticsManager* m = Instance();
     if (!m || !m->analytics() || !m->analytics()->trackAdView4LTV) return;
     bn::Log::info("[Kesto] Calling {} controllers for analytics.", m->controllers().size());
@@ -273,7 +288,8 @@ void AnalyticsManager::TrackCrossPromo(CrossPromoEvent promoEvent, const std::st
 
 // ---------------- milestones and routines ----------------
 
-void AnalyticsManager::trackMilestone(std::string_view key, const std::vector<int>& milestones, const char* logText, bool rewarded) {
+void AnalyticsManager::trackMilestone(std::string_view key, const std::vector<int>& milestones, const char* logText,
+                                      bool rewarded) {
     const int next = PrefsFile::GetInt(key, 0) + 1;
     const bool debug = bn::Application::isDevelopmentBuild();
     for (int m : milestones) {

@@ -35,7 +35,8 @@ public:
     static constexpr std::string_view TrackLoginMessageID = MessageIds::AnalyticsManagerTrackLogin;
     static constexpr std::string_view TrackInviteMessageID = MessageIds::AnalyticsManagerTrackInvite;
     static constexpr std::string_view TrackShareMessageID = MessageIds::AnalyticsManagerTrackShare;
-    static constexpr std::string_view TrackLevelProgressionMessageID = MessageIds::AnalyticsManagerTrackLevelProgression;
+    static constexpr std::string_view TrackLevelProgressionMessageID =
+        MessageIds::AnalyticsManagerTrackLevelProgression;
     static constexpr std::string_view TrackMovesAddedMessageID = MessageIds::AnalyticsManagerTrackMovesAdded;
     static constexpr std::string_view TrackRateMessageID = MessageIds::AnalyticsManagerTrackRate;
     static constexpr std::string_view TrackShowRatePopupMessageID = MessageIds::AnalyticsManagerTrackShowRatePopup;
@@ -124,7 +125,8 @@ private:
         bool live() const { return !object.valid() || bn::Object::resolve(object) != nullptr; }
     };
     const AnalyticsSettings* analytics() const;
-    template <typename F> void forEach(F&& f);
+    template <typename F>
+    void forEach(F&& f);
     void ensureControllers(bool includeFirebase);
     bool consentAllowsInit() const;
     void registerHandlers();

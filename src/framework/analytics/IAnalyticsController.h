@@ -24,12 +24,13 @@ public:
     virtual void TrackRate(const std::string& origin) = 0;
     virtual void TrackShowRatePopup(const std::string& origin) = 0;
     virtual void TrackCustomRateEvent(const std::string& eventName, EventParams* eventParams) = 0;
-    virtual void TrackIAP(const std::string& bundleID, float price, const std::string& currency, EventParams* eventParams) = 0;
+    virtual void TrackIAP(const std::string& bundleID, float price, const std::string& currency,
+                          EventParams* eventParams) = 0;
     virtual void TrackInterstitial(int numAds) = 0;
     virtual void TrackRewardedVideo(int numAds) = 0;
     virtual void TrackEvent(const std::string& eventName, EventParams* eventParams) = 0;
-    virtual void TrackAdView4LTV(const std::string& networkName, const std::string& adType, const std::string& placement,
-                                 const std::string& size) = 0;
+    virtual void TrackAdView4LTV(const std::string& networkName, const std::string& adType,
+                                 const std::string& placement, const std::string& size) = 0;
     virtual bool IsInitialized() = 0;
 };
 

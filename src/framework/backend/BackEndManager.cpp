@@ -45,10 +45,10 @@ bn::Ref<BackEndManager> BackEndManager::_instance;
 
 std::string_view requestPath(BackEndRequest request) {
     switch (request) {
-        case BackEndRequest::AddGame: return "/game/add_game";
-        case BackEndRequest::AddPlayer: return "/game/add_player";
-        case BackEndRequest::AddScore: return "/game/add_score";
-        case BackEndRequest::DeletePlayer: return "/game/delete_player";
+    case BackEndRequest::AddGame: return "/game/add_game";
+    case BackEndRequest::AddPlayer: return "/game/add_player";
+    case BackEndRequest::AddScore: return "/game/add_score";
+    case BackEndRequest::DeletePlayer: return "/game/delete_player";
     }
     return {};
 }
@@ -59,8 +59,8 @@ std::string newGuid() {
         return (std::uint64_t(rd()) << 32) ^ rd();
     }()};
     std::uint64_t hi = rng(), lo = rng();
-    hi = (hi & ~0xF000ull) | 0x4000ull;                          // version 4
-    lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);          // RFC 4122 variant
+    hi = (hi & ~0xF000ull) | 0x4000ull;                  // version 4
+    lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);  // RFC 4122 variant
     return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", hi >> 32, (hi >> 16) & 0xFFFF, hi & 0xFFFF, lo >> 48,
                        lo & 0xFFFFFFFFFFFFull);
 }
@@ -100,17 +100,17 @@ std::string BackEndManager::fetchPlayerID() {
 
 platform::Form BackEndManager::standardForm(BackEndRequest request, int level, int score, int stars) {
     switch (request) {
-        case BackEndRequest::AddGame: return {{"gameID", gameID}, {"name", bn::Application::productName()}};
-        case BackEndRequest::AddPlayer:
-            playerID.clear();  // always fetched again: the stored id, else a new one
-            return {{"gameID", gameID}, {"playerID", fetchPlayerID()}};
-        case BackEndRequest::AddScore:
-            return {{"level", std::to_string(level)},
-                    {"score", std::to_string(score)},
-                    {"stars", std::to_string(stars)},
-                    {"gameID", gameID},
-                    {"playerID", fetchPlayerID()}};
-        case BackEndRequest::DeletePlayer: return {{"gameID", gameID}, {"playerID", fetchPlayerID()}};
+    case BackEndRequest::AddGame: return {{"gameID", gameID}, {"name", bn::Application::productName()}};
+    case BackEndRequest::AddPlayer:
+        playerID.clear();  // always fetched again: the stored id, else a new one
+        return {{"gameID", gameID}, {"playerID", fetchPlayerID()}};
+    case BackEndRequest::AddScore:
+        return {{"level", std::to_string(level)},
+                {"score", std::to_string(score)},
+                {"stars", std::to_string(stars)},
+                {"gameID", gameID},
+                {"playerID", fetchPlayerID()}};
+    case BackEndRequest::DeletePlayer: return {{"gameID", gameID}, {"playerID", fetchPlayerID()}};
     }
     return {};
 }
@@ -152,7 +152,8 @@ void BackEndManager::AddObservers() {
             for (const auto& [key, value] : *msg.data) {
                 std::string text;
                 if (!valueText(value, text)) {
-                    bn::Log::error("Kesto::BackEndManager: score field \"{}\" is neither text nor a number; score not sent", key);
+                    bn::Log::error(
+                        "Kesto::BackEndManager: score field \"{}\" is neither text nor a number; score not sent", key);
                     return;
                 }
                 form.emplace_back(key, std::move(text));
@@ -219,33 +220,34 @@ void BackEndManager::fail(const Pending& sent, long status, std::string error) {
 }
 
 void BackEndManager::finish(const Pending& sent, const platform::HttpResponse& r) {
-    if (!r.transportOk()) return fail(sent, r.status, r.status ? fmt::format("HTTP {}: {}", r.status, r.error)
-                                                                : fmt::format("no HTTP status: {}", r.error));
+    if (!r.transportOk())
+        return fail(
+            sent, r.status,
+            r.status ? fmt::format("HTTP {}: {}", r.status, r.error) : fmt::format("no HTTP status: {}", r.error));
     if (!r.statusOk()) return fail(sent, r.status, fmt::format("HTTP {}", r.status));
     if (r.body.empty()) return fail(sent, r.status, fmt::format("HTTP {} with an empty answer", r.status));
 
     auto& prefs = bn::PlayerPrefs::instance();
     switch (sent.request) {
-        case BackEndRequest::AddPlayer: {
-            std::string id = stripQuotes(r.body);
-            if (id.empty()) return fail(sent, r.status, fmt::format("HTTP {} with an empty player id", r.status));
-            playerID = std::move(id);
-            prefs.set(playerIDPref, playerID);
-            prefs.write();
-            break;
-        }
-        case BackEndRequest::DeletePlayer:
-            playerID.clear();
-            playerName.clear();
-            prefs.set(playerIDPref, std::string());
-            prefs.write();
-            break;
-        case BackEndRequest::AddGame:
-        case BackEndRequest::AddScore: break;
+    case BackEndRequest::AddPlayer: {
+        std::string id = stripQuotes(r.body);
+        if (id.empty()) return fail(sent, r.status, fmt::format("HTTP {} with an empty player id", r.status));
+        playerID = std::move(id);
+        prefs.set(playerIDPref, playerID);
+        prefs.write();
+        break;
+    }
+    case BackEndRequest::DeletePlayer:
+        playerID.clear();
+        playerName.clear();
+        prefs.set(playerIDPref, std::string());
+        prefs.write();
+        break;
+    case BackEndRequest::AddGame:
+    case BackEndRequest::AddScore: break;
     }
     if (answerListener) answerListener(BackEndAnswer{sent.request, true, r.status, r.body, {}});
-    if (sent.request == BackEndRequest::AddPlayer)
-        MessageManager::Post(AddPlayerMessageID, this);
+    if (sent.request == BackEndRequest::AddPlayer) MessageManager::Post(AddPlayerMessageID, this);
 }
 
 BN_REGISTER(BackEndManager) {

@@ -58,9 +58,9 @@ std::string_view requestPath(BackEndRequest request);
 struct BackEndAnswer {
     BackEndRequest request = BackEndRequest::AddGame;
     bool ok = false;
-    long status = 0;     // HTTP status; 0 when none arrived
-    std::string body;    // the server's answer
-    std::string error;   // why it failed; empty on success
+    long status = 0;    // HTTP status; 0 when none arrived
+    std::string body;   // the server's answer
+    std::string error;  // why it failed; empty on success
 };
 
 class BackEndManager : public bn::Behaviour {
@@ -80,10 +80,10 @@ public:
 
     // ---- settings ----
     std::string gameID;
-    std::string serverURL;                   // without a trailing "/"
-    bool allowPlainHttpToLoopback = false;   // tests and the command line only: http://127.0.0.1:PORT
-    float connectTimeoutSeconds = 10.f;      // seconds until the connection is up
-    float requestTimeoutSeconds = 30.f;      // seconds for a whole request
+    std::string serverURL;                  // without a trailing "/"
+    bool allowPlainHttpToLoopback = false;  // tests and the command line only: http://127.0.0.1:PORT
+    float connectTimeoutSeconds = 10.f;     // seconds until the connection is up
+    float requestTimeoutSeconds = 30.f;     // seconds for a whole request
 
     // ---- state ----
     std::string playerID;

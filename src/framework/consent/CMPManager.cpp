@@ -19,7 +19,8 @@ bn::Ref<DidomiManager> DidomiManager::instance_;
 namespace {
 // A consent SDK answer arrives on the SDK thread; the work it starts runs on the main thread, and
 // only while the provider still exists.
-template <typename F> platform::FormCallback onMain(bn::Behaviour* owner, F f) {
+template <typename F>
+platform::FormCallback onMain(bn::Behaviour* owner, F f) {
     bn::Ref<bn::Behaviour> self(owner);
     return [self, f = std::move(f)](std::optional<platform::FormError> err) {
         Dispatcher::InvokeAsync([self, f, err] {
@@ -51,28 +52,31 @@ void CMPManager::Init() {
     if (!settings) settings = KestoManager::settings();
     const CMPProvider choice = settings ? settings->CMP_Provider : CMPProvider::None;
     switch (choice) {
-        case CMPProvider::GoogleUMP: {
-            bn::Log::info("CMP Provider: Google");
-            auto* g = getComponent<GoogleCMPManager>();
-            provider = g ? g : gameObject()->addComponent<GoogleCMPManager>();
-            break;
-        }
-        case CMPProvider::Didomi: {
-            bn::Log::info("CMP Provider: Didomi");
-            auto* d = getComponent<DidomiManager>();
-            provider = d ? d : gameObject()->addComponent<DidomiManager>();
-            break;
-        }
-        default: bn::Log::info("CMP Provider: Deault"); provider = nullptr;
+    case CMPProvider::GoogleUMP: {
+        bn::Log::info("CMP Provider: Google");
+        auto* g = getComponent<GoogleCMPManager>();
+        provider = g ? g : gameObject()->addComponent<GoogleCMPManager>();
+        break;
+    }
+    case CMPProvider::Didomi: {
+        bn::Log::info("CMP Provider: Didomi");
+        auto* d = getComponent<DidomiManager>();
+        provider = d ? d : gameObject()->addComponent<DidomiManager>();
+        break;
+    }
+    default: bn::Log::info("CMP Provider: Deault"); provider = nullptr;
     }
     if (!observing_) {
-        MessageManager::main().AddObserver(UserShowConsentBannerMessageID, MessageObserver(this, &CMPManager::OnUserShowConsentBanner));
+        MessageManager::main().AddObserver(UserShowConsentBannerMessageID,
+                                           MessageObserver(this, &CMPManager::OnUserShowConsentBanner));
         observing_ = true;
     }
 }
 
 void CMPManager::onDestroy() {
-    if (observing_) MessageManager::main().RemoveObserver(UserShowConsentBannerMessageID, MessageObserver(this, &CMPManager::OnUserShowConsentBanner));
+    if (observing_)
+        MessageManager::main().RemoveObserver(UserShowConsentBannerMessageID,
+                                              MessageObserver(this, &CMPManager::OnUserShowConsentBanner));
     if (instance_.get() == this) instance_.reset();
 }
 
@@ -92,10 +96,14 @@ bool CMPManager::TryShowConsentBanner(CMPCallback callback) {
 bool CMPManager::IsCMPReady() { return provider && provider->IsCMPReady(); }
 bool CMPManager::ShouldConsentBeCollected() { return provider && provider->ShouldConsentBeCollected(); }
 bool CMPManager::IsConsentRequired() { return provider && provider->IsConsentRequired(); }
-bool CMPManager::IsConsentEnabledForVendor(int vendorID) { return GoogleCMPManager::IsconsentEnabledForVendor(vendorID); }
+bool CMPManager::IsConsentEnabledForVendor(int vendorID) {
+    return GoogleCMPManager::IsconsentEnabledForVendor(vendorID);
+}
 
 void CMPManager::OnCmpReady(const MessageData& data) { MessageManager::Post(ReadyMessageID, this, data); }
-void CMPManager::OnConsentChanged(const MessageData& data) { MessageManager::Post(ConsentChangedMessageID, this, data); }
+void CMPManager::OnConsentChanged(const MessageData& data) {
+    MessageManager::Post(ConsentChangedMessageID, this, data);
+}
 
 // ---------------- Google ----------------
 
@@ -104,15 +112,16 @@ void GoogleCMPManager::errorToast() {
 }
 
 void GoogleCMPManager::awake() {
-    platform::ConsentInformation::Update({}, onMain(this, [this](const std::optional<platform::FormError>& err) {
-        if (err) {
-            errorToast();
-            bn::Log::error("CMP ConsentInformation.LoadAndShowConsentFormIfRequired Error: {}", err->message);
-            return;
-        }
-        bn::Log::info("CMP ConsentInformation. OK");
-        ShowConsentPopup({});
-    }));
+    platform::ConsentInformation::Update(
+        {}, onMain(this, [this](const std::optional<platform::FormError>& err) {
+            if (err) {
+                errorToast();
+                bn::Log::error("CMP ConsentInformation.LoadAndShowConsentFormIfRequired Error: {}", err->message);
+                return;
+            }
+            bn::Log::info("CMP ConsentInformation. OK");
+            ShowConsentPopup({});
+        }));
 }
 
 void GoogleCMPManager::ShowConsentPopup(CMPCallback callback) {
@@ -132,15 +141,16 @@ void GoogleCMPManager::ShowConsentPopup(CMPCallback callback) {
 }
 
 void GoogleCMPManager::UserShowConsentPopup(CMPCallback callback) {
-    platform::ConsentForm::ShowPrivacyOptionsForm(onMain(this, [this, callback](const std::optional<platform::FormError>& err) {
-        if (err) {
-            errorToast();
-            if (callback) callback(false);
-            return;
-        }
-        if (callback) callback(true);
-        OnConsentChanged({});
-    }));
+    platform::ConsentForm::ShowPrivacyOptionsForm(
+        onMain(this, [this, callback](const std::optional<platform::FormError>& err) {
+            if (err) {
+                errorToast();
+                if (callback) callback(false);
+                return;
+            }
+            if (callback) callback(true);
+            OnConsentChanged({});
+        }));
 }
 
 bool GoogleCMPManager::ShouldConsentBeCollected() {
@@ -155,7 +165,8 @@ bool GoogleCMPManager::ShouldConsentBeCollected() {
 }
 
 bool GoogleCMPManager::IsConsentRequired() {
-    return platform::ConsentInformation::GetPrivacyOptionsRequirementStatus() == platform::PrivacyOptionsRequirementStatus::Required;
+    return platform::ConsentInformation::GetPrivacyOptionsRequirementStatus() ==
+           platform::PrivacyOptionsRequirementStatus::Required;
 }
 
 void GoogleCMPManager::SetUserDisagreeToAll() {
@@ -170,7 +181,8 @@ void GoogleCMPManager::OnConsentChanged(const MessageData& data) {
 }
 
 bool GoogleCMPManager::IsBitSet(int index, const std::optional<std::string>& bits) {
-    return index > 0 && bits && static_cast<int>(bits->size()) >= index && (*bits)[static_cast<std::size_t>(index - 1)] == '1';
+    return index > 0 && bits && static_cast<int>(bits->size()) >= index &&
+           (*bits)[static_cast<std::size_t>(index - 1)] == '1';
 }
 
 bool GoogleCMPManager::HasConsent(std::string_view purposeString, std::string_view vendorString, int purposeId,
@@ -192,7 +204,8 @@ bool GoogleCMPManager::HasPublisherLegitimateInterest(int purposeId) {
 }
 
 bool GoogleCMPManager::IsconsentEnabledForVendor(int vendorId) {
-    if (platform::ConsentInformation::GetPrivacyOptionsRequirementStatus() == platform::PrivacyOptionsRequirementStatus::NotRequired)
+    if (platform::ConsentInformation::GetPrivacyOptionsRequirementStatus() ==
+        platform::PrivacyOptionsRequirementStatus::NotRequired)
         return true;
     return HasPurposeConsent(1, vendorId) && HasPurposeConsent(3, vendorId) && HasPurposeConsent(4, vendorId) &&
            (HasPurposeConsent(7, vendorId) || HasLegitimateInterest(7, vendorId));

@@ -61,7 +61,9 @@ std::string GDPRManager::PrivacyPolicyLink() {
 bool GDPRManager::IsGDPRApplicable() { return ConsentDialogs::IsGDPRApplicable(); }
 bool GDPRManager::IsTermsOfServiceAccepted() { return ConsentDialogs::GetTermsOfServiceState() == ConsentState::Yes; }
 bool GDPRManager::IsAdsConsent() { return ConsentDialogs::GetConsentState(ADS_CONSENT) == ConsentState::Yes; }
-bool GDPRManager::IsAnalyticsConsent() { return ConsentDialogs::GetConsentState(ANALYTICS_CONSENT) == ConsentState::Yes; }
+bool GDPRManager::IsAnalyticsConsent() {
+    return ConsentDialogs::GetConsentState(ANALYTICS_CONSENT) == ConsentState::Yes;
+}
 
 void GDPRManager::TryShowGDPRConsent(std::function<void()> resultCallback) {
     const ConsentState analytics = ConsentDialogs::GetConsentState(ANALYTICS_CONSENT);
@@ -76,7 +78,8 @@ void GDPRManager::TryShowGDPRConsent(std::function<void()> resultCallback) {
 
 void GDPRManager::ShowGDPRConsent(std::function<void()> resultCallback) {
     ShowGDPRConsentCallback = std::move(resultCallback);
-    ConsentDialogs::ShowTermsOfServiceDialog(TermsOfServiceLink(), PrivacyPolicyLink(), onMain(this, &GDPRManager::TermsOfServiceDialogClosed));
+    ConsentDialogs::ShowTermsOfServiceDialog(TermsOfServiceLink(), PrivacyPolicyLink(),
+                                             onMain(this, &GDPRManager::TermsOfServiceDialogClosed));
 }
 
 void GDPRManager::TermsOfServiceDialogClosed() {
@@ -88,17 +91,19 @@ void GDPRManager::TermsOfServiceDialogClosed() {
 
 void GDPRManager::ShowGdprSeleccionar() {
     if (!IsGDPRApplicable()) return;
-    std::vector<platform::ConsentToggleSection> toggles{
-        {ADS_CONSENT, "Ads Personalization",
-         "When enabled, you'll see ads that are more relevant to you. Otherwise, you will still receive ads, but they will no "
-         "longer be tailored toward you.",
-         true}};
-    std::vector<platform::ConsentButtonSection> buttons{
-        {[] { bn::Log::info("GDPR: analytics dashboard requested"); }, "Game analytics",
-         "The collected data allows us to optimize the gameplay and update the game with new enjoyable content. You can see your "
-         "collected data or change your settings from the dashboard.",
-         "Open Analytics Dashboard"}};
-    std::vector<std::string> links{"https://www.applovin.com/privacy/", "https://www.libsdl.org/", publisherSite + "/privacy"};
+    std::vector<platform::ConsentToggleSection> toggles{{ADS_CONSENT, "Ads Personalization",
+                                                         "When enabled, you'll see ads that are more relevant to you. "
+                                                         "Otherwise, you will still receive ads, but they will no "
+                                                         "longer be tailored toward you.",
+                                                         true}};
+    std::vector<platform::ConsentButtonSection> buttons{{[] { bn::Log::info("GDPR: analytics dashboard requested"); },
+                                                         "Game analytics",
+                                                         "The collected data allows us to optimize the gameplay and "
+                                                         "update the game with new enjoyable content. You can see your "
+                                                         "collected data or change your settings from the dashboard.",
+                                                         "Open Analytics Dashboard"}};
+    std::vector<std::string> links{"https://www.applovin.com/privacy/", "https://www.libsdl.org/",
+                                   publisherSite + "/privacy"};
     bn::Ref<GDPRManager> self(this);
     ConsentDialogs::ShowDetailedDialog(toggles, buttons, links, [self] {
         kesto::Dispatcher::InvokeAsync([self] {

@@ -19,7 +19,8 @@ namespace kesto {
 class LogoSceneManager;
 
 // Process-wide registration of one T (a component class). Derive T from SingletonComponent<T>.
-template <typename T> class SingletonComponent : public bn::Behaviour {
+template <typename T>
+class SingletonComponent : public bn::Behaviour {
 public:
     using BaseClass = bn::Behaviour;
     // The registered T; else any T found among the loaded scene objects (then registered); else

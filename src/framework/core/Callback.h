@@ -25,17 +25,21 @@ inline std::uint64_t nextCallbackId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-template <typename Sig> class Callback;
+template <typename Sig>
+class Callback;
 
-template <typename... A> class Callback<void(A...)> {
+template <typename... A>
+class Callback<void(A...)> {
 public:
     Callback() = default;
 
     // obj->method(args...)
-    template <typename C> Callback(C* obj, void (C::*method)(A...)) : fn_([obj, method](A... a) { (obj->*method)(std::forward<A>(a)...); }) {
+    template <typename C>
+    Callback(C* obj, void (C::*method)(A...)) : fn_([obj, method](A... a) { (obj->*method)(std::forward<A>(a)...); }) {
         setMember(obj, method);
     }
-    template <typename C> Callback(const C* obj, void (C::*method)(A...) const)
+    template <typename C>
+    Callback(const C* obj, void (C::*method)(A...) const)
         : fn_([obj, method](A... a) { (obj->*method)(std::forward<A>(a)...); }) {
         setMember(obj, method);
     }
@@ -47,12 +51,14 @@ public:
         std::memcpy(op_.data(), &f, sizeof(f));
     }
     // A named operation of an object, e.g. Callback(this, "OnPauseMusic", [this](const Message& m) {...}).
-    template <typename F> Callback(const void* obj, std::string_view name, F&& f) : fn_(std::forward<F>(f)), object_(obj), name_(name) {
+    template <typename F>
+    Callback(const void* obj, std::string_view name, F&& f) : fn_(std::forward<F>(f)), object_(obj), name_(name) {
         kind_ = Kind::Named;
     }
     // Any other callable: its identity is this callback and its copies.
-    template <typename F, typename = std::enable_if_t<std::is_invocable_v<F&, A...> && !std::is_same_v<std::decay_t<F>, Callback> &&
-                                                      !std::is_pointer_v<std::decay_t<F>>>>
+    template <typename F,
+              typename = std::enable_if_t<std::is_invocable_v<F&, A...> && !std::is_same_v<std::decay_t<F>, Callback> &&
+                                          !std::is_pointer_v<std::decay_t<F>>>>
     Callback(F&& f) : fn_(std::forward<F>(f)) {
         kind_ = Kind::Unique;
         std::uint64_t id = nextCallbackId();
@@ -65,11 +71,11 @@ public:
     bool operator==(const Callback& o) const {
         if (kind_ != o.kind_ || object_ != o.object_) return false;
         switch (kind_) {
-            case Kind::Empty: return true;
-            case Kind::Named: return name_ == o.name_;
-            case Kind::Unique: return op_ == o.op_;
-            case Kind::Member:
-            case Kind::Function: return opType_ == o.opType_ && op_ == o.op_;
+        case Kind::Empty: return true;
+        case Kind::Named: return name_ == o.name_;
+        case Kind::Unique: return op_ == o.op_;
+        case Kind::Member:
+        case Kind::Function: return opType_ == o.opType_ && op_ == o.op_;
         }
         return false;
     }
@@ -77,7 +83,8 @@ public:
 private:
     enum class Kind { Empty, Member, Function, Named, Unique };
 
-    template <typename C, typename M> void setMember(const C* obj, M method) {
+    template <typename C, typename M>
+    void setMember(const C* obj, M method) {
         kind_ = Kind::Member;
         object_ = obj;
         opType_ = std::type_index(typeid(M));

@@ -25,10 +25,13 @@ namespace kesto {
 
 enum class FutureState { Pending = 0, Processing = 1, Success = 2, Error = 3 };
 
-template <typename T> class IFuture;
-template <typename T> using FutureCallback = Callback<void(IFuture<T>&)>;
+template <typename T>
+class IFuture;
+template <typename T>
+using FutureCallback = Callback<void(IFuture<T>&)>;
 
-template <typename T> class IFuture {
+template <typename T>
+class IFuture {
 public:
     virtual ~IFuture() = default;
     virtual FutureState state() const = 0;
@@ -52,18 +55,21 @@ inline std::string errorMessage(const std::exception_ptr& e) {
     }
 }
 
-template <typename T> class Future final : public IFuture<T>, public std::enable_shared_from_this<Future<T>> {
+template <typename T>
+class Future final : public IFuture<T>, public std::enable_shared_from_this<Future<T>> {
 public:
     static std::shared_ptr<Future> create() { return std::shared_ptr<Future>(new Future()); }
 
     FutureState state() const override { return state_.load(); }
 
     const T& value() const override {
-        if (state_.load() != FutureState::Success) throw std::logic_error("value is not available unless state is Success.");
+        if (state_.load() != FutureState::Success)
+            throw std::logic_error("value is not available unless state is Success.");
         return *value_;
     }
     std::exception_ptr error() const override {
-        if (state_.load() != FutureState::Error) throw std::logic_error("error is not available unless state is Error.");
+        if (state_.load() != FutureState::Error)
+            throw std::logic_error("error is not available unless state is Error.");
         return error_;
     }
 
@@ -119,7 +125,10 @@ public:
         completeError(std::move(error));
         return *this;
     }
-    template <typename E> Future& Fail(E error) { return Fail(std::make_exception_ptr(std::move(error))); }
+    template <typename E>
+    Future& Fail(E error) {
+        return Fail(std::make_exception_ptr(std::move(error)));
+    }
 
 private:
     Future() = default;
@@ -135,13 +144,15 @@ private:
         value_.emplace(std::move(value));
         error_ = nullptr;
         state_.store(FutureState::Success);
-        Dispatcher::InvokeAsync([self = this->shared_from_this()] { self->flush(self->successCallbacks_, self->errorCallbacks_); });
+        Dispatcher::InvokeAsync(
+            [self = this->shared_from_this()] { self->flush(self->successCallbacks_, self->errorCallbacks_); });
     }
     void completeError(std::exception_ptr error) {
         value_.reset();
         error_ = std::move(error);
         state_.store(FutureState::Error);
-        Dispatcher::InvokeAsync([self = this->shared_from_this()] { self->flush(self->errorCallbacks_, self->successCallbacks_); });
+        Dispatcher::InvokeAsync(
+            [self = this->shared_from_this()] { self->flush(self->errorCallbacks_, self->successCallbacks_); });
     }
 
     // Calls the first list in order, then empties both. A throwing callback ends the flush early

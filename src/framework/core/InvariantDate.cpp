@@ -23,7 +23,8 @@ std::optional<Parts> split(std::string_view t) {
     auto number = [&](int maxDigits, int& out) {
         std::size_t start = i;
         out = 0;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])) && i - start < static_cast<std::size_t>(maxDigits))
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])) &&
+               i - start < static_cast<std::size_t>(maxDigits))
             out = out * 10 + (t[i++] - '0');
         return i > start;
     };

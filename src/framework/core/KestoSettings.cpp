@@ -22,7 +22,8 @@ using nlohmann::json;
 
 // ---- field lists: one place describes each record for reading and writing ----
 
-template <typename V> void fields(V& v, AppLovinSettings& s) {
+template <typename V>
+void fields(V& v, AppLovinSettings& s) {
     v("AppLovin_SDK_KEY", s.AppLovin_SDK_KEY);
     v("AndroidInterstitialAdUnitId", s.AndroidInterstitialAdUnitId);
     v("AndroidRewardedAdUnitId", s.AndroidRewardedAdUnitId);
@@ -35,7 +36,8 @@ template <typename V> void fields(V& v, AppLovinSettings& s) {
     v("BannerWidthFixedPhone", s.BannerWidthFixedPhone);
     v("BannerWidthFixedTablet", s.BannerWidthFixedTablet);
 }
-template <typename V> void fields(V& v, AppodealSettings& s) {
+template <typename V>
+void fields(V& v, AppodealSettings& s) {
     v("Appodeal_APP_KEY", s.Appodeal_APP_KEY);
     v("AndroidInterstitialAdUnitId", s.AndroidInterstitialAdUnitId);
     v("AndroidRewardedAdUnitId", s.AndroidRewardedAdUnitId);
@@ -44,15 +46,18 @@ template <typename V> void fields(V& v, AppodealSettings& s) {
     v("iosRewardedAdUnitId", s.iosRewardedAdUnitId);
     v("iosBannerAdUnitId", s.iosBannerAdUnitId);
 }
-template <typename V> void fields(V& v, IronsourceSettings& s) {
+template <typename V>
+void fields(V& v, IronsourceSettings& s) {
     v("Ironsource_AppKeyAndroid", s.Ironsource_AppKeyAndroid);
     v("Ironsource_AppKeyIOS", s.Ironsource_AppKeyIOS);
 }
-template <typename V> void fields(V& v, VendorAdsSettings& s) {
+template <typename V>
+void fields(V& v, VendorAdsSettings& s) {
     v("VendorAds_GameIdAndroid", s.VendorAds_GameIdAndroid);
     v("VendorAds_GameIdIOS", s.VendorAds_GameIdIOS);
 }
-template <typename V> void fields(V& v, AdMobBiddingSettings& s) {
+template <typename V>
+void fields(V& v, AdMobBiddingSettings& s) {
     v("AndroidInterstitialKey", s.AndroidInterstitialKey);
     v("AndroidRewardedKey", s.AndroidRewardedKey);
     v("AndroidBannerKey", s.AndroidBannerKey);
@@ -60,7 +65,8 @@ template <typename V> void fields(V& v, AdMobBiddingSettings& s) {
     v("iosRewardedKey", s.iosRewardedKey);
     v("iosBannerKey", s.iosBannerKey);
 }
-template <typename V> void fields(V& v, PlacementSettings& s) {
+template <typename V>
+void fields(V& v, PlacementSettings& s) {
     v("AndroidAppId", s.AndroidAppId);
     v("AndroidInterstitialPlacement", s.AndroidInterstitialPlacement);
     v("AndroidRewardedPlacement", s.AndroidRewardedPlacement);
@@ -70,10 +76,20 @@ template <typename V> void fields(V& v, PlacementSettings& s) {
     v("iosRewardedPlacement", s.iosRewardedPlacement);
     v("iosBannerPlacement", s.iosBannerPlacement);
 }
-template <typename V> void fields(V& v, AdColonySettings& s) { fields(v, static_cast<PlacementSettings&>(s)); }
-template <typename V> void fields(V& v, FyberSettings& s) { fields(v, static_cast<PlacementSettings&>(s)); }
-template <typename V> void fields(V& v, VungleSettings& s) { fields(v, static_cast<PlacementSettings&>(s)); }
-template <typename V> void fields(V& v, AnalyticsSettings& s) {
+template <typename V>
+void fields(V& v, AdColonySettings& s) {
+    fields(v, static_cast<PlacementSettings&>(s));
+}
+template <typename V>
+void fields(V& v, FyberSettings& s) {
+    fields(v, static_cast<PlacementSettings&>(s));
+}
+template <typename V>
+void fields(V& v, VungleSettings& s) {
+    fields(v, static_cast<PlacementSettings&>(s));
+}
+template <typename V>
+void fields(V& v, AnalyticsSettings& s) {
     v("dayToTrackRetention", s.dayToTrackRetention);
     v("homeScreen", s.homeScreen);
     v("login", s.login);
@@ -93,7 +109,8 @@ template <typename V> void fields(V& v, AnalyticsSettings& s) {
     v("SingularAPIKey", s.SingularAPIKey);
     v("SingularAPISecret", s.SingularAPISecret);
 }
-template <typename V, typename R> void rateFields(V& v, R& s) {
+template <typename V, typename R>
+void rateFields(V& v, R& s) {
     v("rateGooglePlayURL", s.rateGooglePlayURL);
     v("rateIOSURL", s.rateIOSURL);
     v("rateAmazonURL", s.rateAmazonURL);
@@ -111,27 +128,35 @@ template <typename V, typename R> void rateFields(V& v, R& s) {
     v("showRateLogs", s.showRateLogs);
     v("rateDialog", s.rateDialog);
 }
-template <typename V> void fields(V& v, RateSettings& s) {
+template <typename V>
+void fields(V& v, RateSettings& s) {
     rateFields(v, s);
     v("activateCrosspromo", s.activateCrosspromo);
 }
-template <typename V> void fields(V& v, BonusRateSettings& s) {
+template <typename V>
+void fields(V& v, BonusRateSettings& s) {
     rateFields(v, s);
     v("useStars", s.useStars);
     v("activateCrosspromo", s.activateCrosspromo);
 }
-template <typename V> void fields(V& v, Notification& s) {
+template <typename V>
+void fields(V& v, Notification& s) {
     v("ID", s.ID);
     v("Title", s.Title);
     v("Text", s.Text);
     v("Hours", s.Hours);
 }
-template <typename V> void fields(V& v, NotificationsSettings& s) { v("ReminderNotifications", s.ReminderNotifications); }
-template <typename V> void fields(V& v, LocalizedFont& s) {
+template <typename V>
+void fields(V& v, NotificationsSettings& s) {
+    v("ReminderNotifications", s.ReminderNotifications);
+}
+template <typename V>
+void fields(V& v, LocalizedFont& s) {
     v("language", s.language);
     v("font", s.font);
 }
-template <typename V> void fields(V& v, KestoSettings& s) {
+template <typename V>
+void fields(V& v, KestoSettings& s) {
     v("advertisementProviders", s.advertisementProviders);
     v("enableInterstitial", s.enableInterstitial);
     v("fromLevel", s.fromLevel);
@@ -215,49 +240,68 @@ template <typename V> void fields(V& v, KestoSettings& s) {
 
 // ---- enumerations by member name ----
 
-template <typename E> struct EnumNames;
-template <> struct EnumNames<AdvertisementProviders> {
+template <typename E>
+struct EnumNames;
+template <>
+struct EnumNames<AdvertisementProviders> {
     static constexpr std::array<std::pair<std::string_view, AdvertisementProviders>, 11> list{{
-        {"LabCave", AdvertisementProviders::LabCave}, {"AdMob", AdvertisementProviders::AdMob},
-        {"Ironsource", AdvertisementProviders::Ironsource}, {"VendorAds", AdvertisementProviders::VendorAds},
-        {"Chartboost", AdvertisementProviders::Chartboost}, {"AppLovin", AdvertisementProviders::AppLovin},
-        {"AdMobBidding", AdvertisementProviders::AdMobBidding}, {"Fyber", AdvertisementProviders::Fyber},
-        {"Vungle", AdvertisementProviders::Vungle}, {"AdColony", AdvertisementProviders::AdColony},
+        {"LabCave", AdvertisementProviders::LabCave},
+        {"AdMob", AdvertisementProviders::AdMob},
+        {"Ironsource", AdvertisementProviders::Ironsource},
+        {"VendorAds", AdvertisementProviders::VendorAds},
+        {"Chartboost", AdvertisementProviders::Chartboost},
+        {"AppLovin", AdvertisementProviders::AppLovin},
+        {"AdMobBidding", AdvertisementProviders::AdMobBidding},
+        {"Fyber", AdvertisementProviders::Fyber},
+        {"Vungle", AdvertisementProviders::Vungle},
+        {"AdColony", AdvertisementProviders::AdColony},
         {"Appodeal", AdvertisementProviders::Appodeal},
     }};
 };
-template <> struct EnumNames<BannerPosition> {
-    static constexpr std::array<std::pair<std::string_view, BannerPosition>, 2> list{{
-        {"top", BannerPosition::top}, {"bottom", BannerPosition::bottom}}};
+template <>
+struct EnumNames<BannerPosition> {
+    static constexpr std::array<std::pair<std::string_view, BannerPosition>, 2> list{
+        {{"top", BannerPosition::top}, {"bottom", BannerPosition::bottom}}};
 };
-template <> struct EnumNames<CMPProvider> {
-    static constexpr std::array<std::pair<std::string_view, CMPProvider>, 4> list{{
-        {"None", CMPProvider::None}, {"GoogleUMP", CMPProvider::GoogleUMP}, {"Didomi", CMPProvider::Didomi},
-        {"Appodeal", CMPProvider::Appodeal}}};
+template <>
+struct EnumNames<CMPProvider> {
+    static constexpr std::array<std::pair<std::string_view, CMPProvider>, 4> list{
+        {{"None", CMPProvider::None},
+         {"GoogleUMP", CMPProvider::GoogleUMP},
+         {"Didomi", CMPProvider::Didomi},
+         {"Appodeal", CMPProvider::Appodeal}}};
 };
-template <> struct EnumNames<AnalyticsProviders> {
-    static constexpr std::array<std::pair<std::string_view, AnalyticsProviders>, 6> list{{
-        {"Facebook", AnalyticsProviders::Facebook}, {"Firebase", AnalyticsProviders::Firebase},
-        {"Kochava", AnalyticsProviders::Kochava}, {"Singular", AnalyticsProviders::Singular},
-        {"Tenjin", AnalyticsProviders::Tenjin}, {"Ironsource", AnalyticsProviders::Ironsource}}};
+template <>
+struct EnumNames<AnalyticsProviders> {
+    static constexpr std::array<std::pair<std::string_view, AnalyticsProviders>, 6> list{
+        {{"Facebook", AnalyticsProviders::Facebook},
+         {"Firebase", AnalyticsProviders::Firebase},
+         {"Kochava", AnalyticsProviders::Kochava},
+         {"Singular", AnalyticsProviders::Singular},
+         {"Tenjin", AnalyticsProviders::Tenjin},
+         {"Ironsource", AnalyticsProviders::Ironsource}}};
 };
 
-template <typename T> struct IsVector : std::false_type {};
-template <typename T> struct IsVector<std::vector<T>> : std::true_type {};
-template <typename T> struct IsOptional : std::false_type {};
-template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 std::string typeOf(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "a number with a fraction";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        default: return "an unsupported value";
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    case json::value_t::number_float: return "a number with a fraction";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    default: return "an unsupported value";
     }
 }
 
@@ -267,15 +311,20 @@ struct ParseError {
 
 struct FieldNames {
     std::vector<std::string_view> list;
-    template <typename T> void operator()(std::string_view name, T&) { list.push_back(name); }
+    template <typename T>
+    void operator()(std::string_view name, T&) {
+        list.push_back(name);
+    }
 };
 
 // Reads one record from a JSON object; throws ParseError naming file and field path.
 class Reader {
 public:
-    Reader(const json& obj, std::string file, std::string path) : obj_(obj), file_(std::move(file)), path_(std::move(path)) {}
+    Reader(const json& obj, std::string file, std::string path)
+        : obj_(obj), file_(std::move(file)), path_(std::move(path)) {}
 
-    template <typename R> static void readRecord(const json& obj, R& record, const std::string& file, const std::string& path) {
+    template <typename R>
+    static void readRecord(const json& obj, R& record, const std::string& file, const std::string& path) {
         if (!obj.is_object()) fail(file, path, "expected an object, got " + typeOf(obj));
         // Unknown fields first, so a misspelt field is reported as such.
         FieldNames names;
@@ -289,7 +338,8 @@ public:
         fields(r, record);
     }
 
-    template <typename T> void operator()(std::string_view name, T& field) {
+    template <typename T>
+    void operator()(std::string_view name, T& field) {
         auto it = obj_.find(name);
         if (it == obj_.end()) return;  // keeps the default
         read(*it, field, join(path_, name));
@@ -310,9 +360,10 @@ private:
     }
     void read(const json& j, int& out, const std::string& path) {
         if (!j.is_number_integer()) fail(path, "expected an integer, got " + typeOf(j));
-        if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                   : (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                      j.get<std::int64_t>() > std::numeric_limits<int>::max()))
+        if (j.is_number_unsigned()
+                ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                : (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                   j.get<std::int64_t>() > std::numeric_limits<int>::max()))
             fail(path, "integer out of range");
         out = static_cast<int>(j.get<std::int64_t>());
     }
@@ -328,7 +379,8 @@ private:
         if (!j.is_string()) fail(path, "expected a string, got " + typeOf(j));
         out = j.get<std::string>();
     }
-    template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0> void read(const json& j, E& out, const std::string& path) {
+    template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
+    void read(const json& j, E& out, const std::string& path) {
         if (!j.is_string()) fail(path, "expected the name of a member, got " + typeOf(j));
         const std::string name = j.get<std::string>();
         for (const auto& [n, value] : EnumNames<E>::list)
@@ -340,7 +392,8 @@ private:
         for (const auto& [n, value] : EnumNames<E>::list) names += (names.empty() ? "" : ", ") + std::string(n);
         fail(path, "\"" + name + "\" is not one of " + names);
     }
-    template <typename T> void read(const json& j, std::vector<T>& out, const std::string& path) {
+    template <typename T>
+    void read(const json& j, std::vector<T>& out, const std::string& path) {
         if (!j.is_array()) fail(path, "expected an array, got " + typeOf(j));
         std::vector<T> items;
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -350,7 +403,8 @@ private:
         }
         out = std::move(items);
     }
-    template <typename R> void read(const json& j, std::optional<R>& out, const std::string& path) {
+    template <typename R>
+    void read(const json& j, std::optional<R>& out, const std::string& path) {
         if (j.is_null()) {
             out.reset();
             return;
@@ -361,7 +415,8 @@ private:
             const std::string res = j.get<std::string>();
             const auto file = bn::Paths::content("resources/" + res + ".json");
             std::string text;
-            if (!bn::readWholeFile(file, text)) fail(path, "record asset \"" + res + "\" not found at " + file.string());
+            if (!bn::readWholeFile(file, text))
+                fail(path, "record asset \"" + res + "\" not found at " + file.string());
             json doc;
             if (auto e = bn::parseJson(text, doc)) throw ParseError{file.string() + ": not valid JSON: " + e.text()};
             readRecord(doc, record, file.string(), "");
@@ -370,7 +425,8 @@ private:
         }
         out = std::move(record);
     }
-    template <typename R, std::enable_if_t<std::is_class_v<R>, int> = 0> void read(const json& j, R& out, const std::string& path) {
+    template <typename R, std::enable_if_t<std::is_class_v<R>, int> = 0>
+    void read(const json& j, R& out, const std::string& path) {
         readRecord(j, out, file_, path);
     }
 
@@ -383,7 +439,10 @@ private:
 class Writer {
 public:
     json out = json::object();
-    template <typename T> void operator()(std::string_view name, T& field) { out[std::string(name)] = write(field); }
+    template <typename T>
+    void operator()(std::string_view name, T& field) {
+        out[std::string(name)] = write(field);
+    }
 
 private:
     static json write(bool v) { return v; }
@@ -391,18 +450,24 @@ private:
     static json write(float v) { return v; }
     static json write(double v) { return v; }
     static json write(std::string& v) { return v; }
-    template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0> static json write(E v) {
+    template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
+    static json write(E v) {
         for (const auto& [n, value] : EnumNames<E>::list)
             if (value == v) return std::string(n);
         return nullptr;
     }
-    template <typename T> static json write(std::vector<T>& v) {
+    template <typename T>
+    static json write(std::vector<T>& v) {
         json a = json::array();
         for (auto& x : v) a.push_back(write(x));
         return a;
     }
-    template <typename R> static json write(std::optional<R>& v) { return v ? write(*v) : json(nullptr); }
-    template <typename R, std::enable_if_t<std::is_class_v<R>, int> = 0> static json write(R& r) {
+    template <typename R>
+    static json write(std::optional<R>& v) {
+        return v ? write(*v) : json(nullptr);
+    }
+    template <typename R, std::enable_if_t<std::is_class_v<R>, int> = 0>
+    static json write(R& r) {
         Writer w;
         fields(w, r);
         return w.out;

@@ -15,8 +15,17 @@
 namespace kesto {
 
 enum class AdvertisementProviders {
-    LabCave = 0, AdMob = 1, Ironsource = 2, VendorAds = 3, Chartboost = 4, AppLovin = 5,
-    AdMobBidding = 6, Fyber = 7, Vungle = 8, AdColony = 9, Appodeal = 10
+    LabCave = 0,
+    AdMob = 1,
+    Ironsource = 2,
+    VendorAds = 3,
+    Chartboost = 4,
+    AppLovin = 5,
+    AdMobBidding = 6,
+    Fyber = 7,
+    Vungle = 8,
+    AdColony = 9,
+    Appodeal = 10
 };
 enum class BannerPosition { top = 0, bottom = 1 };
 enum class CMPProvider { None = 0, GoogleUMP = 1, Didomi = 2, Appodeal = 3 };

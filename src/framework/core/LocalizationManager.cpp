@@ -38,7 +38,8 @@ std::string LocalizationManager::parse(std::string_view jsonText, const std::str
     for (std::size_t i = 0; i < items->size(); ++i) {
         const auto& item = (*items)[i];
         auto where = "item " + std::to_string(i);
-        if (!item.is_object() || !item.contains("key") || !item["key"].is_string()) return where + ": \"key\" is missing";
+        if (!item.is_object() || !item.contains("key") || !item["key"].is_string())
+            return where + ": \"key\" is missing";
         std::string key = item["key"].get<std::string>();
         std::string text;
         if (auto base = item.find("base_value"); base != item.end()) {

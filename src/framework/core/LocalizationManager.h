@@ -24,7 +24,9 @@ public:
     bool isReady = false;
     KestoSettings* settings = nullptr;  // designer reference (the boot sets it when it starts the load)
     // Set by code rather than the scene, so not a registered field: a copy keeps it.
-    void onCloned(const bn::Component& src) override { settings = static_cast<const LocalizationManager&>(src).settings; }
+    void onCloned(const bn::Component& src) override {
+        settings = static_cast<const LocalizationManager&>(src).settings;
+    }
 
     LocalizationManager() = default;
 
@@ -37,7 +39,8 @@ public:
     bool IsReady() const { return isReady; }
 
     // Parses a localization document into `out`; an error text (empty on success).
-    static std::string parse(std::string_view jsonText, const std::string& language, std::map<std::string, std::string, std::less<>>& out);
+    static std::string parse(std::string_view jsonText, const std::string& language,
+                             std::map<std::string, std::string, std::less<>>& out);
 
     void awake() override;
     void onDestroy() override;

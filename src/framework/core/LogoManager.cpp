@@ -88,7 +88,8 @@ bn::Routine LogoManager::boot() {
     configurePrefsFile(*s);
 
     auto createManagers = [this, s] {
-        if (const bn::Prefab* pf = KestoPrefab.get(); pf && pf->root) managers_ = bn::Engine::get().instantiate(*pf->root, nullptr);
+        if (const bn::Prefab* pf = KestoPrefab.get(); pf && pf->root)
+            managers_ = bn::Engine::get().instantiate(*pf->root, nullptr);
         else bn::Log::error("Kesto: KestoPrefab is not set on {}", gameObject()->name());
         startLocalization(*s);
     };
@@ -101,7 +102,8 @@ bn::Routine LogoManager::boot() {
         co_await bn::waitRealtime(wait);
     }
 
-    if (bn::Log::verbose()) bn::Log::write(bn::LogLevel::Debug, std::string("DEBUG ACTIVADO = ") + (s->activateLog ? "True" : "False"));
+    if (bn::Log::verbose())
+        bn::Log::write(bn::LogLevel::Debug, std::string("DEBUG ACTIVADO = ") + (s->activateLog ? "True" : "False"));
     bn::Application::setLogEnabled(s->activateLog);
 
     if (!s->splashPanel.empty()) {
@@ -123,7 +125,8 @@ bn::Routine LogoManager::loadSceneAfterUpdateCheck() {
     if (UpdateMananger* um = UpdateMananger::Instance()) {
         auto done = um->CheckUpdates();
         const Future<bool>* f = done.get();
-        co_await bn::waitUntil([f] { return f->state() != FutureState::Pending && f->state() != FutureState::Processing; });
+        co_await bn::waitUntil(
+            [f] { return f->state() != FutureState::Pending && f->state() != FutureState::Processing; });
     }
     if (_yaLanzado) co_return;
     bn::Engine::get().scenes().loadScene(sceneToLoad());
@@ -133,7 +136,6 @@ bn::Routine LogoManager::loadSceneAfterUpdateCheck() {
 }
 
 // ---------------- LogoSceneManager ----------------
-
 
 KestoSettings* LogoSceneManager::settings() {
     if (_settings) return _settings;
@@ -193,7 +195,8 @@ void LogoSceneManager::OnAuthorizationRequestDone(int) {
 }
 
 void LogoSceneManager::TermsOfServiceDialogClosed() {
-    if (const bn::Prefab* pf = ManagersPrefab.get(); pf && pf->root) bn::Engine::get().instantiate(*pf->root, gameObject());
+    if (const bn::Prefab* pf = ManagersPrefab.get(); pf && pf->root)
+        bn::Engine::get().instantiate(*pf->root, gameObject());
     if (KestoSettings* s = settings()) startLocalization(*s);
     invoke("LoadScene", 1.f);
 }

@@ -48,7 +48,8 @@ void MessageManager::PostNotification(std::string_view messageID, MessageSender 
     PostNotification(Message{std::string(messageID), std::move(messageData), std::move(messageSender)});
 }
 
-void MessageManager::Post(std::string_view messageID, MessageSender messageSender, std::optional<MessageData> messageData) {
+void MessageManager::Post(std::string_view messageID, MessageSender messageSender,
+                          std::optional<MessageData> messageData) {
     main().PostNotification(messageID, std::move(messageSender), std::move(messageData));
 }
 

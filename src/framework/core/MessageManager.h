@@ -23,14 +23,19 @@ using MessageData = std::unordered_map<std::string, std::any>;
 class MessageSender {
 public:
     MessageSender() = default;
-    MessageSender(const bn::Object* object) : object_(object ? object->id() : bn::ObjectId{}) {}  // NOLINT: implicit by design
-    template <typename T> MessageSender(const std::shared_ptr<T>& owner) : owned_(owner) {}       // NOLINT
-    MessageSender(std::weak_ptr<const void> owner) : owned_(std::move(owner)) {}                  // NOLINT
+    MessageSender(const bn::Object* object)
+        : object_(object ? object->id() : bn::ObjectId{}) {}  // NOLINT: implicit by design
+    template <typename T>
+    MessageSender(const std::shared_ptr<T>& owner) : owned_(owner) {}             // NOLINT
+    MessageSender(std::weak_ptr<const void> owner) : owned_(std::move(owner)) {}  // NOLINT
 
     // The engine object that posted, or null (none given, destroyed, or not an engine object).
     bn::Object* object() const { return bn::Object::resolve(object_); }
     // The posting engine object as a T, or null when it is gone or of another class.
-    template <typename T> T* as() const { return dynamic_cast<T*>(object()); }
+    template <typename T>
+    T* as() const {
+        return dynamic_cast<T*>(object());
+    }
     // The shared-owned poster, or null.
     std::shared_ptr<const void> lock() const { return owned_.lock(); }
     // True when no poster is reachable any more (or none was given).

@@ -51,8 +51,8 @@ void AndroidNotificationsPlatform::ScheduleNotification(const std::string& ID, d
     platform::LocalNotification n;
     n.title = title;
     n.text = body;
-    n.fireTime = std::chrono::system_clock::now() +
-                 std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+    n.fireTime = std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                                        std::chrono::duration<double>(seconds));
     n.number = 1;
     ScheduledIDs[ID] = service.SendNotification(n, kComebackChannelId);
     if (bn::Application::isDevelopmentBuild())
@@ -91,7 +91,8 @@ void NotificationsManager::start() {
     if (instance_.get() != this) return;
     const int stored = platform::NotificationService::StoredPermission();
     const auto permission = platform::NotificationService::get().UserPermissionToPost();
-    bn::Log::info("KESTO: NotificationsManager prefs_post :: {} // UserPermissionToPost {}", stored, platform::permissionName(permission));
+    bn::Log::info("KESTO: NotificationsManager prefs_post :: {} // UserPermissionToPost {}", stored,
+                  platform::permissionName(permission));
     if (permission == platform::PermissionStatus::NotRequested || stored == -1) startRoutine(requestPermission());
     else if (permission == platform::PermissionStatus::Allowed) Init();
 }
@@ -101,7 +102,8 @@ bn::Routine NotificationsManager::requestPermission() {
     const platform::PermissionRequest* pending = request.get();
     co_await bn::waitUntil([pending] { return pending->Status() != platform::PermissionStatus::RequestPending; });
     const auto result = request->Status();
-    bn::Log::info("Kesto:NotificationsManager RequestNotificationPermission Permission : {}", platform::permissionName(result));
+    bn::Log::info("Kesto:NotificationsManager RequestNotificationPermission Permission : {}",
+                  platform::permissionName(result));
     if (result == platform::PermissionStatus::Allowed) Init();
 }
 
@@ -113,7 +115,8 @@ void NotificationsManager::Init() {
     m->CancelAllNotifications();
     if (!settings || !settings->notificationsSettings) return;
     for (const Notification& n : settings->notificationsSettings->ReminderNotifications)
-        m->ScheduleNotification(n.ID, reminderDelaySeconds(n.Hours), n.Title.empty() ? bn::Application::productName() : n.Title, n.Text);
+        m->ScheduleNotification(n.ID, reminderDelaySeconds(n.Hours),
+                                n.Title.empty() ? bn::Application::productName() : n.Title, n.Text);
 }
 
 BN_REGISTER(GameNotificationsManager) {}

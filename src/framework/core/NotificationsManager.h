@@ -30,7 +30,8 @@ class GameNotificationsManager : public bn::Behaviour {
 public:
     GameNotificationsManager() = default;
     void Initialize() { platform_.Initialize(); }
-    void ScheduleNotification(const std::string& ID, double seconds, const std::string& title, const std::string& body) {
+    void ScheduleNotification(const std::string& ID, double seconds, const std::string& title,
+                              const std::string& body) {
         platform_.ScheduleNotification(ID, seconds, title, body);
     }
     void CancelAllNotifications() { platform_.CancelAllNotifications(); }
@@ -45,7 +46,9 @@ class NotificationsManager : public bn::Behaviour {
 public:
     KestoSettings* settings = nullptr;
     // Set by code rather than the scene, so not a registered field: a copy keeps it.
-    void onCloned(const bn::Component& src) override { settings = static_cast<const NotificationsManager&>(src).settings; }
+    void onCloned(const bn::Component& src) override {
+        settings = static_cast<const NotificationsManager&>(src).settings;
+    }
 
     NotificationsManager() = default;
 

@@ -11,7 +11,6 @@ namespace kesto {
 
 bn::CanvasGroup* UIWidget::CG() { return ui::canvasGroup(*gameObject(), true, true); }
 
-
 bn::GameObject& Popup::container() const {
     bn::GameObject* c = animContainer.get();
     return c ? *c : *gameObject();

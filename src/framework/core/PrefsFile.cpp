@@ -140,7 +140,8 @@ enum class EngineKind { String, Int, Float };
 
 // The table's value for key, else the engine store's value of the requested kind moved into the
 // table (converted by make), else nullptr.
-template <typename Make> const PrefsValue* findOrMigrate(std::string_view key, EngineKind kind, Make make) {
+template <typename Make>
+const PrefsValue* findOrMigrate(std::string_view key, EngineKind kind, Make make) {
     State& s = ensure();
     if (auto it = s.table.find(key); it != s.table.end()) return &it->second;
     if (s.migratedFromEngine.count(key)) return nullptr;  // already taken over (and maybe deleted since)
@@ -161,7 +162,8 @@ void typeError(std::string_view key, const PrefsValue& v, std::string_view wante
     bn::Log::error("Kesto: preference \"{}\" holds a {} value, not a {}", key, prefs::typeName(v), wanted);
 }
 
-template <typename T> std::optional<T> typed(std::string_view key, const PrefsValue* v, std::string_view wanted) {
+template <typename T>
+std::optional<T> typed(std::string_view key, const PrefsValue* v, std::string_view wanted) {
     if (!v) return std::nullopt;
     if (auto* p = std::get_if<T>(v)) return *p;
     typeError(key, *v, wanted);
@@ -188,13 +190,15 @@ const auto fromIntAsLong = [](auto i) { return PrefsValue(static_cast<std::int64
 const auto fromFloat = [](auto f) { return PrefsValue(static_cast<float>(f)); };
 const auto fromFloatAsDecimal = [](auto f) { return PrefsValue(Decimal{static_cast<double>(f)}); };
 
-template <typename F> auto onlyString(F f) {
+template <typename F>
+auto onlyString(F f) {
     return [f](const auto& x) -> PrefsValue {
         if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>) return f(x);
         else return PrefsValue(std::string());
     };
 }
-template <typename F> auto onlyNumber(F f) {
+template <typename F>
+auto onlyNumber(F f) {
     return [f](const auto& x) -> PrefsValue {
         if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>) return PrefsValue(std::string());
         else return f(x);
@@ -267,10 +271,12 @@ bool PrefsFile::GetBool(std::string_view key, bool def) {
     return getValue<bool>(key, EngineKind::Int, onlyNumber(fromIntAsBool), "System.Boolean", def);
 }
 double PrefsFile::GetDecimal(std::string_view key) {
-    return getValue<Decimal>(key, EngineKind::Float, onlyNumber(fromFloatAsDecimal), "System.Decimal", std::nullopt).value;
+    return getValue<Decimal>(key, EngineKind::Float, onlyNumber(fromFloatAsDecimal), "System.Decimal", std::nullopt)
+        .value;
 }
 double PrefsFile::GetDecimal(std::string_view key, double def) {
-    return getValue<Decimal>(key, EngineKind::Float, onlyNumber(fromFloatAsDecimal), "System.Decimal", Decimal{def}).value;
+    return getValue<Decimal>(key, EngineKind::Float, onlyNumber(fromFloatAsDecimal), "System.Decimal", Decimal{def})
+        .value;
 }
 DateTime PrefsFile::GetDateTime(std::string_view key) {
     return dateOf(key, findOrMigrate(key, EngineKind::String, onlyString(fromString))).value_or(DateTime{});
@@ -356,7 +362,9 @@ const std::string& PrefsFile::keyPrefix() { return st().keyPrefix; }
 void PrefsFile::setDeviceIdSource(std::function<std::string()> source) { st().deviceIdSource = std::move(source); }
 void PrefsFile::setDevelopmentFileNames(bool development) { st().developmentNames = development; }
 
-std::string_view PrefsFile::plainFileName(bool development) { return development ? "PlayerPrefs.txt" : "QASettings.ini"; }
+std::string_view PrefsFile::plainFileName(bool development) {
+    return development ? "PlayerPrefs.txt" : "QASettings.ini";
+}
 std::string_view PrefsFile::encryptedFileName(bool development) {
     return development ? "TestPlayerPrefs.txt" : "AdvancedQASettings.ini";
 }

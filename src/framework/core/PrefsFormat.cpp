@@ -2,15 +2,15 @@
 
 #include "framework/core/PrefsFormat.h"
 
+#include <nettle/base64.h>
+#include <nettle/cbc.h>
+#include <nettle/des.h>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <nettle/base64.h>
-#include <nettle/cbc.h>
-#include <nettle/des.h>
 
 #include "engine/core/Log.h"
 
@@ -50,7 +50,8 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-template <typename I> std::optional<I> parseInteger(std::string_view s) {
+template <typename I>
+std::optional<I> parseInteger(std::string_view s) {
     s = trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     I v{};
@@ -59,7 +60,8 @@ template <typename I> std::optional<I> parseInteger(std::string_view s) {
     return v;
 }
 
-template <typename F> std::optional<F> parseFloating(std::string_view s) {
+template <typename F>
+std::optional<F> parseFloating(std::string_view s) {
     s = trim(s);
     if (s == "NaN" || s == "nan") return std::numeric_limits<F>::quiet_NaN();
     if (s == "Infinity" || s == "inf" || s == "\xE2\x88\x9E") return std::numeric_limits<F>::infinity();
@@ -71,7 +73,8 @@ template <typename F> std::optional<F> parseFloating(std::string_view s) {
     return v;
 }
 
-template <typename F> std::string floatingText(F v) {
+template <typename F>
+std::string floatingText(F v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[64];
@@ -132,7 +135,8 @@ std::optional<DateTime> parseDate(std::string_view s) {
     } else {
         return std::nullopt;
     }
-    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 || sec < 0)
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 ||
+        sec < 0)
         return std::nullopt;
     std::int64_t days = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - daysFromCivil(1, 1, 1);
     out.ticks = (days * 86400 + h * 3600 + mi * 60 + sec) * kTicksPerSecond + frac;
@@ -200,7 +204,8 @@ std::string unescape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == ';' || text[i + 1] == ':')) ++i;
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == ';' || text[i + 1] == ':'))
+            ++i;
         out += text[i];
     }
     return out;
@@ -282,7 +287,8 @@ std::string deserialize(std::string_view text, PrefsTable& table) {
         ++index;
         auto fields = split(piece, kFieldSeparator, true);
         if (fields.size() < 3) {
-            addFault("entry " + std::to_string(index) + " has " + std::to_string(fields.size()) + " fields instead of 3");
+            addFault("entry " + std::to_string(index) + " has " + std::to_string(fields.size()) +
+                     " fields instead of 3");
             continue;
         }
         if (fields.size() >= 4)

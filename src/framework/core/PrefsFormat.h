@@ -42,7 +42,8 @@ struct UnsupportedValue {
     bool operator==(const UnsupportedValue&) const = default;
 };
 
-using PrefsValue = std::variant<std::string, std::int32_t, bool, float, std::int64_t, Decimal, DateTime, UnsupportedValue>;
+using PrefsValue =
+    std::variant<std::string, std::int32_t, bool, float, std::int64_t, Decimal, DateTime, UnsupportedValue>;
 using PrefsTable = std::map<std::string, PrefsValue, std::less<>>;
 using DesKey = std::array<std::uint8_t, 8>;
 

@@ -14,19 +14,18 @@ namespace kesto {
 
 const char* UIAnimation::typeName(Type t) {
     switch (t) {
-        case Type::PositionX: return "PositionX";
-        case Type::PositionY: return "PositionY";
-        case Type::ScaleX: return "ScaleX";
-        case Type::ScaleY: return "ScaleY";
-        case Type::RotationZ: return "RotationZ";
-        case Type::Width: return "Width";
-        case Type::Height: return "Height";
-        case Type::Color: return "Color";
-        case Type::Alpha: return "Alpha";
+    case Type::PositionX: return "PositionX";
+    case Type::PositionY: return "PositionY";
+    case Type::ScaleX: return "ScaleX";
+    case Type::ScaleY: return "ScaleY";
+    case Type::RotationZ: return "RotationZ";
+    case Type::Width: return "Width";
+    case Type::Height: return "Height";
+    case Type::Color: return "Color";
+    case Type::Alpha: return "Alpha";
     }
     return "PositionX";
 }
-
 
 float UIAnimation::evaluateCurve(const std::vector<bn::Vec2>& curve, float p) {
     if (curve.empty()) return p;
@@ -44,13 +43,13 @@ float UIAnimation::evaluateCurve(const std::vector<bn::Vec2>& curve, float p) {
 
 float UIAnimation::ease(float p) const {
     switch (style) {
-        case Style::Linear: return p;
-        case Style::EaseIn: return p * p * p;
-        case Style::EaseOut: {
-            float q = 1 - p;
-            return 1 - q * q * q;
-        }
-        case Style::Custom: return evaluateCurve(animationCurve, p);
+    case Style::Linear: return p;
+    case Style::EaseIn: return p * p * p;
+    case Style::EaseOut: {
+        float q = 1 - p;
+        return 1 - q * q * q;
+    }
+    case Style::Custom: return evaluateCurve(animationCurve, p);
     }
     return p;
 }
@@ -59,31 +58,31 @@ bool UIAnimation::bind() {
     bn::GameObject& g = *gameObject();
     const char* missing = nullptr;
     switch (type) {
-        case Type::PositionX:
-        case Type::PositionY:
-        case Type::Width:
-        case Type::Height:
-            rect_ = g.getComponent<bn::RectTransform>();
-            if (!rect_) missing = "RectTransform";
-            break;
-        case Type::Color:
-            graphic_ = g.getComponent<bn::Graphic>();
-            if (!graphic_) missing = "Graphic";
-            break;
-        case Type::Alpha: {
-            bool added = false;
-            canvasGroup_ = ui::canvasGroup(g, true, false, &added);
-            addedCanvasGroup_ = addedCanvasGroup_ || added;
-            if (!canvasGroup_) missing = "CanvasGroup";
-            break;
-        }
-        case Type::ScaleX:
-        case Type::ScaleY:
-        case Type::RotationZ: break;
+    case Type::PositionX:
+    case Type::PositionY:
+    case Type::Width:
+    case Type::Height:
+        rect_ = g.getComponent<bn::RectTransform>();
+        if (!rect_) missing = "RectTransform";
+        break;
+    case Type::Color:
+        graphic_ = g.getComponent<bn::Graphic>();
+        if (!graphic_) missing = "Graphic";
+        break;
+    case Type::Alpha: {
+        bool added = false;
+        canvasGroup_ = ui::canvasGroup(g, true, false, &added);
+        addedCanvasGroup_ = addedCanvasGroup_ || added;
+        if (!canvasGroup_) missing = "CanvasGroup";
+        break;
+    }
+    case Type::ScaleX:
+    case Type::ScaleY:
+    case Type::RotationZ: break;
     }
     if (missing) {
-        bn::Log::error("[UIAnimation] Cannot play {} animation on GameObject {}: There is no {} component.", typeName(type),
-                       g.name(), missing);
+        bn::Log::error("[UIAnimation] Cannot play {} animation on GameObject {}: There is no {} component.",
+                       typeName(type), g.name(), missing);
         return false;
     }
     return true;
@@ -92,15 +91,15 @@ bool UIAnimation::bind() {
 float UIAnimation::currentValue() const {
     bn::Transform* t = transform();
     switch (type) {
-        case Type::PositionX: return rect_ ? rect_->anchoredPosition.x : 0.f;
-        case Type::PositionY: return rect_ ? rect_->anchoredPosition.y : 0.f;
-        case Type::Width: return rect_ ? rect_->sizeDelta.x : 0.f;
-        case Type::Height: return rect_ ? rect_->sizeDelta.y : 0.f;
-        case Type::ScaleX: return t->localScale().x;
-        case Type::ScaleY: return t->localScale().y;
-        case Type::RotationZ: return t->localEulerAngles().z;
-        case Type::Alpha: return canvasGroup_ ? canvasGroup_->alpha : 1.f;
-        case Type::Color: return 0;
+    case Type::PositionX: return rect_ ? rect_->anchoredPosition.x : 0.f;
+    case Type::PositionY: return rect_ ? rect_->anchoredPosition.y : 0.f;
+    case Type::Width: return rect_ ? rect_->sizeDelta.x : 0.f;
+    case Type::Height: return rect_ ? rect_->sizeDelta.y : 0.f;
+    case Type::ScaleX: return t->localScale().x;
+    case Type::ScaleY: return t->localScale().y;
+    case Type::RotationZ: return t->localEulerAngles().z;
+    case Type::Alpha: return canvasGroup_ ? canvasGroup_->alpha : 1.f;
+    case Type::Color: return 0;
     }
     return 0;
 }
@@ -113,40 +112,41 @@ void UIAnimation::apply(float t) {
     const float v = fromValue + (toValue - fromValue) * t;
     bn::Transform* tr = transform();
     switch (type) {
-        case Type::PositionX:
-            if (rect_) rect_->anchoredPosition.x = v;
-            return;
-        case Type::PositionY:
-            if (rect_) rect_->anchoredPosition.y = v;
-            return;
-        case Type::Width:
-            if (rect_) rect_->sizeDelta.x = v;
-            return;
-        case Type::Height:
-            if (rect_) rect_->sizeDelta.y = v;
-            return;
-        case Type::ScaleX:
-        case Type::ScaleY: {
-            bn::Vec3 s = tr->localScale();
-            (type == Type::ScaleX ? s.x : s.y) = v;
-            tr->setLocalScale(s);
-            return;
-        }
-        case Type::RotationZ: {
-            bn::Vec3 e = tr->localEulerAngles();
-            e.z = v;
-            tr->setLocalEulerAngles(e);
-            return;
-        }
-        case Type::Color:
-            if (graphic_)
-                graphic_->color = bn::Color{fromColor.r + (toColor.r - fromColor.r) * t, fromColor.g + (toColor.g - fromColor.g) * t,
-                                            fromColor.b + (toColor.b - fromColor.b) * t, fromColor.a + (toColor.a - fromColor.a) * t};
-            return;
-        case Type::Alpha:
-            if (bn::CanvasGroup* cg = canvasGroup_.get()) cg->alpha = v;
-            else setAlpha(*gameObject(), v);
-            return;
+    case Type::PositionX:
+        if (rect_) rect_->anchoredPosition.x = v;
+        return;
+    case Type::PositionY:
+        if (rect_) rect_->anchoredPosition.y = v;
+        return;
+    case Type::Width:
+        if (rect_) rect_->sizeDelta.x = v;
+        return;
+    case Type::Height:
+        if (rect_) rect_->sizeDelta.y = v;
+        return;
+    case Type::ScaleX:
+    case Type::ScaleY: {
+        bn::Vec3 s = tr->localScale();
+        (type == Type::ScaleX ? s.x : s.y) = v;
+        tr->setLocalScale(s);
+        return;
+    }
+    case Type::RotationZ: {
+        bn::Vec3 e = tr->localEulerAngles();
+        e.z = v;
+        tr->setLocalEulerAngles(e);
+        return;
+    }
+    case Type::Color:
+        if (graphic_)
+            graphic_->color =
+                bn::Color{fromColor.r + (toColor.r - fromColor.r) * t, fromColor.g + (toColor.g - fromColor.g) * t,
+                          fromColor.b + (toColor.b - fromColor.b) * t, fromColor.a + (toColor.a - fromColor.a) * t};
+        return;
+    case Type::Alpha:
+        if (bn::CanvasGroup* cg = canvasGroup_.get()) cg->alpha = v;
+        else setAlpha(*gameObject(), v);
+        return;
     }
 }
 
@@ -242,9 +242,13 @@ UIAnimation* UIAnimation::setup(bn::GameObject& g, Type t, float d, const float*
     return a;
 }
 
-#define KESTO_UIANIM_FACTORY(Name)                                                                              \
-    UIAnimation* UIAnimation::Name(bn::GameObject& g, float to, float d) { return setup(g, Type::Name, d, nullptr, to); } \
-    UIAnimation* UIAnimation::Name(bn::GameObject& g, float from, float to, float d) { return setup(g, Type::Name, d, &from, to); }
+#define KESTO_UIANIM_FACTORY(Name)                                                     \
+    UIAnimation* UIAnimation::Name(bn::GameObject& g, float to, float d) {             \
+        return setup(g, Type::Name, d, nullptr, to);                                   \
+    }                                                                                  \
+    UIAnimation* UIAnimation::Name(bn::GameObject& g, float from, float to, float d) { \
+        return setup(g, Type::Name, d, &from, to);                                     \
+    }
 KESTO_UIANIM_FACTORY(PositionX)
 KESTO_UIANIM_FACTORY(PositionY)
 KESTO_UIANIM_FACTORY(ScaleX)
@@ -306,7 +310,8 @@ void UIAnimation::DestroyAllAnimations(bn::GameObject& object) {
 
 BN_REGISTER(UIAnimation) {
     c.field("id", &UIAnimation::id);
-    c.enumField("type", &UIAnimation::type, {"PositionX", "PositionY", "ScaleX", "ScaleY", "RotationZ", "Width", "Height", "Color", "Alpha"});
+    c.enumField("type", &UIAnimation::type,
+                {"PositionX", "PositionY", "ScaleX", "ScaleY", "RotationZ", "Width", "Height", "Color", "Alpha"});
     c.enumField("loopType", &UIAnimation::loopType, {"None", "Repeat", "Reverse"});
     c.enumField("style", &UIAnimation::style, {"Linear", "EaseIn", "EaseOut", "Custom"});
     c.field("duration", &UIAnimation::duration);

@@ -20,7 +20,17 @@ namespace kesto {
 class UIAnimation : public bn::Behaviour {
     BN_COMPONENT(UIAnimation, bn::Behaviour)
 public:
-    enum class Type { PositionX = 0, PositionY = 1, ScaleX = 2, ScaleY = 3, RotationZ = 4, Width = 5, Height = 6, Color = 7, Alpha = 8 };
+    enum class Type {
+        PositionX = 0,
+        PositionY = 1,
+        ScaleX = 2,
+        ScaleY = 3,
+        RotationZ = 4,
+        Width = 5,
+        Height = 6,
+        Color = 7,
+        Alpha = 8
+    };
     enum class Style { Linear = 0, EaseIn = 1, EaseOut = 2, Custom = 3 };
     enum class LoopType { None = 0, Repeat = 1, Reverse = 2 };
     static const char* typeName(Type t);
@@ -46,13 +56,18 @@ public:
     bool isDestroyed = false;
     std::function<void(bn::GameObject*)> OnAnimationFinished;
     // Set by code rather than the scene, so not a registered field: a copy keeps it.
-    void onCloned(const bn::Component& src) override { OnAnimationFinished = static_cast<const UIAnimation&>(src).OnAnimationFinished; }
+    void onCloned(const bn::Component& src) override {
+        OnAnimationFinished = static_cast<const UIAnimation&>(src).OnAnimationFinished;
+    }
 
     UIAnimation() = default;
 
     // Starts the animation; false when its element lacks the part it animates (logged).
     bool Play();
-    void Stop() { isPlaying = false; delayLeft_ = -1; }
+    void Stop() {
+        isPlaying = false;
+        delayLeft_ = -1;
+    }
     bool IsPlaying() const { return isPlaying; }
     // The eased fraction for p in [0, 1].
     float ease(float p) const;

@@ -26,7 +26,8 @@ bool setSizeDelta(bn::GameObject& go, bn::Vec2 v);
 std::optional<float> alpha(bn::GameObject& go);
 bool setAlpha(bn::GameObject& go, float a);
 // The object's canvas group, else a new one with raycast blocking as given; `added` tells which.
-bn::CanvasGroup* canvasGroup(bn::GameObject& go, bool addIfMissing, bool blocksRaycastsWhenAdded, bool* added = nullptr);
+bn::CanvasGroup* canvasGroup(bn::GameObject& go, bool addIfMissing, bool blocksRaycastsWhenAdded,
+                             bool* added = nullptr);
 
 // Puts a sprite (content reference "<sheet>/<frame>") into the Image of `go`.
 bool setImageSprite(bn::GameObject& go, const std::string& spriteRef, bool preserveAspect);

@@ -4,12 +4,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "framework/core/LogoManager.h"
 #include "framework/core/MessageIds.h"
 #include "framework/core/UiBridge.h"
@@ -24,7 +24,6 @@ KestoSettings* bootSettingsFor(const bn::GameObject& go) {
 // ---------------- UIBlock ----------------
 
 bn::Ref<UIBlock> UIBlock::instance_;
-
 
 void UIBlock::awake() {
     if (UIBlock* cur = instance_.get(); cur && cur != this) {
@@ -162,8 +161,8 @@ void SafeArea::ApplySafeArea(bn::Rect r) {
             rt->sizeDelta = {0, 0};
             rt->anchoredPosition = {0, 0};
         }
-    bn::Log::info("New safe area applied to {}: x={}, y={}, w={}, h={} on full extents w={}, h={}", gameObject()->name(), r.x, r.y,
-                  r.w, r.h, static_cast<int>(sw), static_cast<int>(sh));
+    bn::Log::info("New safe area applied to {}: x={}, y={}, w={}, h={} on full extents w={}, h={}",
+                  gameObject()->name(), r.x, r.y, r.w, r.h, static_cast<int>(sw), static_cast<int>(sh));
 }
 
 // ---------------- PauseMusic ----------------
@@ -171,12 +170,15 @@ void SafeArea::ApplySafeArea(bn::Rect r) {
 void PauseMusic::awake() { source_ = gameObject()->getComponent<bn::AudioSource>(); }
 
 void PauseMusic::onEnable() {
-    MessageManager::main().AddObserver(MessageIds::AdvertisementManagerPauseMusic, MessageObserver(this, &PauseMusic::OnPauseMusic));
-    MessageManager::main().AddObserver(MessageIds::AdvertisementManagerUnpauseMusic, MessageObserver(this, &PauseMusic::OnUnpauseMusic));
+    MessageManager::main().AddObserver(MessageIds::AdvertisementManagerPauseMusic,
+                                       MessageObserver(this, &PauseMusic::OnPauseMusic));
+    MessageManager::main().AddObserver(MessageIds::AdvertisementManagerUnpauseMusic,
+                                       MessageObserver(this, &PauseMusic::OnUnpauseMusic));
 }
 
 void PauseMusic::onDisable() {
-    MessageManager::main().RemoveObserver(MessageIds::AdvertisementManagerPauseMusic, MessageObserver(this, &PauseMusic::OnPauseMusic));
+    MessageManager::main().RemoveObserver(MessageIds::AdvertisementManagerPauseMusic,
+                                          MessageObserver(this, &PauseMusic::OnPauseMusic));
     MessageManager::main().RemoveObserver(MessageIds::AdvertisementManagerUnpauseMusic,
                                           MessageObserver(this, &PauseMusic::OnUnpauseMusic));
 }

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "framework/core/KestoSettings.h"

@@ -75,10 +75,12 @@ bn::Routine UpdateMananger::immediateUpdate() {
 }
 
 void UpdateMananger::showCustomDialog() {
-    const bn::Prefab* pf = settings && !settings->updateDialog.empty() ? bn::Assets::load<bn::Prefab>(settings->updateDialog) : nullptr;
+    const bn::Prefab* pf =
+        settings && !settings->updateDialog.empty() ? bn::Assets::load<bn::Prefab>(settings->updateDialog) : nullptr;
     if (!pf || !pf->root) {
         // Without a dialog nothing could ever release the boot: end the check instead.
-        bn::Log::error("Kesto: update dialog \"{}\" not loaded; continuing without it", settings ? settings->updateDialog : "");
+        bn::Log::error("Kesto: update dialog \"{}\" not loaded; continuing without it",
+                       settings ? settings->updateDialog : "");
         _isUpdateChecked = true;
         return;
     }
@@ -108,7 +110,8 @@ void UpdateMananger::showCustomDialog() {
             ui::addClickListener(*b, [self] {
                 UpdateMananger* m = self.get();
                 if (!m || !m->settings) return;
-                bn::Application::openURL(m->settings->isAmazonStore ? m->settings->updateAmazonURL : m->settings->updateGooglePlayURL);
+                bn::Application::openURL(m->settings->isAmazonStore ? m->settings->updateAmazonURL
+                                                                    : m->settings->updateGooglePlayURL);
             });
         }
     }

@@ -16,8 +16,6 @@
 
 namespace kesto {
 
-
-
 class UpdateMananger : public bn::Behaviour {
     BN_COMPONENT(UpdateMananger, bn::Behaviour)
 public:

@@ -44,15 +44,17 @@ void BonusRateManager::start() {
 const RateSettings* BonusRateManager::ownRecord(const KestoSettings& s) const {
     if (!s.bonusRateSettings) return nullptr;
     const BonusRateSettings& b = *s.bonusRateSettings;
-    common_ = RateSettings{b.rateGooglePlayURL, b.rateIOSURL, b.rateAmazonURL, b.isAmazonStore, b.debugTriggerInMinutes,
-                           b.useInstalledDate, b.afterInstalledDays, b.usePlayTime, b.afterMinutesPlayed, b.intervalMinutes,
-                           b.fromLevel, b.useNumLaunches, b.afterNumLaunches, b.launchAtStartup, b.showRateLogs, b.rateDialog,
+    common_ = RateSettings{b.rateGooglePlayURL,     b.rateIOSURL,       b.rateAmazonURL,      b.isAmazonStore,
+                           b.debugTriggerInMinutes, b.useInstalledDate, b.afterInstalledDays, b.usePlayTime,
+                           b.afterMinutesPlayed,    b.intervalMinutes,  b.fromLevel,          b.useNumLaunches,
+                           b.afterNumLaunches,      b.launchAtStartup,  b.showRateLogs,       b.rateDialog,
                            b.activateCrosspromo};
     return &common_;
 }
 
 bool BonusRateManager::useStars() const {
-    return settings && settings->bonusRateSettings ? settings->bonusRateSettings->useStars : BonusRateSettings{}.useStars;
+    return settings && settings->bonusRateSettings ? settings->bonusRateSettings->useStars
+                                                   : BonusRateSettings{}.useStars;
 }
 
 bool BonusRateManager::TryToShowRate(int currentLevel, RateCallback callback) {
@@ -75,12 +77,14 @@ bool BonusRateManager::IsOpened() {
 }
 
 void BonusRateManager::ObserveBonus(const void* owner, std::function<void()> action) {
-    MessageManager::main().AddObserver(BonusRateSucessMessageID,
-                                       MessageObserver(owner, kBonusObserver, [action = std::move(action)](const Message&) { action(); }));
+    MessageManager::main().AddObserver(
+        BonusRateSucessMessageID,
+        MessageObserver(owner, kBonusObserver, [action = std::move(action)](const Message&) { action(); }));
 }
 
 void BonusRateManager::StopObservingBonus(const void* owner) {
-    MessageManager::main().RemoveObserver(BonusRateSucessMessageID, MessageObserver(owner, kBonusObserver, [](const Message&) {}));
+    MessageManager::main().RemoveObserver(BonusRateSucessMessageID,
+                                          MessageObserver(owner, kBonusObserver, [](const Message&) {}));
 }
 
 int BonusRateManager::GetShownTimes() {
@@ -121,7 +125,9 @@ void BonusRateManager::wireButton(bn::GameObject& b) {
         onPress(b, [](RatePromptManager& m) { m.rateEvent(); });
         onPress(b, [](RatePromptManager& m) { m.closeDialog(); });
     } else if (b.compareTag("DISLIKERATE")) {
-        onPress(b, [](RatePromptManager& m) { PrefsFile::SetInt("BonusRateManager::dismissTimes", m.GetDismissTimes() + 1); });
+        onPress(b, [](RatePromptManager& m) {
+            PrefsFile::SetInt("BonusRateManager::dismissTimes", m.GetDismissTimes() + 1);
+        });
         onPress(b, [](RatePromptManager& m) { m.closeDialog(); });
     } else if (b.compareTag("CLOSERATE")) {
         onPress(b, [self](RatePromptManager& m) { self(m).closeEvent(); });
@@ -138,7 +144,8 @@ void BonusRateManager::wireButton(bn::GameObject& b) {
 
 void BonusRateManager::closeEvent() {
     PrefsFile::SetInt("BonusRateManager::closeTimes", RatePromptManager::GetCloseTimes() + 1);
-    if (::BonusRatePopup* p = bonusRatePopup.get(); p && p->isStarsScreenOpened()) postRateEvent("Bonus_Rate_Closed_From_StarsPage");
+    if (::BonusRatePopup* p = bonusRatePopup.get(); p && p->isStarsScreenOpened())
+        postRateEvent("Bonus_Rate_Closed_From_StarsPage");
 }
 
 void BonusRateManager::yesEvent() {
@@ -219,8 +226,8 @@ BN_REGISTER(BonusRateManager) {
 
 void BonusRatePopup::awake() {
     if (kesto::BonusRateManager* m = kesto::BonusRateManager::Instance()) m->bonusRatePopup = this;
-    for (auto* s : {&_okKoRateScreen, &_starRateScreen, &_rateOpenerScreen, &_sendFeedbackScreen, &_alreadyReceivedBonusScreen,
-                    &_rateOpenerPostBonusScreen})
+    for (auto* s : {&_okKoRateScreen, &_starRateScreen, &_rateOpenerScreen, &_sendFeedbackScreen,
+                    &_alreadyReceivedBonusScreen, &_rateOpenerPostBonusScreen})
         if (bn::GameObject* g = s->get()) g->setActive(false);
 }
 
@@ -237,7 +244,8 @@ BN_REGISTER(BonusRatePopup) {
     c.field("_alreadyReceivedBonusScreen", &P::_alreadyReceivedBonusScreen);
     c.field("_rateOpenerPostBonusScreen", &P::_rateOpenerPostBonusScreen);
     c.method("showStarRateScreen", &P::showStarRateScreen).method("showOkKoRateScreen", &P::showOkKoRateScreen);
-    c.method("showRateOpenerScreen", &P::showRateOpenerScreen).method("showSendFeedbackScreen", &P::showSendFeedbackScreen);
+    c.method("showRateOpenerScreen", &P::showRateOpenerScreen)
+        .method("showSendFeedbackScreen", &P::showSendFeedbackScreen);
     c.method("showAlreadyReceivedBonusScreen", &P::showAlreadyReceivedBonusScreen);
     c.method("showRateOpenerPostBonusScreen", &P::showRateOpenerPostBonusScreen);
 }

@@ -113,7 +113,8 @@ void RatePopup::changeScreen(bn::GameObject* next) { kesto::switchScreen(_curren
 
 BN_REGISTER(RatePopup) {
     c.field("_okKoRateScreen", &RatePopup::_okKoRateScreen).field("_RateScreen", &RatePopup::_RateScreen);
-    c.field("_rateOpenerScreen", &RatePopup::_rateOpenerScreen).field("_sendFeedbackScreen", &RatePopup::_sendFeedbackScreen);
+    c.field("_rateOpenerScreen", &RatePopup::_rateOpenerScreen)
+        .field("_sendFeedbackScreen", &RatePopup::_sendFeedbackScreen);
     c.method("showRateScreen", &RatePopup::showRateScreen).method("showOkKoRateScreen", &RatePopup::showOkKoRateScreen);
     c.method("showRateOpenerScreen", &RatePopup::showRateOpenerScreen);
     c.method("showSendFeedbackScreen", &RatePopup::showSendFeedbackScreen);

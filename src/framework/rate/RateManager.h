@@ -63,7 +63,9 @@ protected:
     const char* keyPrefix() const override { return "RateManager"; }
     const char* logPrefix() const override { return "RateManager >> "; }
     bool loadSwitch(const KestoSettings& s) const override { return s.LoadRateManager; }
-    const RateSettings* ownRecord(const KestoSettings& s) const override { return s.rateSettings ? &*s.rateSettings : nullptr; }
+    const RateSettings* ownRecord(const KestoSettings& s) const override {
+        return s.rateSettings ? &*s.rateSettings : nullptr;
+    }
     bool oldPlayer() const override { return _isOldRAte; }
     void wireButton(bn::GameObject& button) override;
     void showFirstScreen() override;

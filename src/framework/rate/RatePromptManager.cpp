@@ -34,7 +34,8 @@ bool isOldRatedPlayer() { return PrefsFile::HasKey("RateManager::isOldRated"); }
 bool isPreV2RatePlayer() {
     const int a = PrefsFile::GetInt("RateManager::isOldStandardRate", -1);
     if (a != -1) {
-        bn::Log::info("-- RATE COMPR>> isPreV2Rate >> {} // isOldRated {}", boolText(a == 1), boolText(isOldRatedPlayer()));
+        bn::Log::info("-- RATE COMPR>> isPreV2Rate >> {} // isOldRated {}", boolText(a == 1),
+                      boolText(isOldRatedPlayer()));
         return a == 1;
     }
     const int v = PrefsFile::GetInt("RateManager::rateVersion", 0);
@@ -43,9 +44,10 @@ bool isPreV2RatePlayer() {
     const bool old = v <= 2 && (o >= 2 || n >= 2);
     if (old && PrefsFile::HasKey("RateManager::rated")) PrefsFile::SetInt("RateManager::isOldRated", 1);
     PrefsFile::SetInt("RateManager::isOldStandardRate", old ? 1 : 0);
-    bn::Log::info("-- RATE COMPR>> isoldRATED >> {} // prefsOldRate {} // _isoldRated {} // rateVersion {} // "
-                  "oldKestoNumAppLaunch {} // currentAppLaunch {}",
-                  old ? "TRUE" : "FALSE", a, boolText(isOldRatedPlayer()), v, o, n);
+    bn::Log::info(
+        "-- RATE COMPR>> isoldRATED >> {} // prefsOldRate {} // _isoldRated {} // rateVersion {} // "
+        "oldKestoNumAppLaunch {} // currentAppLaunch {}",
+        old ? "TRUE" : "FALSE", a, boolText(isOldRatedPlayer()), v, o, n);
     return old;
 }
 
@@ -115,7 +117,8 @@ bool RatePromptManager::startCommon() {
     numAppLaunch = KestoManager::GetNumAppLaunch();
     // The store's own schemes named by the settings may be opened besides the standard ones.
     for (const std::string& scheme : settings->allowedUrlSchemes)
-        if (!bn::Application::allowUrlScheme(scheme)) bn::Log::error("Kesto: allowedUrlSchemes: \"{}\" is not a URL scheme", scheme);
+        if (!bn::Application::allowUrlScheme(scheme))
+            bn::Log::error("Kesto: allowedUrlSchemes: \"{}\" is not a URL scheme", scheme);
     return true;
 }
 
@@ -169,8 +172,8 @@ bool RatePromptManager::makeDecision(int currentLevel) {
         ok = false;
     }
     if (bn::Application::isDevelopmentBuild()) {
-        const bool timed = s.debugTriggerInMinutes > 0 &&
-                           bn::Time::realtimeSinceStartup() / kSecondsPerMinute > static_cast<float>(s.debugTriggerInMinutes);
+        const bool timed = s.debugTriggerInMinutes > 0 && bn::Time::realtimeSinceStartup() / kSecondsPerMinute >
+                                                              static_cast<float>(s.debugTriggerInMinutes);
         // A development device profile may ask for the prompts on every request ("rate.force").
         const bool forced = platform::DeviceProfile::current().get<bool>("rate.force", false);
         if (timed || forced) {
@@ -190,7 +193,8 @@ bool RatePromptManager::launchForm() {
     const bn::Prefab* pf = s.rateDialog.empty() ? nullptr : bn::Assets::load<bn::Prefab>(s.rateDialog, err);
     if (!pf || !pf->root) {
         // Nothing could close a dialog that never appeared: stay closed and count nothing.
-        bn::Log::error("Kesto:> {} dialog \"{}\" not loaded: {}", keyPrefix(), s.rateDialog, err.empty() ? "no dialog set" : err);
+        bn::Log::error("Kesto:> {} dialog \"{}\" not loaded: {}", keyPrefix(), s.rateDialog,
+                       err.empty() ? "no dialog set" : err);
         return false;
     }
     isOpened = true;
@@ -302,8 +306,9 @@ void RatePromptManager::gotoStore() {
 }
 
 std::string RatePromptManager::feedbackMailURL() const {
-    const std::string subject = MyEscapeURL(fmt::format("★ {} ★ (Version: {} - {}) FeedbackRate Mail", bn::Application::productName(),
-                                                        bn::Application::version(), bn::Application::systemLanguage()));
+    const std::string subject =
+        MyEscapeURL(fmt::format("★ {} ★ (Version: {} - {}) FeedbackRate Mail", bn::Application::productName(),
+                                bn::Application::version(), bn::Application::systemLanguage()));
     const std::string body = MyEscapeURL(std::string(kFeedbackRuleLength, '-') + "\n");
     const std::string address = settings ? settings->supportEmail : KestoSettings{}.supportEmail;
     return "mailto:" + address + "?subject=" + subject + "&body=" + body;

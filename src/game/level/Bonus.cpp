@@ -40,24 +40,22 @@ BonusReward Bonus::contact(bn::GameObject* pickup) {
     }
     const bn::Vec3 p = pickup->transform()->position();
     switch (reward) {
-        case BonusReward::Tien: ninja->AnTien(p); break;
-        case BonusReward::TienTo: ninja->AnTienTo(p); break;
-        case BonusReward::BV: ninja->AnBV(); break;
-        case BonusReward::Mau: ninja->AnMau(p); break;
-        case BonusReward::DM: ninja->AnDM(p); break;
-        case BonusReward::Scroll:
-            if (counted(*pickup)) return BonusReward::None;
-            ScrollCounter.push_back(pickup);
-            ninja->AnScroll(p);
-            break;
-        case BonusReward::None: break;
+    case BonusReward::Tien: ninja->AnTien(p); break;
+    case BonusReward::TienTo: ninja->AnTienTo(p); break;
+    case BonusReward::BV: ninja->AnBV(); break;
+    case BonusReward::Mau: ninja->AnMau(p); break;
+    case BonusReward::DM: ninja->AnDM(p); break;
+    case BonusReward::Scroll:
+        if (counted(*pickup)) return BonusReward::None;
+        ScrollCounter.push_back(pickup);
+        ninja->AnScroll(p);
+        break;
+    case BonusReward::None: break;
     }
     bn::destroy(pickup);
     return reward;
 }
 
-BN_REGISTER(Bonus) {
-    c.field("mainScript", &Bonus::mainScript).field("ScrollCounter", &Bonus::ScrollCounter);
-}
+BN_REGISTER(Bonus) { c.field("mainScript", &Bonus::mainScript).field("ScrollCounter", &Bonus::ScrollCounter); }
 
 }  // namespace game

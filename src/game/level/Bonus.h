@@ -23,8 +23,8 @@ struct BonusRule {
 
 // Tested in this order; any other tag gives nothing.
 inline constexpr BonusRule kBonusRules[] = {
-    {"Money", BonusReward::Tien},  {"TienTo", BonusReward::TienTo}, {"BV", BonusReward::BV},
-    {"Soul", BonusReward::Mau},    {"DM", BonusReward::DM},         {"Scroll", BonusReward::Scroll},
+    {"Money", BonusReward::Tien}, {"TienTo", BonusReward::TienTo}, {"BV", BonusReward::BV},
+    {"Soul", BonusReward::Mau},   {"DM", BonusReward::DM},         {"Scroll", BonusReward::Scroll},
 };
 
 BonusReward bonusRewardFor(std::string_view tag);
@@ -32,7 +32,7 @@ BonusReward bonusRewardFor(std::string_view tag);
 class Bonus : public bn::Behaviour {
     BN_COMPONENT(Bonus, bn::Behaviour)
 public:
-    bn::Ref<NinjaMovementScript> mainScript;           // the player controller (else found up the hierarchy)
+    bn::Ref<NinjaMovementScript> mainScript;             // the player controller (else found up the hierarchy)
     std::vector<bn::Ref<bn::GameObject>> ScrollCounter;  // scrolls already counted
 
     void awake() override;

@@ -51,8 +51,6 @@ BN_REGISTER(KillZone) {
     c.field("MyMeshrenderer", &KillZone::MyMeshrenderer).field("NinjaScript", &KillZone::NinjaScript);
 }
 
-BN_REGISTER(Finish) {
-    c.field("mainEventLogScript", &Finish::mainEventLogScript).field("tg", &Finish::tg);
-}
+BN_REGISTER(Finish) { c.field("mainEventLogScript", &Finish::mainEventLogScript).field("tg", &Finish::tg); }
 
 }  // namespace game

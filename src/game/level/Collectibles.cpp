@@ -29,7 +29,10 @@ BN_REGISTER(NinjaCollectible) {
         .field("SoulParticles", &NinjaCollectible::SoulParticles);
 }
 BN_REGISTER(Life) {
-    c.field("Life1", &Life::Life1).field("Life2", &Life::Life2).field("Life3", &Life::Life3).method("LifeDown", &Life::LifeDown);
+    c.field("Life1", &Life::Life1)
+        .field("Life2", &Life::Life2)
+        .field("Life3", &Life::Life3)
+        .method("LifeDown", &Life::LifeDown);
 }
 
 }  // namespace game

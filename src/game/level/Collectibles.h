@@ -16,9 +16,9 @@ namespace game {
 class NinjaCollectible : public bn::Behaviour {
     BN_COMPONENT(NinjaCollectible, bn::Behaviour)
 public:
-    bool collected = false;                       // once
-    bn::Ref<bn::GameObject> SoulSprites;          // hidden at the touch
-    bn::Ref<bn::ParticleSystem> SoulParticles;    // bursts at the touch
+    bool collected = false;                     // once
+    bn::Ref<bn::GameObject> SoulSprites;        // hidden at the touch
+    bn::Ref<bn::ParticleSystem> SoulParticles;  // bursts at the touch
 
     static constexpr int kBurst = 10;
     static constexpr float kLinger = 1.0f;

@@ -52,7 +52,6 @@ void VongBaoVe::fixedUpdate() {
 // ---------------------------------------------------------------------------------------------
 // Effects
 
-
 EffectController* EffectController::find() {
     bn::GameObject* g = bn::findWithTag("Effect");
     return g ? g->getComponent<EffectController>() : nullptr;

@@ -47,9 +47,8 @@ public:
     EffectController() = default;
 
     // ---- particle systems (scene settings) ----
-    bn::Ref<bn::ParticleSystem> MauFiteu, MauXanh, DatDa, TienVang, DMparticle, TiaLua, ManhGo, ManhSu,
-        KhoiTuyet, LightParticle, HoiSinhParticle, AnMauParticle, ManhThungGo, BoomNoParticle, BulletSmoke,
-        FiGParticle;
+    bn::Ref<bn::ParticleSystem> MauFiteu, MauXanh, DatDa, TienVang, DMparticle, TiaLua, ManhGo, ManhSu, KhoiTuyet,
+        LightParticle, HoiSinhParticle, AnMauParticle, ManhThungGo, BoomNoParticle, BulletSmoke, FiGParticle;
     // ---- clip lists (a uniformly drawn member is played) ----
     std::vector<ClipRef> MauFiteuClips, CritClips, MauXanhClips, DatDaClips, TiaLuaClips, ManhGoClips, ManhSuClips,
         KhoiTuyetClips, TienVangClips;

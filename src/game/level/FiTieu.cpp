@@ -15,7 +15,6 @@ using bn::GameObject;
 using bn::Vec2;
 using bn::Vec3;
 
-
 void FiTieu::onEnable() {
     timeToLife = bn::Time::time() + maxLifeTime;
     if (initialised_) return;
@@ -41,9 +40,9 @@ bool FiTieu::strike(GameObject* hit, Vec2 point) {
         void (EffectController::*effect)(Vec2);
     };
     static constexpr Row kRows[] = {
-        {"Enemy", &EffectController::ToeMau}, {"Metal", &EffectController::ToeLua},
-        {"Wood", &EffectController::ToeGo},   {"ThungGo", nullptr},
-        {"Su", &EffectController::ToeSu},     {"Trap", &EffectController::ToeLua},
+        {"Enemy", &EffectController::ToeMau},   {"Metal", &EffectController::ToeLua},
+        {"Wood", &EffectController::ToeGo},     {"ThungGo", nullptr},
+        {"Su", &EffectController::ToeSu},       {"Trap", &EffectController::ToeLua},
         {"Ong", &EffectController::ToeMauXanh},
     };
     for (const Row& row : kRows) {

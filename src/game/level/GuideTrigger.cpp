@@ -23,7 +23,6 @@ void setActive(const bn::Ref<bn::GameObject>& r, bool on) {
 }
 }  // namespace
 
-
 bn::Button* GuideTrigger::button() const {
     bn::GameObject* b = mainBtn.get();
     return b ? b->getComponent<bn::Button>() : nullptr;

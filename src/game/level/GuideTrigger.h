@@ -30,7 +30,7 @@ public:
     GuideTrigger() = default;
 
     // ---- scene settings ----
-    std::string G;                                // preference key of this lesson (0 not done, 1 done)
+    std::string G;                                 // preference key of this lesson (0 not done, 1 done)
     std::vector<bn::Ref<bn::GameObject>> ShowObj;  // shown when the lesson starts (missing entries skipped)
     std::vector<bn::Ref<bn::GameObject>> HideObj;  // hidden when it ends (missing entries skipped)
     bn::Ref<bn::GameObject> pauseButton;
@@ -39,10 +39,10 @@ public:
     std::string mainAction;           // input action of the taught control ("jump", "right", ...)
 
     // ---- state ----
-    bool action = false;      // started
-    bool imdone = false;      // finished
-    bool canresume = false;   // timeFreeze has passed
-    double timeToResume = 0;  // real time from which a press resumes
+    bool action = false;             // started
+    bool imdone = false;             // finished
+    bool canresume = false;          // timeFreeze has passed
+    double timeToResume = 0;         // real time from which a press resumes
     std::uint32_t buttonAction = 0;  // id of the click handler added to mainBtn's button (0: none)
     std::uint32_t touchAction = 0;   // id of the press handler added to mainBtn's touch area (0: none)
 
@@ -65,9 +65,9 @@ private:
     void removeClickHandler();
 
     bool resumePending_ = false;
-    double resumeDue_ = 0;               // real time of the automatic resume
-    bn::Ref<bn::Button> clickButton_;    // the button that holds buttonAction
-    bn::Ref<TouchArea> touchArea_;       // the touch area that holds touchAction
+    double resumeDue_ = 0;             // real time of the automatic resume
+    bn::Ref<bn::Button> clickButton_;  // the button that holds buttonAction
+    bn::Ref<TouchArea> touchArea_;     // the touch area that holds touchAction
 };
 
 }  // namespace game

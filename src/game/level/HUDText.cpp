@@ -96,7 +96,9 @@ BN_REGISTER(HUDTextChild) {
 }
 
 BN_REGISTER(HUDText) {
-    c.field("coinColor", &HUDText::coinColor).field("dmColor", &HUDText::dmColor).field("critColor", &HUDText::critColor);
+    c.field("coinColor", &HUDText::coinColor)
+        .field("dmColor", &HUDText::dmColor)
+        .field("critColor", &HUDText::critColor);
     c.field("coinHUD", &HUDText::coinHUD).field("c", &HUDText::c);
     c.method("ShowHudPos", &HUDText::ShowHudPos).method("ShowCoinHud", &HUDText::ShowCoinHud);
     c.method("ShowDMHud", &HUDText::ShowDMHud);

@@ -17,7 +17,8 @@ std::vector<std::string> numbered(const char* stem) {
 
 LevelCatalogue::LevelCatalogue()
     : Chapter1(numbered("Truc")), Chapter2(numbered("Rung")), Chapter3(numbered("Nui")), FinalBoss{"Boss1", "Tuyet1"} {
-    for (const auto* ch : {&Chapter1, &Chapter2, &Chapter3, &FinalBoss}) all_.insert(all_.end(), ch->begin(), ch->end());
+    for (const auto* ch : {&Chapter1, &Chapter2, &Chapter3, &FinalBoss})
+        all_.insert(all_.end(), ch->begin(), ch->end());
 }
 
 const LevelCatalogue& LevelCatalogue::get() {

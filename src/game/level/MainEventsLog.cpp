@@ -19,7 +19,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ads/AdCreator.h"
-#include "game/menus/MenuCommon.h"
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "game/level/CameraFollowTarget.h"
@@ -27,6 +26,7 @@
 #include "game/level/LevelCatalogue.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/SkillTables.h"
+#include "game/menus/MenuCommon.h"
 
 namespace game {
 
@@ -351,7 +351,8 @@ void MainEventsLog::Trans2CoolDownFill(float t) {
 
 void MainEventsLog::stopDials() {
     isDashFill = isFiFill = isTransFill = isTrans2Fill = false;
-    for (bn::Image* i : {DashCoolDown.get(), FiCoolDown.get(), TransCoolDown.get(), Trans2CoolDown.get()}) setFill(i, 0);
+    for (bn::Image* i : {DashCoolDown.get(), FiCoolDown.get(), TransCoolDown.get(), Trans2CoolDown.get()})
+        setFill(i, 0);
 }
 
 void MainEventsLog::UpdateValue1(float v) { setFill(DashCoolDown.get(), v); }
@@ -640,7 +641,9 @@ void MainEventsLog::FinishBoard() {
     if (currentLevel != "Truc1") invoke("ShowInterstitital", 0.5f);
 }
 
-void MainEventsLog::ShowInterstitital() { kesto::AdvertisementManager::ShowInterstitial(0, {}, kesto::InterstitialKind::Any); }
+void MainEventsLog::ShowInterstitital() {
+    kesto::AdvertisementManager::ShowInterstitial(0, {}, kesto::InterstitialKind::Any);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Scene transitions
@@ -921,21 +924,26 @@ BN_REGISTER(MainEventsLog) {
     c.field("minDM", &M::minDM).field("maxDM", &M::maxDM);
     c.field("checkCoin", &M::checkCoin).field("checkDm", &M::checkDm).field("lvBoss", &M::lvBoss);
     c.field("AudioSource_themeMusic", &M::AudioSource_themeMusic).field("AudioSource_Death", &M::AudioSource_Death);
-    c.field("AudioSource_Jump_ManSound", &M::AudioSource_Jump_ManSound).field("AudioSource_Event", &M::AudioSource_Event);
-    c.field("AudioSource_FootStep", &M::AudioSource_FootStep).field("AudioSource_EnemiesGback", &M::AudioSource_EnemiesGback);
+    c.field("AudioSource_Jump_ManSound", &M::AudioSource_Jump_ManSound)
+        .field("AudioSource_Event", &M::AudioSource_Event);
+    c.field("AudioSource_FootStep", &M::AudioSource_FootStep)
+        .field("AudioSource_EnemiesGback", &M::AudioSource_EnemiesGback);
     c.field("AudioSource_Checkpoint", &M::AudioSource_Checkpoint).field("AudioSource_DashOk", &M::AudioSource_DashOk);
     c.field("AudioSource_Ting", &M::AudioSource_Ting).field("AudioSource_SetGiat", &M::AudioSource_SetGiat);
     c.field("AudioSource_SetFuego", &M::AudioSource_SetFuego).field("AudioSource_EnemyXien", &M::AudioSource_EnemyXien);
-    c.field("AudioSource_EnemyChem", &M::AudioSource_EnemyChem).field("AudioSource_EnemyDeath", &M::AudioSource_EnemyDeath);
+    c.field("AudioSource_EnemyChem", &M::AudioSource_EnemyChem)
+        .field("AudioSource_EnemyDeath", &M::AudioSource_EnemyDeath);
     c.field("AudioSource_baygau2", &M::AudioSource_baygau2).field("AudioSource_Click", &M::AudioSource_Click);
     c.field("themeMusicClip", &M::themeMusicClip);
     c.field("AudioClip_Death", &M::AudioClip_Death).field("AudioClip_DeathKillZone", &M::AudioClip_DeathKillZone);
     c.field("AudioClip_DeathDoc", &M::AudioClip_DeathDoc).field("AudioClip_DeathChay", &M::AudioClip_DeathChay);
     c.field("AudioClip_Jump", &M::AudioClip_Jump).field("AudioClip_DashOk", &M::AudioClip_DashOk);
     c.field("AudioClip_Checkpoint", &M::AudioClip_Checkpoint);
-    c.field("AudioClip_EnemyXienkg", &M::AudioClip_EnemyXienkg).field("AudioClip_EnemyXienkk", &M::AudioClip_EnemyXienkk);
+    c.field("AudioClip_EnemyXienkg", &M::AudioClip_EnemyXienkg)
+        .field("AudioClip_EnemyXienkk", &M::AudioClip_EnemyXienkk);
     c.field("AudioClip_EnemyChem", &M::AudioClip_EnemyChem).field("AudioClip_EnemyChemK", &M::AudioClip_EnemyChemK);
-    c.field("AudioClip_EnemyDeath", &M::AudioClip_EnemyDeath).field("AudioClip_EnemiesGback_clip", &M::AudioClip_EnemiesGback_clip);
+    c.field("AudioClip_EnemyDeath", &M::AudioClip_EnemyDeath)
+        .field("AudioClip_EnemiesGback_clip", &M::AudioClip_EnemiesGback_clip);
     c.field("AudioClip_FootStep", &M::AudioClip_FootStep);
     c.field("AudioClip_DinhBayGau", &M::AudioClip_DinhBayGau).field("AudioClip_DinhBayLong", &M::AudioClip_DinhBayLong);
     c.field("AudioClip_Set", &M::AudioClip_Set).field("AudioFuego_Set", &M::AudioFuego_Set);
@@ -956,7 +964,9 @@ BN_REGISTER(MainEventsLog) {
     c.method("BienHinh", &M::BienHinh).method("RemoveControl", &M::RemoveControl).method("GetControl", &M::GetControl);
     c.method("Finish", &M::Finish);
     c.method("EnemyXienKG", &M::EnemyXienKG).method("EnemyXienKK", &M::EnemyXienKK);
-    c.method("EnemyChem", &M::EnemyChem).method("EnemyChemK", &M::EnemyChemK).method("EnemiesGoBack1", &M::EnemiesGoBack1);
+    c.method("EnemyChem", &M::EnemyChem)
+        .method("EnemyChemK", &M::EnemyChemK)
+        .method("EnemiesGoBack1", &M::EnemiesGoBack1);
     c.method("CritHUD", &M::CritHUD).method("SetGiat", &M::SetGiat).method("SetFuego", &M::SetFuego);
     c.method("Pause", &M::Pause).method("Resume", &M::Resume).method("Setting", &M::Setting);
     c.method("Restart", &M::Restart).method("RestartNoAd2", &M::RestartNoAd2).method("BackToMain", &M::BackToMain);

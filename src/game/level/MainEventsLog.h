@@ -239,7 +239,8 @@ private:
     void setText(bn::Text* t, const std::string& s);
     void showMusic(bool on);
     void showControls(bool on);
-    void showTrans2(bool on);    // the disguised ninja's transform button and its dial  // the play canvas and the world-space touch controls  // the music text and the button face
+    void showTrans2(bool on);  // the disguised ninja's transform button and its dial  // the play canvas and the
+                               // world-space touch controls  // the music text and the button face
     void setFill(bn::Image* i, float f);
     void stopDials();
     void leaveTo(const std::string& scene, bool adFirst);
@@ -253,7 +254,7 @@ private:
     int startCoin_ = 0, startDm_ = 0;     // the saves' totals when the level began
     float finishCount_ = -1;              // seconds into the finish board's count-up; < 0: idle
     void showFinishCount();
-    bool videoPending_ = false;           // a revive video was started and has not rewarded yet
+    bool videoPending_ = false;  // a revive video was started and has not rewarded yet
 };
 
 // The full-screen fade overlay on the BlackScene object; its animation reports the end of the fade.

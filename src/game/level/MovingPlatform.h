@@ -13,8 +13,8 @@ class MovingPlatform : public bn::Behaviour {
     BN_COMPONENT(MovingPlatform, bn::Behaviour)
 public:
     // ---- scene settings ----
-    float speed = 1;                        // units per second
-    bn::Ref<bn::GameObject> MovePosition;   // marker at the far end
+    float speed = 1;                       // units per second
+    bn::Ref<bn::GameObject> MovePosition;  // marker at the far end
 
     // ---- state ----
     bn::Vec3 StartPosition;  // own position when created

@@ -10,15 +10,15 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/CameraFollowTarget.h"
 #include "game/level/Disguises.h"
 #include "game/level/FiTieu.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/physics/Rigidbody2D.h"
 
 namespace game {
 
@@ -40,7 +40,6 @@ constexpr float kDeathShield = 5.0f;
 constexpr float kOutOfSight = 70.0f;
 constexpr float kWallLeanCos = 0.21900666f;
 constexpr float kWallLeanSin = 0.97572339f;
-
 
 // The on-screen controls a key or pad press stands for (scene paths).
 constexpr const char* kPlayCanvasPath = "PlayCanvas";
@@ -98,7 +97,8 @@ public:
 private:
     void call(const char* op, const bn::Arg& a = {}) { obj_->sendMessage(op, a); }
 
-    template <typename T> T number(const char* name, T def) const {
+    template <typename T>
+    T number(const char* name, T def) const {
         for (auto& c : obj_->components()) {
             if (c->destroyed()) continue;
             const bn::FieldInfo* f = c->classInfo() ? c->classInfo()->findField(name) : nullptr;
@@ -112,10 +112,10 @@ private:
             }
             void* at = f->address(*c);
             switch (f->kind) {
-                case bn::FieldKind::Bool: return static_cast<T>(*static_cast<bool*>(at));
-                case bn::FieldKind::Int: return static_cast<T>(*static_cast<int*>(at));
-                case bn::FieldKind::Float: return static_cast<T>(*static_cast<float*>(at));
-                default: break;
+            case bn::FieldKind::Bool: return static_cast<T>(*static_cast<bool*>(at));
+            case bn::FieldKind::Int: return static_cast<T>(*static_cast<int*>(at));
+            case bn::FieldKind::Float: return static_cast<T>(*static_cast<float*>(at));
+            default: break;
             }
         }
         return def;
@@ -153,7 +153,6 @@ void NinjaPlatformRoot::fixedUpdate() { update(); }
 
 // ---------------------------------------------------------------------------------------------
 // Construction: runtime state is not copied from a template.
-
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers
@@ -233,7 +232,8 @@ void NinjaMovementScript::start() {
         bn::destroy(s);
     }
     if (GameObject* c = engine.find("CameraStartPosition")) {
-        if (GameObject* camRoot = engine.find("CameraROOT")) camRoot->transform()->setPosition(c->transform()->position());
+        if (GameObject* camRoot = engine.find("CameraROOT"))
+            camRoot->transform()->setPosition(c->transform()->position());
         bn::destroy(c);
     }
     LevelLink lvl{MainEventsLog_script.get()};
@@ -527,45 +527,45 @@ void NinjaMovementScript::contactBegin(GameObject* other, const Vec2* normals, i
     for (int i = 0; i < count; ++i) {
         const Vec2 n = normals[i];
         switch (classifyNormal(n)) {
-            case ContactNormalKind::Ceiling:
-                JumpForceCount = 0;
-                contactAboveHead = true;
-                break;
-            case ContactNormalKind::Ground: {
-                const bool listed = std::find(GroundedToObjectsList.begin(), GroundedToObjectsList.end(),
-                                              bn::Ref<GameObject>(other)) != GroundedToObjectsList.end();
-                if (!listed) {
-                    DJ_available = false;
-                    GroundedToObjectsList.emplace_back(other);
-                    rootTo(other);
-                    IsGrounded = true;
-                    j2 = 2;
-                    press(n * -300.f, points ? &points[i] : nullptr);
-                    if (WallTouch) {
-                        setWallGripRate(0);
-                        FixStateTimer = 0;
-                    }
+        case ContactNormalKind::Ceiling:
+            JumpForceCount = 0;
+            contactAboveHead = true;
+            break;
+        case ContactNormalKind::Ground: {
+            const bool listed = std::find(GroundedToObjectsList.begin(), GroundedToObjectsList.end(),
+                                          bn::Ref<GameObject>(other)) != GroundedToObjectsList.end();
+            if (!listed) {
+                DJ_available = false;
+                GroundedToObjectsList.emplace_back(other);
+                rootTo(other);
+                IsGrounded = true;
+                j2 = 2;
+                press(n * -300.f, points ? &points[i] : nullptr);
+                if (WallTouch) {
+                    setWallGripRate(0);
+                    FixStateTimer = 0;
                 }
-                break;
             }
-            case ContactNormalKind::Wall: {
-                if (!(velocity().y < 0 && !IsGrounded)) break;
-                setVelocity({0, 0});
-                const bool listed = std::find(WalledToObjectsList.begin(), WalledToObjectsList.end(),
-                                              bn::Ref<GameObject>(other)) != WalledToObjectsList.end();
-                if (!listed) {
-                    DJ_available = false;
-                    WalledToObjectsList.emplace_back(other);
-                    rootTo(other);
-                    WallTouch = true;
-                    if (!dashing) {
-                        if (n.x > 0) faceRight();
-                        else faceLeft();
-                    }
-                    setWallGripRate(static_cast<float>(WallGripEmissionRate));
+            break;
+        }
+        case ContactNormalKind::Wall: {
+            if (!(velocity().y < 0 && !IsGrounded)) break;
+            setVelocity({0, 0});
+            const bool listed = std::find(WalledToObjectsList.begin(), WalledToObjectsList.end(),
+                                          bn::Ref<GameObject>(other)) != WalledToObjectsList.end();
+            if (!listed) {
+                DJ_available = false;
+                WalledToObjectsList.emplace_back(other);
+                rootTo(other);
+                WallTouch = true;
+                if (!dashing) {
+                    if (n.x > 0) faceRight();
+                    else faceLeft();
                 }
-                break;
+                setWallGripRate(static_cast<float>(WallGripEmissionRate));
             }
+            break;
+        }
         }
     }
 }
@@ -588,8 +588,8 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
             hasGround |= k == ContactNormalKind::Ground;
             hasWall |= k == ContactNormalKind::Wall;
         }
-        const bool onGroundList = std::find(GroundedToObjectsList.begin(), GroundedToObjectsList.end(), ref) !=
-                                  GroundedToObjectsList.end();
+        const bool onGroundList =
+            std::find(GroundedToObjectsList.begin(), GroundedToObjectsList.end(), ref) != GroundedToObjectsList.end();
         const bool onWallList =
             std::find(WalledToObjectsList.begin(), WalledToObjectsList.end(), ref) != WalledToObjectsList.end();
         if (onGroundList && !hasGround) {
@@ -694,27 +694,27 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
         for (int i = 0; i < count; ++i) {
             const Vec2 n = normals[i];
             switch (classifyNormal(n)) {
-                case ContactNormalKind::Ceiling: JumpForceCount = 0; break;
-                case ContactNormalKind::Ground:
+            case ContactNormalKind::Ceiling: JumpForceCount = 0; break;
+            case ContactNormalKind::Ground:
+                FixStateTimer = 0;
+                DJ_available = false;
+                GroundedToObjectsList.push_back(ref);
+                IsGrounded = true;
+                break;
+            case ContactNormalKind::Wall:
+                if (velocity().y < 0) {
                     FixStateTimer = 0;
                     DJ_available = false;
-                    GroundedToObjectsList.push_back(ref);
-                    IsGrounded = true;
-                    break;
-                case ContactNormalKind::Wall:
-                    if (velocity().y < 0) {
-                        FixStateTimer = 0;
-                        DJ_available = false;
-                        WalledToObjectsList.push_back(ref);
-                        WallTouch = true;
-                        rootTo(other);
-                        if (!dashing) {
-                            if (n.x > 0) faceRight();
-                            else faceLeft();
-                        }
-                        setWallGripRate(static_cast<float>(WallGripEmissionRate));
+                    WalledToObjectsList.push_back(ref);
+                    WallTouch = true;
+                    rootTo(other);
+                    if (!dashing) {
+                        if (n.x > 0) faceRight();
+                        else faceLeft();
                     }
-                    break;
+                    setWallGripRate(static_cast<float>(WallGripEmissionRate));
+                }
+                break;
             }
         }
     }

@@ -73,7 +73,7 @@ public:
     bn::Ref<bn::GameObject> AudioSource_Fi;
     bn::Ref<bn::GameObject> AudioSource_Dash;
     bn::Ref<bn::GameObject> AudioSource_Wall;
-    bn::Ref<bn::GameObject> effectController;  // object carrying the effects component (operations by name)
+    bn::Ref<bn::GameObject> effectController;      // object carrying the effects component (operations by name)
     bn::Ref<bn::GameObject> MainEventsLog_script;  // the level controller's object ("MainEventLog")
 
     // ---- found at start ----

@@ -152,7 +152,9 @@ struct Builder {
             out.errors[missingTileError] += " (and " + std::to_string(missingTiles - 1) + " more cells with no tile)";
     }
 
-    void error(const std::string& where, const std::string& what) { out.errors.push_back(file + ": " + where + ": " + what); }
+    void error(const std::string& where, const std::string& what) {
+        out.errors.push_back(file + ": " + where + ": " + what);
+    }
 
     bn::Vec2 toWorld(float px, float py) const { return {px / ppu, (mapHeightPx - py) / ppu}; }
 
@@ -262,8 +264,11 @@ struct Builder {
                 const float px = cx - (std::cos(r) * 0.5f - std::sin(r) * 0.5f);
                 const float py = cy - (std::sin(r) * 0.5f + std::cos(r) * 0.5f);
                 if (!info->sprite.empty()) {
-                    json comp{{"class", "SpriteRenderer"}, {"sprite", info->sprite}, {"flipX", o.flipX},
-                              {"flipY", o.flipY}, {"sortingLayer", "Default"}};
+                    json comp{{"class", "SpriteRenderer"},
+                              {"sprite", info->sprite},
+                              {"flipX", o.flipX},
+                              {"flipY", o.flipY},
+                              {"sortingLayer", "Default"}};
                     node["children"].push_back({{"name", "t_" + std::to_string(col) + "_" + std::to_string(row)},
                                                 {"position", {px, py, 0}},
                                                 {"rotation", o.rotation},
@@ -338,7 +343,8 @@ struct Builder {
             const int id = o.value("id", 0);
             const std::string path = objectPaths[id];
             const std::string name = path.substr(path.rfind('/') + 1);
-            const std::string where = "object \"" + o.value("name", std::string()) + "\" (id " + std::to_string(id) + ")";
+            const std::string where =
+                "object \"" + o.value("name", std::string()) + "\" (id " + std::to_string(id) + ")";
             Props props = readProps(o);
             std::string cls = objectClass(o);
             if (auto pf = propString(props, "prefab"); !pf.empty()) cls = pf;
@@ -410,9 +416,12 @@ struct Builder {
                 // Terrain drawn as shapes (slopes): welded into the chains of its surface, in cell units.
                 std::vector<bn::Vec2> pts;
                 if (isPoly) {
-                    for (auto& p : o["polygon"]) pts.push_back({(x + p.value("x", 0.f)) / tileW, (y + p.value("y", 0.f)) / tileH});
+                    for (auto& p : o["polygon"])
+                        pts.push_back({(x + p.value("x", 0.f)) / tileW, (y + p.value("y", 0.f)) / tileH});
                 } else {
-                    pts = {{x / tileW, y / tileH}, {(x + w) / tileW, y / tileH}, {(x + w) / tileW, (y + h) / tileH},
+                    pts = {{x / tileW, y / tileH},
+                           {(x + w) / tileW, y / tileH},
+                           {(x + w) / tileW, (y + h) / tileH},
                            {x / tileW, (y + h) / tileH}};
                 }
                 if (pts.size() < 3) {
@@ -482,7 +491,8 @@ struct Builder {
                 if (layer.contains("layers")) layers(layer["layers"], node, prefix + lname + "/");
                 parent["children"].push_back(std::move(node));
             }
-            if (!layer.value("visible", true) && !parent["children"].empty()) parent["children"].back()["active"] = false;
+            if (!layer.value("visible", true) && !parent["children"].empty())
+                parent["children"].back()["active"] = false;
         }
     }
 
@@ -513,11 +523,11 @@ struct Builder {
                 sizes.push_back(loop.size());
             }
             if (loops.empty()) continue;
-            node["children"].push_back({{"name", "Collider_" + surface},
-                                        {"tag", surface},
-                                        {"components", json::array({json{{"class", "ChainCollider2D"},
-                                                                         {"points", pts},
-                                                                         {"loopSizes", sizes}}})}});
+            node["children"].push_back(
+                {{"name", "Collider_" + surface},
+                 {"tag", surface},
+                 {"components",
+                  json::array({json{{"class", "ChainCollider2D"}, {"points", pts}, {"loopSizes", sizes}}})}});
         }
         out.root["children"].push_back(std::move(node));
     }
@@ -583,7 +593,8 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
         b.out.errors.push_back(relPath + ": not a Tiled map");
         return b.out;
     }
-    if (doc.value("orientation", std::string("orthogonal")) != "orthogonal") b.error("map", "only orthogonal maps are supported");
+    if (doc.value("orientation", std::string("orthogonal")) != "orthogonal")
+        b.error("map", "only orthogonal maps are supported");
     if (doc.value("infinite", false)) b.error("map", "infinite maps are not supported");
     b.out.width = doc.value("width", 0);
     b.out.height = doc.value("height", 0);
@@ -591,7 +602,8 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     Props mp = readProps(doc);
     b.mapProps = mp;
     b.ppu = static_cast<float>(tw);
-    if (auto it = mp.find("pixelsPerUnit"); it != mp.end() && it->second.value.is_number()) b.ppu = it->second.value.get<float>();
+    if (auto it = mp.find("pixelsPerUnit"); it != mp.end() && it->second.value.is_number())
+        b.ppu = it->second.value.get<float>();
     if (b.ppu <= 0) b.ppu = 64;
     b.out.pixelsPerUnit = b.ppu;
     b.mapHeightPx = static_cast<float>(b.out.height * th);

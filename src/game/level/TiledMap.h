@@ -42,10 +42,10 @@ namespace game {
 
 // The map turned into scene object descriptions (the engine's scene-object JSON), before building.
 struct TiledMapBuild {
-    nlohmann::json root;                // one OBJECT description: "Map" with a child per layer
-    std::vector<std::string> errors;    // "file: where: what"
+    nlohmann::json root;              // one OBJECT description: "Map" with a child per layer
+    std::vector<std::string> errors;  // "file: where: what"
     float pixelsPerUnit = 64;
-    int width = 0, height = 0;          // in tiles
+    int width = 0, height = 0;  // in tiles
 };
 
 // Reads `relPath` (relative to the content root) and describes its objects. Never throws.

@@ -172,11 +172,11 @@ void CameraTouchControl::update() {
         const bn::Touch& t = bn::Input::getTouch(i);
         if (bn::UI::consumesTouch(t.fingerId)) continue;  // the UI took this touch
         switch (t.phase) {
-            case bn::TouchPhase::Began: press(t.position, i); break;
-            case bn::TouchPhase::Ended: release(t.position, i); break;
-            case bn::TouchPhase::Moved:
-            case bn::TouchPhase::Stationary: hold(t.position, i, cameraMoved); break;
-            case bn::TouchPhase::Canceled: break;
+        case bn::TouchPhase::Began: press(t.position, i); break;
+        case bn::TouchPhase::Ended: release(t.position, i); break;
+        case bn::TouchPhase::Moved:
+        case bn::TouchPhase::Stationary: hold(t.position, i, cameraMoved); break;
+        case bn::TouchPhase::Canceled: break;
         }
     }
 }
@@ -389,7 +389,9 @@ BN_REGISTER(TouchCornerAnchor) {
 }
 
 BN_REGISTER(PlayerDash) {
-    c.field("DGhost", &PlayerDash::DGhost).field("playerScript", &PlayerDash::playerScript).field("anim", &PlayerDash::anim);
+    c.field("DGhost", &PlayerDash::DGhost)
+        .field("playerScript", &PlayerDash::playerScript)
+        .field("anim", &PlayerDash::anim);
     c.method("ShowGhost", &PlayerDash::ShowGhost).method("Step", &PlayerDash::Step);
 }
 

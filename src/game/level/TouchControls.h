@@ -168,6 +168,7 @@ class Touch_BTN_Play : public TouchMenuButton {
     BN_COMPONENT(Touch_BTN_Play, TouchMenuButton)
 public:
     Touch_BTN_Play() { staysArmed_ = true; }
+
 protected:
     void act() override;
 };
@@ -175,6 +176,7 @@ class Touch_BTN_Next : public TouchMenuButton {
     BN_COMPONENT(Touch_BTN_Next, TouchMenuButton)
 public:
     std::string nextLevel;
+
 protected:
     void act() override;
 };

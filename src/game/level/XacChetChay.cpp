@@ -13,7 +13,6 @@ namespace game {
 using bn::Vec2;
 using bn::Vec3;
 
-
 void XacChetChay::awake() {
     const Vec3 p = transform()->position();
     startPos = {p.x, p.y};

@@ -30,7 +30,8 @@ void send(const bn::Ref<bn::GameObject>& r, std::string_view msg, const bn::Arg&
 int chapterScrolls(const std::string& prefix) {
     if (!PlayerPrefs::hasKey(prefix + "1")) return 0;
     int sum = 0;
-    for (int i = MainSlideLevels::kLevels; i >= 1; --i) sum += PlayerPrefs::getInt(prefix + std::to_string(i) + "Scroll", 0);
+    for (int i = MainSlideLevels::kLevels; i >= 1; --i)
+        sum += PlayerPrefs::getInt(prefix + std::to_string(i) + "Scroll", 0);
     return sum;
 }
 
@@ -207,7 +208,8 @@ void LevelButton::FocusEnter() {
             const std::string& n = gameObject()->name();
             const std::string digits = n.substr(page->bigLevelName.size());
             int idx = 1;
-            if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            if (!digits.empty() &&
+                std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
                 idx = std::stoi(digits);
             page->SlideTo(idx);
             return;
@@ -286,12 +288,15 @@ BN_REGISTER(LevelButton) {
 BN_REGISTER(PlayButton) {
     c.field("ScrollX3", &PlayButton::ScrollX3).field("Loadding", &PlayButton::Loadding);
     c.field("preTrans", &PlayButton::preTrans).field("lvname", &PlayButton::lvname);
-    c.method("LevelSellected", &PlayButton::LevelSellected).method("PlayLevelSellected", &PlayButton::PlayLevelSellected);
+    c.method("LevelSellected", &PlayButton::LevelSellected)
+        .method("PlayLevelSellected", &PlayButton::PlayLevelSellected);
     c.method("LevelNotUnlock", &PlayButton::LevelNotUnlock);
 }
 
 BN_REGISTER(ScrollNumb) {
-    c.field("scroll1", &ScrollNumb::scroll1).field("scroll2", &ScrollNumb::scroll2).field("scroll3", &ScrollNumb::scroll3);
+    c.field("scroll1", &ScrollNumb::scroll1)
+        .field("scroll2", &ScrollNumb::scroll2)
+        .field("scroll3", &ScrollNumb::scroll3);
     c.field("colorBright", &ScrollNumb::colorBright).field("colorGray", &ScrollNumb::colorGray);
     c.method("ShowStar", &ScrollNumb::ShowStar);
 }

@@ -172,10 +172,13 @@ void LivesManager::regenerationCheck() {
         const auto overdue = static_cast<std::int64_t>(std::trunc(static_cast<float>(std::fabs(d))));
         const std::int64_t interval = static_cast<std::int64_t>(kRegenerationSeconds);
         // Grants beyond the missing lives would each stop at the maximum: leave them out.
-        const std::int64_t grants = std::min<std::int64_t>(overdue / interval + 1, getMaxNumberOfLives() - currentLives);
+        const std::int64_t grants =
+            std::min<std::int64_t>(overdue / interval + 1, getMaxNumberOfLives() - currentLives);
         for (std::int64_t k = 0; k < grants; ++k) refillOneLife();
         const std::int64_t r = overdue % interval;
-        if (r >= 1) storeTimestamp(ID_REGENERATION_TIMESTAMP, regenerationTimestamp, timeText(now + kRegenerationSeconds - static_cast<double>(r)));
+        if (r >= 1)
+            storeTimestamp(ID_REGENERATION_TIMESTAMP, regenerationTimestamp,
+                           timeText(now + kRegenerationSeconds - static_cast<double>(r)));
     }
     if (currentLives >= getMaxNumberOfLives()) {
         cancelInvoke(kRegenerationCheck);
@@ -252,7 +255,8 @@ void LivesManager::getExtraLifeSlot() {
 
 void LivesManager::reset() {
     // Only the lives' own keys: the rest of the store is the player's progress.
-    for (const char* k : {ID_CURRENT_LIVES, ID_REGENERATION_TIMESTAMP, ID_UNLIMITED_TIMESTAMP, ID_EXTRA_LIVE_SLOTS, ID_FIRST_TIME})
+    for (const char* k :
+         {ID_CURRENT_LIVES, ID_REGENERATION_TIMESTAMP, ID_UNLIMITED_TIMESTAMP, ID_EXTRA_LIVE_SLOTS, ID_FIRST_TIME})
         PlayerPrefs::deleteKey(k);
     PlayerPrefs::save();
     cancelInvoke();

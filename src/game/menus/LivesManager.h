@@ -97,9 +97,9 @@ class LivesPanel : public bn::Behaviour {
 public:
     bn::Ref<LivesManager> lives;
     bn::Ref<mainlv> main;
-    int refillCoins = 100;   // coins for a full stock
-    int slotGems = 20;       // gems for one extra slot
-    int unlimitedGems = 5;   // gems for the unlimited period
+    int refillCoins = 100;  // coins for a full stock
+    int slotGems = 20;      // gems for one extra slot
+    int unlimitedGems = 5;  // gems for the unlimited period
 
     void UseLife();
     void RefillLives();

@@ -60,7 +60,8 @@ void mainlv::awake() {
     activeGift = true;
     giftPending_ = false;
     // The star prompt with its gift waits for levels played and never comes with the other one.
-    if (!kesto::RateManager::TryToShowRate(0)) kesto::BonusRateManager::TryToShowRate(PlayerPrefs::getInt("ContadorNiveles", 0));
+    if (!kesto::RateManager::TryToShowRate(0))
+        kesto::BonusRateManager::TryToShowRate(PlayerPrefs::getInt("ContadorNiveles", 0));
     // Back from a level: straight to the map, on that level's page.
     if (hasMapRequest()) ShowMap();
 }
@@ -260,7 +261,9 @@ BN_REGISTER(mainlv) {
     c.method("lvLoad", &M::lvLoad).method("ClickLevelSellect", &M::ClickLevelSellect);
     c.method("ClickLevelSellectFalse", &M::ClickLevelSellectFalse).method("ClickPlayButton", &M::ClickPlayButton);
     c.method("ClickNomal", &M::ClickNomal).method("ClickBuy", &M::ClickBuy).method("ClickWin", &M::ClickWin);
-    c.method("ShowRewardAd", &M::ShowRewardAd).method("ShowComplete", &M::ShowComplete).method("BonusRateGift", &M::BonusRateGift);
+    c.method("ShowRewardAd", &M::ShowRewardAd)
+        .method("ShowComplete", &M::ShowComplete)
+        .method("BonusRateGift", &M::BonusRateGift);
     c.method("RateOK", &M::RateOK).method("RateNo", &M::RateNo).method("RateLater", &M::RateLater);
     c.method("Policy", &M::Policy).method("MusicOnOff", &M::MusicOnOff).method("QuitGame", &M::QuitGame);
     c.method("ShowMap", &M::ShowMap).method("ShowMainMenu", &M::ShowMainMenu);

@@ -51,7 +51,9 @@ void RateLater::released() {
 
 BN_REGISTER(QuitRateButton) {
     using B = QuitRateButton;
-    c.field("ColorON", &B::ColorON).field("ColorOFF", &B::ColorOFF).field("ButtonEnabledSprite", &B::ButtonEnabledSprite);
+    c.field("ColorON", &B::ColorON)
+        .field("ColorOFF", &B::ColorOFF)
+        .field("ButtonEnabledSprite", &B::ButtonEnabledSprite);
     c.field("click", &B::click).field("tg", &B::tg);
     c.method("OnPress_IE", &B::OnPress_IE).method("OnRelease_IE", &B::OnRelease_IE);
 }

@@ -39,8 +39,9 @@ void ShopCanvas::onEnable() {
 }
 
 void ShopCanvas::start() {
-    slide_ = bn::Tween::value(this, static_cast<float>(beginvalue), 0.0f, kSlideSeconds, [this](float x) { SlideLevel(x); })
-                 .setEase(bn::Ease::OutQuad);
+    slide_ = bn::Tween::value(this, static_cast<float>(beginvalue), 0.0f, kSlideSeconds, [this](float x) {
+                 SlideLevel(x);
+             }).setEase(bn::Ease::OutQuad);
 }
 
 void ShopCanvas::onDestroy() { slide_.cancel(); }
@@ -136,23 +137,23 @@ void ChoiseBtn::ItemSellected(const std::string& iName, int iPrice, ItemScript* 
 void ChoiseBtn::ClickOk() {
     mainlv* m = main.get();
     switch (mua) {
-        case muako::muaroidangdung:
-        case muako::deodutienmua:
-            if (m) m->ClickLevelSellectFalse();
-            break;
-        case muako::muaroikodung:
-            if (m) m->ClickNomal();
-            PlayerPrefs::setString("TransInUse", itemName);
-            PlayerPrefs::save();
-            break;
-        case muako::chuamuonmua:
-            if (m) m->ClickBuy();
-            coin -= price;
-            PlayerPrefs::setInt("Coin", coin);
-            PlayerPrefs::setInt(itemName, 1);
-            PlayerPrefs::save();
-            setText(coinText, std::to_string(coin));
-            break;
+    case muako::muaroidangdung:
+    case muako::deodutienmua:
+        if (m) m->ClickLevelSellectFalse();
+        break;
+    case muako::muaroikodung:
+        if (m) m->ClickNomal();
+        PlayerPrefs::setString("TransInUse", itemName);
+        PlayerPrefs::save();
+        break;
+    case muako::chuamuonmua:
+        if (m) m->ClickBuy();
+        coin -= price;
+        PlayerPrefs::setInt("Coin", coin);
+        PlayerPrefs::setInt(itemName, 1);
+        PlayerPrefs::save();
+        setText(coinText, std::to_string(coin));
+        break;
     }
     if (ItemScript* t = curr.get()) t->gameObject()->sendMessage("Sellect");
 }

@@ -21,14 +21,19 @@ namespace {
 constexpr StarTree::Texts kFiTexts = {"Critical chance +3%", "Critical chance +3%", "Critical chance +4%",
                                       "Critical chance +4%", "Critical chance +5%", "Critical chance +5%",
                                       "Critical chance +5%"};
-constexpr StarTree::Texts kHPTexts = {"Maximum life +1", "Shield duration +2s", "Maximum life +1", "Shield duration +2s",
-                                      "Maximum life +1", "Shield duration +3s", "Maximum life +1"};
-constexpr StarTree::Texts kTransTexts = {"Cooldown -1s", "Disguise duration +1s", "Cooldown -1s",
-                                         "Disguise duration +1s", "Cooldown -1s", "Disguise duration +1s",
+constexpr StarTree::Texts kHPTexts = {"Maximum life +1",     "Shield duration +2s", "Maximum life +1",
+                                      "Shield duration +2s", "Maximum life +1",     "Shield duration +3s",
+                                      "Maximum life +1"};
+constexpr StarTree::Texts kTransTexts = {"Cooldown -1s",          "Disguise duration +1s", "Cooldown -1s",
+                                         "Disguise duration +1s", "Cooldown -1s",          "Disguise duration +1s",
                                          "Cooldown -2s"};
 // The top dash node's two lines are laid out by the 23 blanks.
-constexpr StarTree::Texts kDashTexts = {"Cooldown -1s", "Cooldown -1s", "Cooldown -1s", "Cooldown -1s",
-                                        "Cooldown -1s", "Cooldown -1s",
+constexpr StarTree::Texts kDashTexts = {"Cooldown -1s",
+                                        "Cooldown -1s",
+                                        "Cooldown -1s",
+                                        "Cooldown -1s",
+                                        "Cooldown -1s",
+                                        "Cooldown -1s",
                                         "Cooldown -1s                       Destroys bear traps"};
 
 // A key read as an int, created as 0 (and saved) when missing.

@@ -38,12 +38,12 @@ public:
     static constexpr int kNodes = 7;
     using Texts = std::array<std::string_view, kNodes>;
 
-    int level = 0;                         // nodes bought; registered under each tree's own name
+    int level = 0;                            // nodes bought; registered under each tree's own name
     std::vector<bn::Ref<bn::GameObject>> v;   // selection marks, entry i-1 for node i
     std::vector<bn::Ref<bn::GameObject>> br;  // bought marks, entry k lit while level > k
     // Lock marks, entry k lit while node k+1 is beyond the next one (optional decoration).
     std::vector<bn::Ref<bn::GameObject>> lk;
-    std::vector<int> coinPrice, dmPrice;   // node i at entry i-1
+    std::vector<int> coinPrice, dmPrice;  // node i at entry i-1
     bn::Color Sang{1, 0.95f, 0.55f, 1}, Toi{0.55f, 0.55f, 0.55f, 1}, KoDuCoin{0.95f, 0.3f, 0.25f, 1};
     bn::Ref<bn::Text> coinPriceText, dmPriceText, infoText, upgrageText, coinText, dmText;
     int coin = 0, dm = 0;

@@ -139,7 +139,10 @@ BN_REGISTER(HPFlyDrogon) {
 BN_REGISTER(CongBoss) {
     using G = CongBoss;
     c.field("open", &G::open).field("anim", &G::anim).field("TimeToClose", &G::TimeToClose).field("active", &G::active);
-    c.method("Close", &G::Close).method("Closed", &G::Closed).method("TriggerOn", &G::TriggerOn).method("Active", &G::Active);
+    c.method("Close", &G::Close)
+        .method("Closed", &G::Closed)
+        .method("TriggerOn", &G::TriggerOn)
+        .method("Active", &G::Active);
 }
 
 BN_REGISTER(jumpboss) {

@@ -27,11 +27,11 @@ const Prefab* chooseLoot(LoaiChum loai, bool tienTo, const AssetRef<Prefab>& tui
                          const std::vector<AssetRef<Prefab>>& enemy, const std::vector<AssetRef<Prefab>>& bonus,
                          const AssetRef<Prefab>& phiTieu, const AssetRef<Prefab>& spec) {
     switch (loai) {
-        case LoaiChum::Tien: return tienTo ? tuiTienTo.get() : tuiTien.get();
-        case LoaiChum::Enemy: return pick(enemy);
-        case LoaiChum::Bonus: return pick(bonus);
-        case LoaiChum::PhiTieu: return phiTieu.get();
-        case LoaiChum::Special: return spec.get();
+    case LoaiChum::Tien: return tienTo ? tuiTienTo.get() : tuiTien.get();
+    case LoaiChum::Enemy: return pick(enemy);
+    case LoaiChum::Bonus: return pick(bonus);
+    case LoaiChum::PhiTieu: return phiTieu.get();
+    case LoaiChum::Special: return spec.get();
     }
     return nullptr;
 }

@@ -30,8 +30,8 @@ inline constexpr int kEnemySpinDegrees = 360;      // a released enemy turns by 
 const bn::Prefab* chooseLoot(LoaiChum loai, bool tienTo, const bn::AssetRef<bn::Prefab>& tuiTien,
                              const bn::AssetRef<bn::Prefab>& tuiTienTo,
                              const std::vector<bn::AssetRef<bn::Prefab>>& enemy,
-                             const std::vector<bn::AssetRef<bn::Prefab>>& bonus, const bn::AssetRef<bn::Prefab>& phiTieu,
-                             const bn::AssetRef<bn::Prefab>& spec);
+                             const std::vector<bn::AssetRef<bn::Prefab>>& bonus,
+                             const bn::AssetRef<bn::Prefab>& phiTieu, const bn::AssetRef<bn::Prefab>& spec);
 // The push direction for a draw a in [-0.5, 0.5]: (a, 1) normalised.
 bn::Vec2 lootDirection(float a);
 
@@ -85,7 +85,7 @@ public:
     static constexpr int kStartHp = 3;
     static constexpr int kCrackedHp = 2;
 
-    bn::AssetRef<bn::Sprite> cuaHam1;     // the cracked door
+    bn::AssetRef<bn::Sprite> cuaHam1;    // the cracked door
     bn::Ref<bn::SpriteRenderer> CuaHam;  // the door's sprite (its object is removed when it opens)
     bn::Ref<bn::GameObject> CuaThong;    // optional: removed when the door opens
     int hp = kStartHp;

@@ -119,7 +119,8 @@ void Enemy_FlyA::fixedUpdate() {
     if (!EnemyAwake || EnemyDead || !p) return;
     bn::Transform* t = transform();
     t->setPosition(moveTowards(t->position(), p->transform()->position(), speed * bn::Time::fixedDeltaTime()));
-    if (GameObject* s = MySpriteOBJ.get()) faceToward(*s, MySpriteOriginalScale, t->position().x, p->transform()->position().x, dir_);
+    if (GameObject* s = MySpriteOBJ.get())
+        faceToward(*s, MySpriteOriginalScale, t->position().x, p->transform()->position().x, dir_);
 }
 
 bool Enemy_FlyA::isStomp(Vec2 n) { return !(n.x <= -kSideStingX || n.x >= kSideStingX || n.y >= kStompMaxNy); }

@@ -115,9 +115,9 @@ void TrapLong::stepIn(GameObject* p) {
     trigger("Hit");
     snapSound();
     switch (holdOutcome(ninjaScript.get(), true)) {
-        case HoldOutcome::Inert: return;
-        case HoldOutcome::BreakAtOnce: breakOnTheSpot(true); return;
-        case HoldOutcome::Hold: break;
+    case HoldOutcome::Inert: return;
+    case HoldOutcome::BreakAtOnce: breakOnTheSpot(true); return;
+    case HoldOutcome::Hold: break;
     }
     p->sendMessage("TrapHold", timeHold);
     actived = true;

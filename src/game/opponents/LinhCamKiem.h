@@ -35,8 +35,8 @@ public:
     // ---- settings ----
     bn::Ref<bn::GameObject> boderInL, boderInR;    // the patrol turns at these
     bn::Ref<bn::GameObject> boderOutL, boderOutR;  // the ninja is noticed strictly between these
-    float speed = 1.5f;        // patrol, units per second
-    float speedFollow = 3.f;   // chase, units per second
+    float speed = 1.5f;                            // patrol, units per second
+    float speedFollow = 3.f;                       // chase, units per second
     int hp = 1;
     float watchDistance = 6.f;
     float attackDistance = 1.5f;

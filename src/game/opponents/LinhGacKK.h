@@ -31,9 +31,9 @@ class LinhGai : public LinhGacKK {
 public:
     // How far the shield child sinks when lowered (units), so shurikens pass over it.
     static constexpr float kShieldLoweredDrop = 0.7f;
-    static constexpr float kLowerStand = 1.0f;   // seconds standing after lowering
-    static constexpr float kRaiseDelay = 1.0f;   // "NangKhien" to raising
-    static constexpr float kRaiseStand = 1.2f;   // seconds standing after raising
+    static constexpr float kLowerStand = 1.0f;  // seconds standing after lowering
+    static constexpr float kRaiseDelay = 1.0f;  // "NangKhien" to raising
+    static constexpr float kRaiseStand = 1.2f;  // seconds standing after raising
     static constexpr float kStopAniDelay = 2.5f;
 
     float speedtg = 0, speedFollowtg = 0;

@@ -63,8 +63,8 @@ void LinhNemBom::update() {
         setAwakeParts(anim.get(), nullptr, true);
     }
     const float sx = startPoint->transform()->position().x;
-    const bool inFront = nhinTrai ? (pp.x > xMax && pp.x < sx - kMinThrowDistance)
-                                  : (pp.x < xMax && pp.x > sx - kMinThrowDistance);
+    const bool inFront =
+        nhinTrai ? (pp.x > xMax && pp.x < sx - kMinThrowDistance) : (pp.x < xMax && pp.x > sx - kMinThrowDistance);
     const float now = static_cast<float>(bn::Time::time());
     if (inFront && pp.y < kPlayerMaxY && now > nemTime + nemDelay) {
         if (bn::Animator* a = anim.get()) a->setTrigger("Nem");

@@ -62,7 +62,6 @@ inline bool insideWatch(bn::Vec3 playerPos, float outL, float outR) {
 // The critical draw: r uniform in 0..98 inclusive; critical when r <= crit.
 bool criticalDraw(int crit);
 
-
 // Turns a sprite (its x scale sign is the facing) toward `targetX`, keeping `originalScale`'s x
 // magnitude and the current y; updates `dir` to (-1, 0) / (1, 0). Returns true when it faces right.
 bool faceToward(bn::GameObject& sprite, bn::Vec3 originalScale, float selfX, float targetX, bn::Vec2& dir);

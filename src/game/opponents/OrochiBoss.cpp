@@ -219,9 +219,7 @@ void OrochiBoss::perform(int style) {
         playSound(skill3out);
         invoke("TransOut", kTeleportStage);
         break;
-    case OrochiStyle::Golem:
-        launchGolem();
-        break;
+    case OrochiStyle::Golem: launchGolem(); break;
     }
 }
 
@@ -349,7 +347,8 @@ bn::Routine OrochiBoss::AttackCoolDown(float t) {
 void OrochiBoss::Xien() {
     if (EnemyDead || !startPoint || attackDistance.empty()) return;
     const int style = std::clamp(attackStyle, 0, int(attackDistance.size()) - 1);
-    const SightHit h = castRay(startPoint->transform()->position(), dir, attackDistance[size_t(style)] + kStrikeRayExtra, layer);
+    const SightHit h =
+        castRay(startPoint->transform()->position(), dir, attackDistance[size_t(style)] + kStrikeRayExtra, layer);
     if (bn::AudioSource* s = skill1.get(); s && !skill1Clip.empty()) {
         s->setClip(skill1Clip[size_t(bn::Random::range(0, int(skill1Clip.size())))].get());
         s->play();
@@ -404,7 +403,8 @@ void OrochiBoss::Summon() {
 void OrochiBoss::SummonBee() {
     if (EnemyDead) return;
     attacking = false;
-    if (OrochiSoul* s = soul.get()) s->Summon(SummonPoint ? SummonPoint->transform()->position() : transform()->position());
+    if (OrochiSoul* s = soul.get())
+        s->Summon(SummonPoint ? SummonPoint->transform()->position() : transform()->position());
 }
 
 void OrochiBoss::Summon2() {

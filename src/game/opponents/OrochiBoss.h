@@ -41,15 +41,15 @@ class OrochiBoss : public bn::Behaviour {
     BN_COMPONENT(OrochiBoss, bn::Behaviour)
 public:
     // ---- tuning (seconds, world units, hit points) ----
-    static constexpr float kStrikeRayExtra = 1.5f;   // the strike reaches this much past the style's distance
-    static constexpr float kChaseRayShort = 1.f;     // the chase ray stops this much short of it
-    static constexpr float kTeleportOffset = 2.5f;   // beside the ninja
-    static constexpr float kTeleportStage = 0.2f;    // out, then in
-    static constexpr float kTeleportLift = 30.f;     // out of view while away
+    static constexpr float kStrikeRayExtra = 1.5f;  // the strike reaches this much past the style's distance
+    static constexpr float kChaseRayShort = 1.f;    // the chase ray stops this much short of it
+    static constexpr float kTeleportOffset = 2.5f;  // beside the ninja
+    static constexpr float kTeleportStage = 0.2f;   // out, then in
+    static constexpr float kTeleportLift = 30.f;    // out of view while away
     static constexpr float kGolemLift = 100.f;
-    static constexpr float kGolemPause = 10.f;       // the golem is not chosen again within this
+    static constexpr float kGolemPause = 10.f;  // the golem is not chosen again within this
     static constexpr float kGolemReturnHeight = 1.f;
-    static constexpr float kDashPause = 1.f;         // one dash hurts at most once per this
+    static constexpr float kDashPause = 1.f;  // one dash hurts at most once per this
     static constexpr int kDashDamage = 5;
     static constexpr float kHpBarTime = 0.3f;
     static constexpr float kSecondVisitDelay = 1.f;  // intro seen: the fight starts this long after "Active"

@@ -62,7 +62,8 @@ void DatTut::Up() {
 void DatTut::fixedUpdate() {
     step = speed * bn::Time::deltaTime();
     if (falling) {
-        if (EndPos) transform()->setPosition(moveTowards(transform()->position(), EndPos->transform()->position(), step));
+        if (EndPos)
+            transform()->setPosition(moveTowards(transform()->position(), EndPos->transform()->position(), step));
     } else if (uping) {
         transform()->setPosition(moveTowards(transform()->position(), startPos, step));
     }
@@ -195,12 +196,12 @@ void CongChao::onTriggerEnter2D(bn::Collider2D& other) { enter(contactObject(oth
 void CongChao::enter(GameObject* other) {
     if (sended || !isPlayerObject(other)) return;
     switch (kieu) {
-        case kieucong::bai1: other->sendMessage("CongBai1", gameObject()); break;
-        case kieucong::baibth: other->sendMessage("CongFinish", gameObject()); break;
-        case kieucong::portal:
-            if (GameObject* p = portal.get()) p->setActive(true);
-            other->sendMessage("CongPortal", gameObject());
-            break;
+    case kieucong::bai1: other->sendMessage("CongBai1", gameObject()); break;
+    case kieucong::baibth: other->sendMessage("CongFinish", gameObject()); break;
+    case kieucong::portal:
+        if (GameObject* p = portal.get()) p->setActive(true);
+        other->sendMessage("CongPortal", gameObject());
+        break;
     }
     sended = true;
     if (bn::AudioSource* s = AudioFinish.get()) s->play();

@@ -32,7 +32,9 @@ inline constexpr float kWeatherJump = 90.f;
 // Where a weather layer at x goes to stay around the player at playerX.
 float weatherLoopX(float x, float playerX);
 // True when a trap at x is within the small traps' sound range of the player at playerX.
-inline bool withinTrapSound(float x, float playerX) { return x - playerX <= kTrapSoundRange && playerX - x <= kTrapSoundRange; }
+inline bool withinTrapSound(float x, float playerX) {
+    return x - playerX <= kTrapSoundRange && playerX - x <= kTrapSoundRange;
+}
 
 class DatTut : public bn::Behaviour {
     BN_COMPONENT(DatTut, bn::Behaviour)

@@ -71,7 +71,8 @@ struct Reply {
 class LocalFormServer {
 public:
     LocalFormServer() {
-        server_.Post(R"(/game/[a-z_]+)", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+        server_.Post(R"(/game/[a-z_]+)",
+                     [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() before the accept loop runs would be lost and leave the thread waiting forever.

@@ -30,7 +30,10 @@ class LoggedIn : public kesto::SocialLogin {
 public:
     bool IsLoggedIn() const override { return true; }
     std::string userID() const override { return "fb 7&8=9"; }
-    std::string userName() const override { return "Ni\xC3\xB1" "a Ko"; }
+    std::string userName() const override {
+        return "Ni\xC3\xB1"
+               "a Ko";
+    }
 };
 
 class BackEndClientTest : public boottest::BootFixture {
@@ -79,13 +82,26 @@ TEST_F(BackEndClientTest, EachPostCarriesItsFieldsInOrderAndEscaped) {
         Fields fields;
     };
     const Case cases[] = {
-        {"add game", [](BackEndManager& m) { m.AddGame(); }, "/game/add_game",
+        {"add game",
+         [](BackEndManager& m) { m.AddGame(); },
+         "/game/add_game",
          {{"gameID", kAwkward}, {"name", bn::Application::productName()}, {"test", "1"}}},
-        {"add player", [](BackEndManager& m) { m.AddPlayer(); }, "/game/add_player",
+        {"add player",
+         [](BackEndManager& m) { m.AddPlayer(); },
+         "/game/add_player",
          {{"gameID", kAwkward}, {"playerID", "stored id/1"}, {"test", "1"}}},
-        {"add score", [](BackEndManager& m) { m.AddScore(12, -340, 3); }, "/game/add_score",
-         {{"level", "12"}, {"score", "-340"}, {"stars", "3"}, {"gameID", kAwkward}, {"playerID", "srv-id-1"}, {"test", "1"}}},
-        {"delete player", [](BackEndManager& m) { m.DeletePlayer(); }, "/game/delete_player",
+        {"add score",
+         [](BackEndManager& m) { m.AddScore(12, -340, 3); },
+         "/game/add_score",
+         {{"level", "12"},
+          {"score", "-340"},
+          {"stars", "3"},
+          {"gameID", kAwkward},
+          {"playerID", "srv-id-1"},
+          {"test", "1"}}},
+        {"delete player",
+         [](BackEndManager& m) { m.DeletePlayer(); },
+         "/game/delete_player",
          {{"gameID", kAwkward}, {"playerID", "srv-id-1"}, {"test", "1"}}},
     };
     BackEndManager* m = makeClient(server_.url());
@@ -99,7 +115,8 @@ TEST_F(BackEndClientTest, EachPostCarriesItsFieldsInOrderAndEscaped) {
         EXPECT_EQ(got.back().contentType, "application/x-www-form-urlencoded");
         EXPECT_EQ(got.back().fields, c.fields);
         EXPECT_EQ(got.back().body.find(' '), std::string::npos) << got.back().body;
-        EXPECT_EQ(std::count(got.back().body.begin(), got.back().body.end(), '&'), static_cast<long>(c.fields.size()) - 1);
+        EXPECT_EQ(std::count(got.back().body.begin(), got.back().body.end(), '&'),
+                  static_cast<long>(c.fields.size()) - 1);
     }
 }
 
@@ -129,11 +146,12 @@ TEST_F(BackEndClientTest, AQuotedIdIsKeptWithoutItsQuotesStoredAndAnnounced) {
     server_.answer("/game/add_player", Reply{200, "\"\"a1b2-c3\"\"", false});
     int announced = 0;
     const BackEndManager* sender = nullptr;
-    kesto::MessageManager::main().AddObserver(BackEndManager::AddPlayerMessageID, kesto::MessageObserver([&](const kesto::Message& msg) {
-        ++announced;
-        sender = msg.sender.as<BackEndManager>();
-        EXPECT_FALSE(msg.data.has_value());
-    }));
+    kesto::MessageManager::main().AddObserver(BackEndManager::AddPlayerMessageID,
+                                              kesto::MessageObserver([&](const kesto::Message& msg) {
+                                                  ++announced;
+                                                  sender = msg.sender.as<BackEndManager>();
+                                                  EXPECT_FALSE(msg.data.has_value());
+                                              }));
     BackEndManager* m = makeClient(server_.url());
     m->AddPlayer();
     waitIdle(m);
@@ -319,10 +337,18 @@ TEST_F(BackEndClientTest, SocialLoginMessagesRegisterThePlayerAndScoresNeedALogi
     ASSERT_EQ(got.size(), 3u);
     const std::string guid = got[0].fields[1].second;
     EXPECT_EQ(guid.size(), 36u);
-    EXPECT_EQ(got[0].fields, (Fields{{"gameID", kAwkward}, {"playerID", guid}, {"facebookID", "fb 7&8=9"}, {"test", "1"}}));
-    EXPECT_EQ(got[1].fields, (Fields{{"gameID", kAwkward}, {"playerID", "srv-id-1"}, {"facebookID", "fb 7&8=9"},
-                                     {"name", "Ni\xC3\xB1" "a Ko"}, {"test", "1"}}));
-    EXPECT_EQ(m->playerName, "Ni\xC3\xB1" "a Ko");
+    EXPECT_EQ(got[0].fields,
+              (Fields{{"gameID", kAwkward}, {"playerID", guid}, {"facebookID", "fb 7&8=9"}, {"test", "1"}}));
+    EXPECT_EQ(got[1].fields, (Fields{{"gameID", kAwkward},
+                                     {"playerID", "srv-id-1"},
+                                     {"facebookID", "fb 7&8=9"},
+                                     {"name",
+                                      "Ni\xC3\xB1"
+                                      "a Ko"},
+                                     {"test", "1"}}));
+    EXPECT_EQ(m->playerName,
+              "Ni\xC3\xB1"
+              "a Ko");
     EXPECT_EQ(got[2].path, "/game/add_score");
     EXPECT_EQ(backendtest::value(got[2].fields, "level"), "5");
     EXPECT_EQ(backendtest::value(got[2].fields, "score"), "900");

@@ -113,7 +113,12 @@ TEST_F(BonusRateTest, ClosingCountsAndOnlyTheStarScreenReportsIt) {
     const Case cases[] = {
         {"close from the stars", nullptr, "Close", {"Bonus_Rate_Closed_From_StarsPage"}, 1, 0},
         {"close from the feedback screen", "StarScreen/Stars/Star1", "Close", {"Bonus_Rate_Bad_experience"}, 1, 0},
-        {"no thanks on the feedback screen", "StarScreen/Stars/Star2", "FeedbackScreen/No", {"Bonus_Rate_Bad_experience"}, 0, 1},
+        {"no thanks on the feedback screen",
+         "StarScreen/Stars/Star2",
+         "FeedbackScreen/No",
+         {"Bonus_Rate_Bad_experience"},
+         0,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

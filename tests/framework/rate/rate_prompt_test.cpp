@@ -14,10 +14,10 @@ class RatePromptTest : public ratetest::RateFixture {};
 TEST_F(RatePromptTest, DecisionAtTheEdgesOfEachCondition) {
     struct Case {
         const char* name;
-        float played;     // total played seconds at the request
-        float lastShow;   // "RateManager::showPlayedTime" (0: never shown)
+        float played;    // total played seconds at the request
+        float lastShow;  // "RateManager::showPlayedTime" (0: never shown)
         int interval, level, fromLevel;
-        int launches;     // 0: the launch condition is off
+        int launches;             // 0: the launch condition is off
         double installedDaysAgo;  // < 0: the install condition is off
         float minutesNeeded;      // < 0: the play-time condition is off
         bool opens;
@@ -36,7 +36,8 @@ TEST_F(RatePromptTest, DecisionAtTheEdgesOfEachCondition) {
         {"installed half a day ago, one day needed", 10, 0, 0, 0, 0, 0, 0.5, -1, false,
          "No ha pasado el tiempo de instalación : 0.5"},
         {"installed two days ago", 10, 0, 0, 0, 0, 0, 2, -1, true, nullptr},
-        {"29.5 of 30 minutes played", 1770, 0, 0, 0, 0, 0, -1, 30, false, "No ha pasado el tiempo de juego : 29.5 / 30"},
+        {"29.5 of 30 minutes played", 1770, 0, 0, 0, 0, 0, -1, 30, false,
+         "No ha pasado el tiempo de juego : 29.5 / 30"},
         {"30 minutes played", 1800, 0, 0, 0, 0, 0, -1, 30, true, nullptr},
     };
     for (const Case& c : cases) {
@@ -108,16 +109,31 @@ TEST_F(RatePromptTest, FirstScreenAnswersLeadToTheReviewOrTheMail) {
         const char* next;    // the screen that follows
         const char* then;    // the button pressed there
         std::vector<std::string> events;
-        int reviews;        // review sheets shown by the store
-        const char* url;    // prefix of the address opened (nullptr: none)
+        int reviews;      // review sheets shown by the store
+        const char* url;  // prefix of the address opened (nullptr: none)
     };
     const Case cases[] = {
-        {"yes, then rate: the in-app review", "OkKoScreen/Yes", "OpenerScreen", "OpenerScreen/Yes",
-         {"Rate_Good_experience", "Rated_on_shown_1", "Rated"}, 1, nullptr},
-        {"no, then feedback: the mail", "OkKoScreen/No", "FeedbackScreen", "FeedbackScreen/Yes",
-         {"Rate_Bad_experience", "Rate_Feedback"}, 0, "mailto:support@kesto.example?subject="},
-        {"yes, then later: only the close counter", "OkKoScreen/Yes", "OpenerScreen", "OpenerScreen/No",
-         {"Rate_Good_experience"}, 0, nullptr},
+        {"yes, then rate: the in-app review",
+         "OkKoScreen/Yes",
+         "OpenerScreen",
+         "OpenerScreen/Yes",
+         {"Rate_Good_experience", "Rated_on_shown_1", "Rated"},
+         1,
+         nullptr},
+        {"no, then feedback: the mail",
+         "OkKoScreen/No",
+         "FeedbackScreen",
+         "FeedbackScreen/Yes",
+         {"Rate_Bad_experience", "Rate_Feedback"},
+         0,
+         "mailto:support@kesto.example?subject="},
+        {"yes, then later: only the close counter",
+         "OkKoScreen/Yes",
+         "OpenerScreen",
+         "OpenerScreen/No",
+         {"Rate_Good_experience"},
+         0,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,10 +165,10 @@ TEST_F(RatePromptTest, FirstScreenAnswersLeadToTheReviewOrTheMail) {
 TEST_F(RatePromptTest, AnOldPlayerGoesToTheStorePageAndAnAmazonBuildToItsOwnScheme) {
     struct Case {
         const char* name;
-        int rateVersion;   // stored by the older framework (-1: none)
-        int oldLaunches;   // "KESTO_numAppLaunch" of the engine store
+        int rateVersion;  // stored by the older framework (-1: none)
+        int oldLaunches;  // "KESTO_numAppLaunch" of the engine store
         bool amazon;
-        const char* url;   // nullptr: the in-app review instead
+        const char* url;  // nullptr: the in-app review instead
     };
     const Case cases[] = {
         {"rate version 2, launched twice before", 2, 2, false, "market://details?id=com.kesto.bambooninja"},
@@ -242,21 +258,19 @@ TEST_F(RatePromptTest, TheWindowReviewSheetWaitsForTheStars) {
 
 TEST_F(RatePromptTest, FeedbackMailIsEscapedWithoutPlusSigns) {
     const std::pair<const char*, const char*> escapes[] = {
-        {"a b", "a%20b"},
-        {"1+1", "1%2B1"},  // a "+" of the text stays a plus sign
-        {"★ x", "%E2%98%85%20x"},
-        {"(Version: 1.0)", "%28Version%3A%201.0%29"},
-        {"-_.*", "-_.*"},
-        {"\n", "%0A"},
+        {"a b", "a%20b"},         {"1+1", "1%2B1"},  // a "+" of the text stays a plus sign
+        {"★ x", "%E2%98%85%20x"}, {"(Version: 1.0)", "%28Version%3A%201.0%29"},
+        {"-_.*", "-_.*"},         {"\n", "%0A"},
     };
     for (auto [in, out] : escapes) EXPECT_EQ(RateManager::MyEscapeURL(in), out) << in;
 
     bn::Application::setVersion("1.2.3");
     bn::Application::setSystemLanguage("Spanish");
     RateManager* m = rate();
-    EXPECT_EQ(m->feedbackMailURL(),
-              "mailto:support@kesto.example?subject=%E2%98%85%20Bamboo%20Ninja%20%E2%98%85%20%28Version%3A%201.2.3%20-%20"
-              "Spanish%29%20FeedbackRate%20Mail&body=-------------------------------------%0A");
+    EXPECT_EQ(
+        m->feedbackMailURL(),
+        "mailto:support@kesto.example?subject=%E2%98%85%20Bamboo%20Ninja%20%E2%98%85%20%28Version%3A%201.2.3%20-%20"
+        "Spanish%29%20FeedbackRate%20Mail&body=-------------------------------------%0A");
     EXPECT_EQ(m->feedbackMailURL().find('+'), std::string::npos);
 }
 

@@ -44,12 +44,14 @@ protected:
         platform::ReviewManager::reset();
         platform::DeviceProfile::set(nlohmann::json::object());
         dispatcher_ = std::make_unique<kesto::Dispatcher>();
-        kesto::MessageManager::main().AddObserver(kesto::MessageIds::AnalyticsManagerTrackCustomRateEvent,
-                                                  kesto::MessageObserver(this, "rec", [this](const kesto::Message& m) {
-                                                      events.push_back(std::any_cast<std::string>(m.data->at("eventName")));
-                                                  }));
-        kesto::MessageManager::main().AddObserver(kesto::MessageIds::BonusRateManagerBonusSuccess,
-                                                  kesto::MessageObserver(this, "bonus", [this](const kesto::Message&) { ++bonusMessages; }));
+        kesto::MessageManager::main().AddObserver(
+            kesto::MessageIds::AnalyticsManagerTrackCustomRateEvent,
+            kesto::MessageObserver(this, "rec", [this](const kesto::Message& m) {
+                events.push_back(std::any_cast<std::string>(m.data->at("eventName")));
+            }));
+        kesto::MessageManager::main().AddObserver(
+            kesto::MessageIds::BonusRateManagerBonusSuccess,
+            kesto::MessageObserver(this, "bonus", [this](const kesto::Message&) { ++bonusMessages; }));
         settings.LoadRateManager = true;
         settings.rateSettings.emplace();
         settings.rateSettings->rateDialog = "prefabs/RateDialog.json";
@@ -82,7 +84,8 @@ protected:
         kesto::KestoManager::gameTime = seconds;
         bn::Time::state().time = 0;
     }
-    template <class M> M* make(const char* name) {
+    template <class M>
+    M* make(const char* name) {
         bn::GameObject* go = bn::GameObject::create(name);
         auto* m = go->addComponent<M>();
         m->settings = &settings;

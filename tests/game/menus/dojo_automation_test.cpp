@@ -43,16 +43,17 @@ TEST_F(DojoDriven, PurchasesThroughTheScreenChangeTheStoredKeysAndTheNextLevel) 
     tap("Dojo/Dash/Info/Upgrade");  // 150 coins
     tap("Dojo/Dash/Info/Upgrade");  // 300 coins, 2 gems
     tap("Dojo/TabHP");
-    tap("Dojo/HP/Info/Upgrade");    // 200 coins
+    tap("Dojo/HP/Info/Upgrade");  // 200 coins
     tap("Dojo/TabFi");
-    tap("Dojo/Fi/Info/Upgrade");    // 150 coins
+    tap("Dojo/Fi/Info/Upgrade");  // 150 coins
     tap("Dojo/TabShop");
     ask({{"cmd", "step"}, {"seconds", 1.2}});
     tap("Dojo/Shop/Strip/bienhinh_da");
-    EXPECT_EQ(ask({{"cmd", "get"}, {"object", "Dojo/Shop/Confirm/Label"}, {"component", "Text"}, {"field", "text"}})["value"],
-              "BUY");
-    tap("Dojo/Shop/Confirm");       // 150 coins
-    tap("Dojo/Shop/Confirm");       // in use
+    EXPECT_EQ(
+        ask({{"cmd", "get"}, {"object", "Dojo/Shop/Confirm/Label"}, {"component", "Text"}, {"field", "text"}})["value"],
+        "BUY");
+    tap("Dojo/Shop/Confirm");  // 150 coins
+    tap("Dojo/Shop/Confirm");  // in use
 
     EXPECT_EQ(pref("DashLevel"), 2);
     EXPECT_EQ(pref("HPLevel"), 1);
@@ -63,13 +64,14 @@ TEST_F(DojoDriven, PurchasesThroughTheScreenChangeTheStoredKeysAndTheNextLevel) 
     EXPECT_EQ(pref("bienhinh_da"), 1);
     EXPECT_EQ(pref("TransInUse"), "bienhinh_da");
 
-    for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash",
-                          "GuideTransform"})
+    for (const char* k :
+         {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash", "GuideTransform"})
         ask({{"cmd", "prefs.set"}, {"key", k}, {"value", 1}});
     ask({{"cmd", "load"}, {"scene", "truc1"}});
     ask({{"cmd", "step"}, {"frames", 2}});
     auto level = [&](const char* field) {
-        return ask({{"cmd", "get"}, {"object", "MainEventLog"}, {"component", "MainEventsLog"}, {"field", field}})["value"];
+        return ask(
+            {{"cmd", "get"}, {"object", "MainEventLog"}, {"component", "MainEventsLog"}, {"field", field}})["value"];
     };
     // Fresh: dash 16 s, 3 lives, crit 6 %, disguise cooldown 12 s.
     EXPECT_EQ(level("dashCoolDown"), 14.0);
@@ -84,8 +86,9 @@ TEST_F(DojoDriven, PurchasesThroughTheScreenChangeTheStoredKeysAndTheNextLevel) 
         if (p.ends_with("NinjaPlayer/Visual/Sprite/Transformer")) transformer = p;
     }
     ASSERT_FALSE(transformer.empty());
-    EXPECT_EQ(ask({{"cmd", "get"}, {"object", transformer}, {"component", "SpriteRenderer"}, {"field", "sprite"}})["value"],
-              "disguises/bienhinh_da");
+    EXPECT_EQ(
+        ask({{"cmd", "get"}, {"object", transformer}, {"component", "SpriteRenderer"}, {"field", "sprite"}})["value"],
+        "disguises/bienhinh_da");
 }
 
 }  // namespace

@@ -117,7 +117,9 @@ TEST_F(Dojo, OpeningATreeSelectsTheNextNodeWithItsPricesTextAndState) {
         EXPECT_EQ(text(info + "CoinPrice"), std::to_string(c.tree->coins[i]));
         EXPECT_EQ(text(info + "DMPrice"), std::to_string(c.tree->gems[i]));
         EXPECT_EQ(text(info + "InfoText"), t->nodeText(c.selected));
-        const bn::Color want = std::string(c.colour) == "Sang" ? t->Sang : std::string(c.colour) == "Toi" ? t->Toi : t->KoDuCoin;
+        const bn::Color want = std::string(c.colour) == "Sang"  ? t->Sang
+                               : std::string(c.colour) == "Toi" ? t->Toi
+                                                                : t->KoDuCoin;
         EXPECT_EQ(colour(info + "Upgrade/Label"), want);
         EXPECT_EQ(text("Dojo/CoinText"), std::to_string(std::max(c.coin, 0)));
         if (std::string(c.tree->page) == "Dash") {
@@ -248,12 +250,12 @@ TEST_F(Shop, BuyThenUseThenInUseAndASecondItemTakesOver) {
     };
     const Step steps[] = {
         {"bienhinh_da", "BUY", "gold", muako::chuamuonmua, 400, "bienhinh_goccay", "price"},
-        {nullptr, "USE", "gold", muako::muaroikodung, 250, "bienhinh_goccay", "owned"},      // bought, not used
-        {nullptr, "USE", "gray", muako::muaroidangdung, 250, "bienhinh_da", "in use"},       // now in use
-        {nullptr, "USE", "gray", muako::muaroidangdung, 250, "bienhinh_da", "in use"},       // refused, nothing changes
+        {nullptr, "USE", "gold", muako::muaroikodung, 250, "bienhinh_goccay", "owned"},  // bought, not used
+        {nullptr, "USE", "gray", muako::muaroidangdung, 250, "bienhinh_da", "in use"},   // now in use
+        {nullptr, "USE", "gray", muako::muaroidangdung, 250, "bienhinh_da", "in use"},   // refused, nothing changes
         {"bienhinh_bui", "BUY", "gold", muako::chuamuonmua, 250, "bienhinh_da", "in use"},
         {nullptr, "USE", "gold", muako::muaroikodung, 0, "bienhinh_da", "in use"},
-        {nullptr, "USE", "gray", muako::muaroidangdung, 0, "bienhinh_bui", "owned"},        // the bush takes over
+        {nullptr, "USE", "gray", muako::muaroidangdung, 0, "bienhinh_bui", "owned"},  // the bush takes over
     };
     bool first = true;
     for (const Step& s : steps) {
@@ -360,8 +362,8 @@ TEST_F(Dojo, TheDisguiseInUseIsTheSpriteTheNinjaShowsInTheNextLevel) {
         SCOPED_TRACE(c.inUse);
         TearDown();
         SetUp();
-        for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash",
-                              "GuideTransform"})
+        for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken",
+                              "GuideDash", "GuideTransform"})
             setInt(k, 1);
         bn::PlayerPrefs::setString("TransInUse", c.inUse);
         load("truc1");

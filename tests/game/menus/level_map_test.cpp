@@ -79,7 +79,7 @@ struct RequirementCase {
     const char* name;
     const char* chapter;  // the page whose first level is gated
     const char* previous;
-    int value;            // its requirement
+    int value;  // its requirement
     int collected;
     bool open;
 };
@@ -135,14 +135,14 @@ TEST_P(FirstPage, ShownByProgressOrByTheLevelJustLeft) {
     EXPECT_FALSE(shown("LevelMap/ScrollX3"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirstPage,
-                         ::testing::Values(PageCase{"Fresh", {}, "", 0}, PageCase{"AfterTruc7", {"Truc2", "Truc8"}, "", 0},
-                                           PageCase{"Forest", {"Rung1"}, "", 1}, PageCase{"Mountain", {"Rung1", "Nui1"}, "", 2},
-                                           PageCase{"Boss", {"Rung1", "Nui1", "Boss1"}, "", 3},
-                                           PageCase{"LeftRung3", {"Rung1", "Nui1"}, "Rung3", 1},
-                                           PageCase{"LeftTuyet1", {}, "Tuyet1", 3},
-                                           PageCase{"UnknownRequest", {"Rung1"}, "Sandbox", 1}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , FirstPage,
+    ::testing::Values(PageCase{"Fresh", {}, "", 0}, PageCase{"AfterTruc7", {"Truc2", "Truc8"}, "", 0},
+                      PageCase{"Forest", {"Rung1"}, "", 1}, PageCase{"Mountain", {"Rung1", "Nui1"}, "", 2},
+                      PageCase{"Boss", {"Rung1", "Nui1", "Boss1"}, "", 3},
+                      PageCase{"LeftRung3", {"Rung1", "Nui1"}, "Rung3", 1}, PageCase{"LeftTuyet1", {}, "Tuyet1", 3},
+                      PageCase{"UnknownRequest", {"Rung1"}, "Sandbox", 1}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(LevelMap, AfterTruc7WithTwoScrollsTheStripSitsOnTruc8AndShowsTwoScrolls) {
     for (int i = 1; i <= 8; ++i) setInt("Truc" + std::to_string(i), 1);

@@ -121,8 +121,8 @@ TEST_F(Lives, TimeWhileClosedIsCreditedOnTheNextStart) {
 
 TEST_F(Lives, ARemainderOfFiftySecondsBringsTheNextLifeTwoHundredFiftySecondsLater) {
     lose(3);
-    wait(250);             // 50 s left on the first
-    restartAfter(100);     // 50 s overdue: one life, r = 50
+    wait(250);          // 50 s left on the first
+    restartAfter(100);  // 50 s overdue: one life, r = 50
     EXPECT_EQ(lm->currentLives, 3);
     EXPECT_NEAR(lm->getRefillSecondsLeft(), 250, 1e-3);
     wait(249);
@@ -189,7 +189,7 @@ TEST_F(Lives, UnlimitedLivesLastFifteenSecondsAlsoWhenTheGameIsClosed) {
 
 TEST_F(Lives, AClockSetBackNeverGrantsALifeAndKeepsTheCountdownWithinOneInterval) {
     lose(2);
-    wait(100);  // 200 s left
+    wait(100);                     // 200 s left
     clock.advance(-86400.0 * 30);  // the date set a month back while playing
     wait(1);
     EXPECT_EQ(lm->currentLives, 3);
@@ -227,8 +227,9 @@ TEST_F(Lives, TimeFormat) {
         double s;
         const char* text;
     };
-    const Case cases[] = {{299.7, "5:00"}, {61, "1:01"}, {60.5, "1:00"}, {61.5, "1:02"}, {0, "0:00"}, {-3, "0:00"},
-                          {3599.4, "59:59"}, {3600, "1 hrs"}, {3601, "2 hrs"}, {7200, "2 hrs"}, {90000, "25 hrs"}};
+    const Case cases[] = {{299.7, "5:00"}, {61, "1:01"},    {60.5, "1:00"},    {61.5, "1:02"},
+                          {0, "0:00"},     {-3, "0:00"},    {3599.4, "59:59"}, {3600, "1 hrs"},
+                          {3601, "2 hrs"}, {7200, "2 hrs"}, {90000, "25 hrs"}};
     for (const Case& c : cases) EXPECT_EQ(LivesManager::secondsToTimeFormatter(c.s), c.text) << c.s;
 }
 

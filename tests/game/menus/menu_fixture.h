@@ -5,9 +5,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -31,8 +31,9 @@ protected:
         bn::Time::setTimeScale(1);
         bn::Application::clearQuit();
         bn::Application::setHeadless(true);
-        data = std::filesystem::temp_directory_path() /
-               ("bn-menus-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        data =
+            std::filesystem::temp_directory_path() / ("bn-menus-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(data);
         bn::Paths::setDataDir(data);
         bn::PlayerPrefs::reset();
@@ -58,7 +59,8 @@ protected:
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     std::string scene() const { return bn::Engine::get().scenes().activeSceneName(); }
     static bn::GameObject* at(const std::string& path) { return bn::Engine::get().findByPath(path); }
-    template <typename T> static T* comp(const std::string& path) {
+    template <typename T>
+    static T* comp(const std::string& path) {
         bn::GameObject* g = at(path);
         return g ? g->getComponent<T>() : nullptr;
     }

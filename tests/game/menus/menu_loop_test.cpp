@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/ScriptedPlayer.h"
 #include "app/Automation.h"
+#include "game/ScriptedPlayer.h"
 #include "game/menus/MenuCommon.h"
 
 using nlohmann::json;
@@ -68,8 +68,8 @@ TEST_F(MenuLoop, FreshSaveWalksTitleStoryLevelMapAndBack) {
     EXPECT_EQ(w.pref("CotTruyen"), 0);
     // The lessons count as learned, so the level can be crossed by putting the ninja at the gate
     // (truc1's own playthrough plays them).
-    for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash",
-                          "GuideTransform"})
+    for (const char* k :
+         {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash", "GuideTransform"})
         w.ask({{"cmd", "prefs.set"}, {"key", k}, {"value", 1}});
     ASSERT_TRUE(w.reach("MainEventLog", 14, "intro story -> truc1")) << failure;
 

@@ -105,8 +105,8 @@ TEST_F(MenuWorld, TitleTappedAndTimedOutLeavesOnce) {
 
 struct StoryCase {
     const char* name;
-    double skipAt;       // < 0: no skip
-    double checkAt;      // seconds after the story starts
+    double skipAt;   // < 0: no skip
+    double checkAt;  // seconds after the story starts
     const char* expected;
 };
 
@@ -310,8 +310,8 @@ TEST_F(MenuController, RatingPanelAnswersSetTheCountdown) {
 
 struct QuitCase {
     const char* name;
-    int gate;        // the stored gate value (-1: absent)
-    int rated;       // "Rated" when the button is created
+    int gate;              // the stored gate value (-1: absent)
+    int rated;             // "Rated" when the button is created
     const char* outcomes;  // per press: q quits, b shows the board
 };
 
@@ -341,8 +341,7 @@ TEST_P(QuitBoard, EveryThirdQuitShowsTheBoardWhileItsConditionsHold) {
 
 INSTANTIATE_TEST_SUITE_P(, QuitBoard,
                          ::testing::Values(QuitCase{"AfterAPlayedLevel", 1, 0, "qqbqqb"},
-                                           QuitCase{"NeverPlayed", -1, 0, "qqqq"},
-                                           QuitCase{"GateAtZero", 0, 0, "qqqq"},
+                                           QuitCase{"NeverPlayed", -1, 0, "qqqq"}, QuitCase{"GateAtZero", 0, 0, "qqqq"},
                                            QuitCase{"AlreadyRated", 3, 1, "qqqq"}),
                          [](const auto& i) { return std::string(i.param.name); });
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "game/ScriptedPlayer.h"
 #include "app/Automation.h"
 #include "engine/core/Application.h"
 #include "framework/consent/CMPManager.h"
@@ -15,6 +14,7 @@
 #include "framework/core/KestoSettings.h"
 #include "framework/core/MessageManager.h"
 #include "framework/core/PrefsFile.h"
+#include "game/ScriptedPlayer.h"
 #include "platform/ConsentSdk.h"
 #include "platform/DeviceProfile.h"
 #include "platform/SdkThread.h"
@@ -34,7 +34,8 @@ protected:
         platform::ConsentInformation::reset();
         bn::Application::setHeadless(true);
         bn::Application::clearQuit();
-        ASSERT_EQ(platform::DeviceProfile::load(std::string(BN_SOURCE_DIR) + "/content/profiles/consent_region.json"), "");
+        ASSERT_EQ(platform::DeviceProfile::load(std::string(BN_SOURCE_DIR) + "/content/profiles/consent_region.json"),
+                  "");
         // Keep the forms up in the headless run so the test presses their buttons.
         json p = platform::DeviceProfile::current().values();
         p["consent"]["interactive"] = true;
@@ -55,7 +56,8 @@ protected:
     json ask(const json& cmd) { return json::parse(d.handleLine(cmd.dump())); }
     void step(int frames) { ask({{"cmd", "step"}, {"frames", frames}}); }
     // Steps until `done` holds, letting the SDK worker thread run; false after `maxFrames`.
-    template <typename F> bool stepUntil(F done, int maxFrames) {
+    template <typename F>
+    bool stepUntil(F done, int maxFrames) {
         for (int f = 0; f < maxFrames; ++f) {
             if (done()) return true;
             std::this_thread::yield();
@@ -80,10 +82,12 @@ constexpr const char* kPrivacyButton = "CanvasMain/SettingsPanel/Board/PrivacyOp
 TEST_F(PrivacyOptionsMenu, SettingsButtonReopensThePrivacyOptionsForm) {
     int changed = 0;
     ASSERT_TRUE(ask({{"cmd", "load"}, {"scene", "Boot"}}).value("ok", false));
-    ASSERT_TRUE(stepUntil([] { return platform::ConsentForm::formOnScreen(); }, 15 * 60)) << "the boot shows the consent form";
+    ASSERT_TRUE(stepUntil([] { return platform::ConsentForm::formOnScreen(); }, 15 * 60))
+        << "the boot shows the consent form";
     ASSERT_TRUE(platform::ConsentForm::press("Reject"));
-    ASSERT_TRUE(stepUntil([] { return kesto::CMP::CMPManager::Instance() && kesto::CMP::CMPManager::Instance()->IsCMPReady(); },
-                          15 * 60));
+    ASSERT_TRUE(
+        stepUntil([] { return kesto::CMP::CMPManager::Instance() && kesto::CMP::CMPManager::Instance()->IsCMPReady(); },
+                  15 * 60));
     EXPECT_FALSE(kesto::CMP::CMPManager::IsConsentEnabledForVendor(755));
     kesto::MessageManager::main().AddObserver(kesto::CMP::CMPManager::ConsentChangedMessageID,
                                               kesto::MessageObserver([&](const kesto::Message&) { ++changed; }));
@@ -96,7 +100,8 @@ TEST_F(PrivacyOptionsMenu, SettingsButtonReopensThePrivacyOptionsForm) {
     ASSERT_TRUE(active(kPrivacyButton)) << "shown where privacy options are required";
     EXPECT_FALSE(platform::ConsentForm::formOnScreen());
     click(kPrivacyButton);
-    ASSERT_TRUE(stepUntil([] { return platform::ConsentForm::formOnScreen(); }, 60)) << "the privacy-options form reopens";
+    ASSERT_TRUE(stepUntil([] { return platform::ConsentForm::formOnScreen(); }, 60))
+        << "the privacy-options form reopens";
     ASSERT_TRUE(platform::ConsentForm::press("Accept"));
     ASSERT_TRUE(stepUntil([&] { return changed > 0; }, 60));
     EXPECT_EQ(changed, 1);

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "game/ScriptedPlayer.h"
 #include "app/Automation.h"
 #include "engine/core/Application.h"
 #include "framework/consent/CMPManager.h"
@@ -22,14 +21,15 @@
 #include "framework/core/PrefsFile.h"
 #include "framework/rate/BonusRateManager.h"
 #include "framework/rate/RateManager.h"
+#include "game/ScriptedPlayer.h"
 #include "platform/AnalyticsServices.h"
 #include "platform/ConsentSdk.h"
 #include "platform/DeviceProfile.h"
 #include "platform/SdkThread.h"
 #include "platform/StoreReview.h"
 
-using nlohmann::json;
 using kesto::PrefsFile;
+using nlohmann::json;
 
 namespace {
 

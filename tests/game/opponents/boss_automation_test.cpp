@@ -29,7 +29,11 @@ struct Fighter : ScriptedPlayer {
     float bossX() { return get(kBoss, "Transform", "position")[0].get<float>(); }
     float bossY() { return get(kBoss, "Transform", "position")[1].get<float>(); }
     void shield() {
-        ask({{"cmd", "set"}, {"object", ninja()}, {"component", "NinjaMovementScript"}, {"field", "tgbv"}, {"value", 1e9}});
+        ask({{"cmd", "set"},
+             {"object", ninja()},
+             {"component", "NinjaMovementScript"},
+             {"field", "tgbv"},
+             {"value", 1e9}});
     }
     void setBoss(const char* field, const json& v) {
         ask({{"cmd", "set"}, {"object", kBoss}, {"component", "OrochiBoss"}, {"field", field}, {"value", v}});

@@ -120,7 +120,8 @@ TEST_F(Boss, StyleTableAfterEachRecovery) {
         std::set<int> allowed;
     };
     const Case cases[] = {
-        {0, false, {0, 1, 2, 3}}, {0, true, {0, 1, 2}}, {1, false, {0}}, {2, false, {0}}, {3, false, {0}}, {1, true, {0}},
+        {0, false, {0, 1, 2, 3}}, {0, true, {0, 1, 2}}, {1, false, {0}},
+        {2, false, {0}},          {3, false, {0}},      {1, true, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "used " << c.used << (c.golemPaused ? " (golem paused)" : ""));
@@ -136,7 +137,7 @@ TEST_F(Boss, StylesOverSeveralRecoveriesInAFight) {
     OrochiBoss* b = makeBoss(15.f);
     fight(b);
     b->canSeePlayer = true;
-    b->timeWait = 1e6f;  // no forced teleport: the table alone picks the styles
+    b->timeWait = 1e6f;                          // no forced teleport: the table alone picks the styles
     std::vector<std::pair<int, float>> started;  // style, time
     bool was = false;
     for (int i = 0; i < 60 * 50 && started.size() < 14; ++i) {
@@ -171,12 +172,9 @@ TEST_F(Boss, DashHurtsOncePerSecondAndLeavesItAliveAtZero) {
         bool deadAfter;
     };
     const Case cases[] = {
-        {30, {0.f}, 25, false},
-        {30, {0.f, 0.5f, 0.98f}, 25, false},  // within the second: nothing
-        {30, {0.f, 1.04f}, 20, false},
-        {5, {0.f}, 0, false},  // 2..5 left: at 0 or below but alive
-        {2, {0.f}, -3, false},
-        {1, {0.f}, 0, true},
+        {30, {0.f}, 25, false},        {30, {0.f, 0.5f, 0.98f}, 25, false},  // within the second: nothing
+        {30, {0.f, 1.04f}, 20, false}, {5, {0.f}, 0, false},                 // 2..5 left: at 0 or below but alive
+        {2, {0.f}, -3, false},         {1, {0.f}, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hp " << c.hp << ", " << c.dashes.size() << " dashes");
@@ -210,12 +208,10 @@ TEST_F(Boss, TeleportIsClampedToTheArena) {
         float x;
     };
     const Case cases[] = {
-        {15.f, 0, 17.5f}, {15.f, 1, 12.5f},
-        {28.f, 0, 28.f},   // right of the right border: on the ninja
-        {1.f, 1, 1.f},     // left of the left border: on the ninja
-        {27.5f, 0, 30.f},  // exactly on the border stays
-        {2.5f, 1, 0.f},
-        {28.f, 1, 25.5f}, {1.f, 0, 3.5f},
+        {15.f, 0, 17.5f}, {15.f, 1, 12.5f}, {28.f, 0, 28.f},  // right of the right border: on the ninja
+        {1.f, 1, 1.f},                                        // left of the left border: on the ninja
+        {27.5f, 0, 30.f},                                     // exactly on the border stays
+        {2.5f, 1, 0.f},   {28.f, 1, 25.5f}, {1.f, 0, 3.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ninja at " << c.playerX << " side " << c.side);
@@ -276,7 +272,8 @@ TEST_F(Boss, OnlyShurikensAndTheDashReduceTheBar) {
         const char* message;
         int hpAfter;
     };
-    const Case cases[] = {{"Hit2", 30}, {"Exp", 30}, {"Hit", 29}, {"Hit2", 29}, {"DashOver", 24}, {"Exp", 24}, {"Hit", 23}};
+    const Case cases[] = {{"Hit2", 30},     {"Exp", 30}, {"Hit", 29}, {"Hit2", 29},
+                          {"DashOver", 24}, {"Exp", 24}, {"Hit", 23}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         runTo(now(), 1.1f);  // past the dash pause

@@ -19,9 +19,9 @@ enum class Kill { Shuriken, ShurikenFromBehind, Dash, Stomp, None };
 
 struct Row {
     const char* kind;
-    int section;         // index of its gallery section (col = 21 + 18 * section)
-    float killsFrom;     // the ninja stands this far from it (negative: to its left) to be killed
-    bool kills;          // it can kill the ninja at all
+    int section;      // index of its gallery section (col = 21 + 18 * section)
+    float killsFrom;  // the ninja stands this far from it (negative: to its left) to be killed
+    bool kills;       // it can kill the ninja at all
     Kill killedBy;
     const char* deadField;  // the component's death flag ("EnemyDead", or "alive" inverted)
 };
@@ -46,7 +46,9 @@ constexpr float kFloorY = 2.f;
 
 class GalleryAutomation : public PlaythroughTest {
 protected:
-    static std::string path(const Row& r) { return "Map/Enemies/" + std::string(r.kind) + "_" + std::to_string(21 + 18 * r.section); }
+    static std::string path(const Row& r) {
+        return "Map/Enemies/" + std::string(r.kind) + "_" + std::to_string(21 + 18 * r.section);
+    }
     static float homeX(const Row& r) { return float(21 + 18 * r.section) + 0.5f; }
 };
 
@@ -107,7 +109,10 @@ TEST_F(GalleryAutomation, EachKindKillsTheNinjaAndIsKilledByIt) {
             // shots, blasts and stings while it throws.
             q.teleport(hx - (r.section >= 9 ? 5.f : 8.f), kFloorY + 0.02f);  // flyers come down to it
         }
-        q.ask({{"cmd", "set"}, {"object", q.ninja()}, {"component", "NinjaMovementScript"}, {"field", "tgbv"},
+        q.ask({{"cmd", "set"},
+               {"object", q.ninja()},
+               {"component", "NinjaMovementScript"},
+               {"field", "tgbv"},
                {"value", 1e9}});
         bool gone = false;
         for (int i = 0; i < 600 && !gone; ++i) {
@@ -116,8 +121,7 @@ TEST_F(GalleryAutomation, EachKindKillsTheNinjaAndIsKilledByIt) {
                 const float bx = q.get(at, "Transform", "position")[0].get<float>();
                 if (std::abs(bx - q.x()) < 0.8f) q.tap("dash");
                 else q.step();
-            }
-            else if (r.killedBy != Kill::Stomp && r.killedBy != Kill::Dash && i % 35 == 0) q.tap("shuriken");
+            } else if (r.killedBy != Kill::Stomp && r.killedBy != Kill::Dash && i % 35 == 0) q.tap("shuriken");
             else q.step();
             gone = dead(q, r, at);
         }

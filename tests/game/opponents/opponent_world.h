@@ -132,7 +132,8 @@ protected:
         if (!pf || !pf->root) return nullptr;
         return bn::instantiate(*pf->root, {x, y, 0});
     }
-    template <typename T> T* spawnAs(const std::string& prefab, float x, float y = kGroundTop) {
+    template <typename T>
+    T* spawnAs(const std::string& prefab, float x, float y = kGroundTop) {
         bn::GameObject* g = spawn(prefab, x, y);
         return g ? g->getComponent<T>() : nullptr;
     }
@@ -140,7 +141,8 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) bn::Engine::get().tick(0.02);
     }
-    template <typename P> bool until(P pred, int limit) {
+    template <typename P>
+    bool until(P pred, int limit) {
         for (int i = 0; i < limit; ++i) {
             if (pred()) return true;
             frames(1);

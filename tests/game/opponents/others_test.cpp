@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Animator.h"
 #include "engine/physics/TrajectoryPredictor.h"
+#include "engine/render/Animator.h"
 #include "game/opponents/Flyers.h"
 #include "game/opponents/LinhCamKiem.h"
 #include "game/opponents/LinhNemBom.h"
@@ -49,10 +49,8 @@ TEST_F(Others, ThrowerThrowsOnlyAtANinjaInFrontWithinItsLimit) {
     };
     // Facing left, limit 12 to the left of the thrower.
     const Case cases[] = {
-        {-5.f, 0.f, true, "in front"},
-        {-0.9f, 0.f, false, "closer than 1.0 to the throw point"},
-        {2.f, 0.f, false, "behind it"},
-        {-13.f, 0.f, false, "beyond the throw limit"},
+        {-5.f, 0.f, true, "in front"},      {-0.9f, 0.f, false, "closer than 1.0 to the throw point"},
+        {2.f, 0.f, false, "behind it"},     {-13.f, 0.f, false, "beyond the throw limit"},
         {-5.f, 15.5f, false, "above y 15"},
     };
     for (const Case& c : cases) {
@@ -83,7 +81,8 @@ TEST_F(Others, ForceSearchStopsAtTheFirstArcReachingTheNinja) {
             // One step less falls short of the ninja.
             auto* s = t->startPoint->transform();
             const Vec2 g = bn::Physics2D::gravity() / game::LinhNemBom::kGravityDivisorLeft;
-            const float shortX = t->tp->predict2D(s->position(), s->right() * (f - game::LinhNemBom::kForceStep), g).point.x;
+            const float shortX =
+                t->tp->predict2D(s->position(), s->right() * (f - game::LinhNemBom::kForceStep), g).point.x;
             EXPECT_GT(shortX, target) << target;
         }
     }
@@ -130,8 +129,8 @@ TEST_F(Others, ArrowKillsThroughTheShieldSniperShotDoesNot) {
         bool shielded;
         bool dies;
     };
-    const Case cases[] = {{"BanTen", true, true}, {"BanTen", false, true}, {"Sniper", true, false},
-                          {"Sniper", false, true}};
+    const Case cases[] = {
+        {"BanTen", true, true}, {"BanTen", false, true}, {"Sniper", true, false}, {"Sniper", false, true}};
     for (const Case& c : cases) {
         SetUp();
         makeNinja(-5.f);
@@ -152,9 +151,8 @@ TEST_F(Others, FlyerStompedFromAboveStingsFromTheSide) {
         bool stomp;
     };
     // n points from the ninja toward the flyer: a ninja above gives n.y near -1.
-    const Normal table[] = {{{0, -1}, true},     {{0.3f, -0.9f}, true}, {{0, -0.35f}, false},
-                            {{-1, 0}, false},    {{1, 0}, false},       {{0, 1}, false},
-                            {{0.6f, -0.5f}, true}};
+    const Normal table[] = {{{0, -1}, true}, {{0.3f, -0.9f}, true}, {{0, -0.35f}, false}, {{-1, 0}, false},
+                            {{1, 0}, false}, {{0, 1}, false},       {{0.6f, -0.5f}, true}};
     for (const Normal& t : table) EXPECT_EQ(game::Enemy_FlyA::isStomp(t.n), t.stomp) << t.n.x << ", " << t.n.y;
 
     struct Case {
@@ -179,8 +177,9 @@ TEST_F(Others, FlyerStompedFromAboveStingsFromTheSide) {
         until([&] { return f->EnemyDead || died(); }, 60);
         EXPECT_EQ(f->EnemyDead, c.flyerDies) << c.what;
         EXPECT_EQ(died(), c.ninjaDies) << c.what << " flyer at " << f->transform()->position().x << ", "
-                                       << f->transform()->position().y << " ninja at " << ninjaObj()->transform()->position().x
-                                       << ", " << ninjaObj()->transform()->position().y;
+                                       << f->transform()->position().y << " ninja at "
+                                       << ninjaObj()->transform()->position().x << ", "
+                                       << ninjaObj()->transform()->position().y;
         frames(10);
         EXPECT_EQ(level->kills, c.flyerDies ? 1 : 0) << c.what;
         TearDown();

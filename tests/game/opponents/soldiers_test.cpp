@@ -35,7 +35,8 @@ namespace {
 class Soldiers : public opptest::OpponentWorld {
 protected:
     // A soldier at x 0 and the ninja far outside its watch, both settled on the ground.
-    template <typename T = LinhCamKiem> T* soldier(const char* prefab, float ninjaX = 20.f) {
+    template <typename T = LinhCamKiem>
+    T* soldier(const char* prefab, float ninjaX = 20.f) {
         makeNinja(ninjaX);
         T* s = spawnAs<T>(prefab, 0.f);
         frames(2);
@@ -92,12 +93,8 @@ TEST_F(Soldiers, HitsNeededAndPatrolReversalPerMember) {
     // The sword soldier starts toward InL; each ordinary hit reverses the patrol. The charging
     // spearman turns toward the ninja (on its right here) instead.
     const Case cases[] = {
-        {"LinhCamKiem", 1, 1, true, ""},
-        {"LinhCamKiem", 3, 1, false, "InR"},
-        {"LinhCamKiem", 3, 2, false, "InL"},
-        {"LinhCamKiem", 3, 3, true, ""},
-        {"LinhGacKK", 3, 1, false, "InR"},
-        {"LinhGacKK", 3, 2, false, "InR"},
+        {"LinhCamKiem", 1, 1, true, ""}, {"LinhCamKiem", 3, 1, false, "InR"}, {"LinhCamKiem", 3, 2, false, "InL"},
+        {"LinhCamKiem", 3, 3, true, ""}, {"LinhGacKK", 3, 1, false, "InR"},   {"LinhGacKK", 3, 2, false, "InR"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -217,7 +214,7 @@ TEST_F(Soldiers, ShieldSoldierLowersRaisesAndRaisesAgainAfterKillingThePlayer) {
     EXPECT_EQ(g->speed, speed);
     // Touching the spiked shield kills the ninja; the shield tells the soldier, which raises its
     // shield 1.0 s later and stands for 1.2 s.
-    g->watchDistance = 0;  // only the shield touches it
+    g->watchDistance = 0;                          // only the shield touches it
     const float side = g->dir.x < 0 ? -1.f : 1.f;  // the shield is carried on the facing side
     placeNinja(g->shield->transform()->position().x + side * 0.25f);
     frames(3);

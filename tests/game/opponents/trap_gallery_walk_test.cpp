@@ -27,8 +27,8 @@ struct Case {
     float dx, dy;        // where the ninja is put, from the object's origin
     Act act;
     Outcome outcome;
-    const char* death;   // the death kind for Outcome::Death
-    long limit;          // frames for the outcome to show
+    const char* death;  // the death kind for Outcome::Death
+    long limit;         // frames for the outcome to show
 };
 
 // clang-format off
@@ -71,12 +71,12 @@ class TrapGalleryWalk : public PlaythroughTest {};
 // What the case waits for, read through the driver.
 bool decided(GalleryPlayer& p, const Case& c, const std::string& obj, int coinsBefore) {
     switch (c.outcome) {
-        case Outcome::Death: return p.dying() || !p.deathKind().empty();
-        case Outcome::Held: return p.ninjaField("Freezz").get<bool>();
-        case Outcome::Coins: return p.coins() > coinsBefore;
-        case Outcome::Enemy: return p.has("LinhCamKiem");
-        case Outcome::Opened: return p.get(obj, "HamMo", "opened").get<bool>();
-        case Outcome::Finished: return p.active("FinishCavas");
+    case Outcome::Death: return p.dying() || !p.deathKind().empty();
+    case Outcome::Held: return p.ninjaField("Freezz").get<bool>();
+    case Outcome::Coins: return p.coins() > coinsBefore;
+    case Outcome::Enemy: return p.has("LinhCamKiem");
+    case Outcome::Opened: return p.get(obj, "HamMo", "opened").get<bool>();
+    case Outcome::Finished: return p.active("FinishCavas");
     }
     return false;
 }

@@ -88,12 +88,9 @@ TEST_F(Traps, ContainerReleasesItsKindOfLootInsideTheCone) {
         bool pushed;
     };
     const Case cases[] = {
-        {LoaiChum::Tien, false, false, "TuiTien", true},
-        {LoaiChum::Tien, true, false, "TuiTienTo", true},
-        {LoaiChum::Enemy, false, false, "LinhCamKiem", true},
-        {LoaiChum::Enemy, false, true, nullptr, false},
-        {LoaiChum::Bonus, false, true, nullptr, false},
-        {LoaiChum::Special, false, false, "Scroll", false},
+        {LoaiChum::Tien, false, false, "TuiTien", true},      {LoaiChum::Tien, true, false, "TuiTienTo", true},
+        {LoaiChum::Enemy, false, false, "LinhCamKiem", true}, {LoaiChum::Enemy, false, true, nullptr, false},
+        {LoaiChum::Bonus, false, true, nullptr, false},       {LoaiChum::Special, false, false, "Scroll", false},
     };
     makeNinja(-30);
     for (const Case& c : cases) {
@@ -155,8 +152,8 @@ TEST_F(Traps, ShurikenBreaksWithoutShardsDashAndBlastShowThemFirst) {
         const char* message;
         bool shards;
     };
-    const Case cases[] = {{"CaiLo", "Hit", false},     {"CaiLo", "Hit2", false}, {"CaiLo", "DashOver", true},
-                          {"CaiLo", "Exp", true},      {"ThungGo", "Hit", false}, {"ThungGo", "DashOver", true}};
+    const Case cases[] = {{"CaiLo", "Hit", false}, {"CaiLo", "Hit2", false},  {"CaiLo", "DashOver", true},
+                          {"CaiLo", "Exp", true},  {"ThungGo", "Hit", false}, {"ThungGo", "DashOver", true}};
     makeNinja(-30);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.prefab) + " " + c.message);
@@ -191,9 +188,8 @@ TEST_F(Traps, GoldenShurikenPiercesJarsButTurnsToDustOnABarrel) {
         const char* shuriken;
         bool breaks;
     };
-    const Case cases[] = {{"CaiLo", "shuriken_golden", true},
-                          {"ThungGo", "shuriken_golden", false},
-                          {"ThungGo", "shuriken", true}};
+    const Case cases[] = {
+        {"CaiLo", "shuriken_golden", true}, {"ThungGo", "shuriken_golden", false}, {"ThungGo", "shuriken", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shuriken) + " on " + c.prefab);
         SetUp();
@@ -515,8 +511,10 @@ TEST_F(Traps, DoorCracksOnTheFirstShurikenAndOpensOnTheSecond) {
         const char* other;  // "Hit2" or "Exp", or nullptr
         bool cracked, open;
     };
-    const Case cases[] = {{"one hit", 1, nullptr, true, false}, {"two hits", 2, nullptr, true, true},
-                          {"golden", 0, "Hit2", false, true},   {"blast", 0, "Exp", false, true}};
+    const Case cases[] = {{"one hit", 1, nullptr, true, false},
+                          {"two hits", 2, nullptr, true, true},
+                          {"golden", 0, "Hit2", false, true},
+                          {"blast", 0, "Exp", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
