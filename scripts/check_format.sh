@@ -1,32 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# CI: the C++ lines this branch changes against its merge base with main follow .clang-format.
-# Only changed lines are judged (git clang-format), so a branch never has to reformat code it did
-# not touch. Without a main branch to compare with (a fresh single-branch clone) it says so and
-# passes.
+# CI: every C++ file of the tree follows .clang-format (the tree was formatted once, in a commit of
+# its own, so a change that is not formatted is the only thing this can find). Lists the files that
+# need `tools/format_tree.sh` and fails; without clang-format it says so and passes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v git-clang-format >/dev/null || ! git rev-parse --git-dir >/dev/null 2>&1; then
-  echo "format check: skipped (no git or git-clang-format)"
+if ! command -v clang-format >/dev/null; then
+  echo "format check: skipped (no clang-format)"
   exit 0
 fi
-base=""
-for ref in main origin/main; do
-  if git rev-parse -q --verify "$ref^{commit}" >/dev/null; then
-    base=$(git merge-base HEAD "$ref" 2>/dev/null || true)
-    [ -n "$base" ] && break
-  fi
-done
-if [ -z "$base" ]; then
-  echo "format check: skipped (no merge base with main)"
-  exit 0
+if ! bad=$(tools/format_tree.sh --check); then
+  echo "$bad"
+  echo "format check: the files above need clang-format (run tools/format_tree.sh)" >&2
+  exit 1
 fi
-out=$(git clang-format --diff --extensions cpp,h,hpp "$base" -- src tests bench 2>&1 || true)
-case "$out" in
-  ""|*"no modified files to format"*|*"did not modify any files"*)
-    echo "format check: changed lines follow .clang-format"
-    exit 0 ;;
-esac
-echo "$out"
-echo "format check: the lines above need clang-format (git clang-format $base)" >&2
-exit 1
+echo "format check: every C++ file follows .clang-format"

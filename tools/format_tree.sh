@@ -4,7 +4,9 @@
 # "Format the tree"). `tools/format_tree.sh --check` lists the files that would change instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
+# tests/fixtures holds sample trees whose exact lines the tests quote: never formatted.
+mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
+  ':!:tests/fixtures/*')
 if [ "${1:-}" = "--check" ]; then
   bad=0
   for f in "${files[@]}"; do
