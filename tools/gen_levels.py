@@ -441,7 +441,7 @@ def plan_level(index, name, variant=0):
         else:
             sections.append(lib.SEGMENTS[what](v))
         if what != "run_scroll" and rnd.random() < 0.6:
-            sections.append(lib.run(v, width=10, coins=3, jars=rnd.choice((1, 2, 2, 3))))
+            sections.append(lib.run(v, width=10, coins=1, jars=rnd.choice((2, 2, 3, 3))))
     sections.append(lib.seg("the gate", _gate_grid(), [finish(GATE_COL)]))
     return sections
 
