@@ -210,11 +210,12 @@ def enemy_stretch(kind, v=0):
 
 # ---- opponents that are not soldiers ----
 
-SHOOTER_RANGE = 12.0    # tiles: the archer's and the sniper's sight (their prefabs' maxDistance)
-SHOOTER_THROW = 14.5    # tiles from a shooter where the ninja stops and throws, out of its sight
+SHOOTER_THROW = 14.5    # tiles from a shooter where the ninja stops and throws: beyond its sight
+                        # (12 tiles from its eye, half a tile ahead of it), within a throw
 SHURIKEN_FLIGHT = 100   # frames a shuriken takes to cross that distance, with a margin
 FLYER_THROW = 9.5       # tiles from a bee or flyer where the ninja throws, before it wakes (7 / 8)
 FLYER_HEIGHT = 0.65     # tiles above the ground a bee or flyer hovers: at the shuriken's height
+FLYER_FLIGHT = 70       # frames a shuriken takes to a bee or flyer, with a margin
 
 
 def stop_and(steps):
@@ -248,7 +249,7 @@ def flyer(kind, v=0):
     g.decorate(v, list(range(0, 2)) + list(range(19, 20)))
     e = {"kind": "enemy", "col": col, "class": kind, "patrol": (0, 0), "watch": (0, 0), "props": {},
          "height": FLYER_HEIGHT}
-    route = [{"x": col + 0.5 - FLYER_THROW}] + stop_and([{"tap": "shuriken"}, {"wait": 70}])
+    route = [{"x": col + 0.5 - FLYER_THROW}] + stop_and([{"tap": "shuriken"}, {"wait": FLYER_FLIGHT}])
     return seg(f"{kind} over the way", g, [e], route)
 
 
@@ -331,7 +332,7 @@ def falling_logs(v=0):
     return seg("falling logs", g, [trap_at(col, "Trap2")], route)
 
 
-def await_trap(name, field, on=True):
+def await_trap(name, field):
     """Wait for the trap's next dangerous spell to end: the way is safe for a while then."""
     return [{"await": name, **field(True)}, {"await": name, **field(False)}]
 
