@@ -383,8 +383,9 @@ def introduced(index):
     return KNOWN_AT_START + KIND_ORDER[:count], new
 
 
-def _share(pair, index, last=45):
-    return pair[0] + (pair[1] - pair[0]) * min(1.0, index / last)
+def _share(pair, index):
+    """A share growing from its first-level to its last-level value along the generated levels."""
+    return pair[0] + (pair[1] - pair[0]) * index / (len(chapter_level_names()) - 1)
 
 
 def plan_level(index, name, variant=0):
@@ -403,7 +404,8 @@ def plan_level(index, name, variant=0):
         if pick[0] in LONG_ONES:
             if pick[0] in long_used:
                 pick = (rnd.choice(MOVES), None)
-            long_used.add(pick[0])
+            else:
+                long_used.add(pick[0])
         body.append(pick)
     body[0] = ("scenery", None) if index % 4 == 1 else ("run", None)
     if new_kind:  # the new kind first, on its own after a calm run
