@@ -128,9 +128,14 @@ struct Builder {
     float tileW = 64, tileH = 64;
     std::map<int, std::string> objectPaths;  // Tiled object id -> built path
     Props mapProps;
-    // Sprites of terrain drawn as shapes unless the map or the object names others.
-    static constexpr const char* kDefaultFill = "tiles/dirt_fill";
-    static constexpr const char* kDefaultEdge = "tiles/grass_edge";
+    // Sprites of terrain drawn as shapes unless the map or the object names others: these frames
+    // of the map's first tileset (every theme's tileset has them), else of the bamboo tiles.
+    static constexpr const char* kDefaultFill = "dirt_fill";
+    static constexpr const char* kDefaultEdge = "grass_edge";
+    std::string themeSprite(const char* frame) const {
+        return (tilesets.empty() || tilesets.front().sheet.empty() ? std::string("tiles") : tilesets.front().sheet) +
+               "/" + frame;
+    }
     // Solid cells of every tile layer and collider shapes of the object layers, per surface tag:
     // merged into one-sided chain loops at the end so that nothing snags on tile seams.
     std::map<std::string, std::vector<bn::TileShape>> solidCells;
@@ -444,8 +449,8 @@ struct Builder {
                 }
                 const bn::Vec2 origin = toWorld(x, y);
                 // An empty "fillSprite" / "edgeSprite" means none (a plain fill, no edge strip).
-                auto spriteRef = [&](const char* key, const char* def) {
-                    const std::string ref = propString(props, key, propString(mapProps, key, def));
+                auto spriteRef = [&](const char* key, const char* frame) {
+                    const std::string ref = propString(props, key, propString(mapProps, key, themeSprite(frame)));
                     return ref.empty() ? json(nullptr) : json(ref);
                 };
                 json visual{{"class", "TerrainPolygonRenderer"},
