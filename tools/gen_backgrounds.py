@@ -327,7 +327,7 @@ def forest_layer(seed, count, wmin, wmax, bark, leaves, canopy_r, mist_col=None,
     return cv
 
 
-def pine(cv, x, base, height, width, col, col_d, trunk, snow=False, tiers=4):
+def pine(cv, x, base, height, width, col, col_d, trunk, snow=0.0, tiers=4):
     R.rrect(cv, x - width * 0.05, base - height * 0.2, x + width * 0.05, base, 0, trunk)
     for k in range(tiers):
         t0 = base - height + height * 0.78 * k / tiers
@@ -336,13 +336,38 @@ def pine(cv, x, base, height, width, col, col_d, trunk, snow=False, tiers=4):
         R.polygon(cv, [(x - hw, t1), (x - hw * 0.45, t1 - (t1 - t0) * 0.12), (x, t0), (x + hw * 0.45, t1 - (t1 - t0) * 0.12), (x + hw, t1)],
                   R.Linear(x - hw, 0, x + hw, 0, [(0, R.shade(col, 0.12)), (0.55, col), (1, col_d)]))
         if snow:
-            d = t1 - t0  # snow on the upper half of each tier, the green showing below
-            R.polygon(cv, [(x - hw * 0.55, t0 + d * 0.55), (x - hw * 0.1, t0 + d * 0.42), (x, t0 + 1),
-                           (x + hw * 0.6, t0 + d * 0.6), (x + hw * 0.25, t0 + d * 0.48)],
+            d = (t1 - t0) * snow  # snow on the upper part of each tier (snow: its share), the green below
+            R.polygon(cv, [(x - hw * 0.55 * snow, t0 + d * 0.55), (x - hw * 0.1, t0 + d * 0.42), (x, t0 + 1),
+                           (x + hw * 0.6 * snow, t0 + d * 0.6), (x + hw * 0.25 * snow, t0 + d * 0.48)],
                       R.Linear(0, t0, 0, t1, [(0, (255, 255, 255)), (1, R.hexc('#d2e2f2'))]))
 
 
-def pine_layer(seed, count, hmin, hmax, col, col_d, trunk, snow=False, ground=None, mist_col=None, mist_a=(0.0, 0.0), h=576):
+def cliffs(cv, seed, count, hmin, hmax, light, dark, ledge):
+    """Sheer rock spires standing on the bottom of the layer: lit on the left, with a few ledges."""
+    rnd = random.Random(seed)
+    h = cv.h
+    for _ in range(count):
+        x, ht, wd = rnd.uniform(0, W), rnd.uniform(hmin, hmax), rnd.uniform(90, 160)
+        left = [(-wd / 2 + rnd.uniform(-8, 8) + wd * 0.25 * k / 6, -ht * k / 6) for k in range(7)]
+        right = [(wd / 2 + rnd.uniform(-8, 8) - wd * 0.3 * k / 6, -ht * k / 6) for k in range(6, -1, -1)]
+        top = [(rnd.uniform(-10, 10), -ht - rnd.uniform(4, 16))]
+        ledges = []
+        for _ in range(3):  # kept inside the spire, which narrows by a quarter towards its top
+            f = rnd.uniform(0.3, 0.8)
+            span = wd * (1 - 0.28 * f)
+            ledges.append((rnd.uniform(-0.15, 0.05) * span, -ht * f, rnd.uniform(0.15, 0.25) * span))
+
+        def draw(xx, pts=left + top + right, ht=ht, wd=wd, ledges=ledges):
+            R.polygon(cv, [(xx + px, h + py) for px, py in pts], R.Linear(xx - wd / 2, 0, xx + wd / 2, 0, [(0, light), (0.45, R.mix(light, dark, 0.4)), (1, dark)]))
+            for k in range(1, 4):  # vertical cracks
+                cx = xx - wd / 2 + wd * k / 4
+                R.polyline(cv, [(cx, h), (cx + 4, h - ht * 0.4), (cx - 2, h - ht * 0.7)], 0.9, R.with_alpha(R.shade(dark, -0.4), 0.6))
+            for lx, ly, lw in ledges:
+                R.ellipse(cv, xx + lx, h + ly, lw, 4, ledge)
+        wrap(draw, x, 200)
+
+
+def pine_layer(seed, count, hmin, hmax, col, col_d, trunk, snow=0.0, ground=None, mist_col=None, mist_a=(0.0, 0.0), h=576):
     cv = R.Canvas(W, h)
     rnd = random.Random(seed)
     if ground:  # the slope the pines stand on
@@ -499,17 +524,30 @@ def forest_layers():
     ]
 
 
+def mountain_cliffs(layer, seed, count, hmin, hmax, light, dark, ledge, behind=False):
+    """The layer with rock spires in front of it, or behind it (its pines and slope stay in front)."""
+    cv = R.Canvas(W, layer.h)
+    cliffs(cv, seed, count, hmin, hmax, light, dark, ledge)
+    if behind:
+        cv.blit(layer, 0, 0)
+        return cv
+    layer.blit(cv, 0, 0)
+    return layer
+
+
 def mountain_layers():
     return [
         ('bg_00', gradient_sky([(0, R.hexc('#3f73b0')), (0.5, R.hexc('#8fb5dc')), (0.85, R.hexc('#d4e3f0')), (1, R.hexc('#eef2f5'))],
                                sun=(260, 110, 34, (255, 255, 240, 0.45), R.hexc('#fffdf0')), clouds=5)),
-        ('bg_01', peaks(11, 200, 300, 150, (R.hexc('#6a7f9e'), R.hexc('#a9b9cf')), (R.hexc('#56687e'), R.hexc('#8d9cb0')),
+        ('bg_01', peaks(11, 290, 350, 250, (R.hexc('#6a7f9e'), R.hexc('#a9b9cf')), (R.hexc('#56687e'), R.hexc('#8d9cb0')),
                         R.hexc('#f4f8fc'), R.hexc('#dfe8f2'))),
-        ('bg_02', pine_layer(12, 26, 80, 140, R.hexc('#7f98a0'), R.hexc('#6a8290'), R.hexc('#6a7480'),
-                             ground=(150, 30, R.hexc('#8a98a8'), R.hexc('#b0bcc8')), mist_col=R.hexc('#dfe8f2'), mist_a=(0.1, 0.7))),
-        ('bg_03', pine_layer(13, 22, 160, 260, R.hexc('#3f6a58'), R.hexc('#244436'), R.hexc('#4a3426'),
-                             ground=(90, 24, R.hexc('#6f7a7a'), R.hexc('#9aa6a6')), mist_col=R.hexc('#dfe8f2'), mist_a=(0.0, 0.45))),
-        ('bg_04', pine_layer(14, 7, 340, 460, R.hexc('#23483a'), R.hexc('#102a20'), R.hexc('#3a2418'))),
+        ('bg_02', mountain_cliffs(pine_layer(12, 18, 60, 110, R.hexc('#7f98a0'), R.hexc('#6a8290'), R.hexc('#6a7480'),
+                                             ground=(110, 20, R.hexc('#8a98a8'), R.hexc('#b0bcc8')), mist_col=R.hexc('#dfe8f2'), mist_a=(0.1, 0.7)),
+                                  41, 3, 200, 300, R.hexc('#b4bcc6'), R.hexc('#7a8494'), R.hexc('#e8eef4'))),
+        ('bg_03', mountain_cliffs(pine_layer(13, 14, 140, 220, R.hexc('#3f6a58'), R.hexc('#244436'), R.hexc('#4a3426'),
+                                             ground=(80, 20, R.hexc('#6f7a7a'), R.hexc('#9aa6a6')), mist_col=R.hexc('#dfe8f2'), mist_a=(0.0, 0.45)),
+                                  42, 2, 260, 360, R.hexc('#8e8c8a'), R.hexc('#4a4846'), R.hexc('#86a34e'), behind=True)),
+        ('bg_04', pine_layer(14, 5, 300, 420, R.hexc('#23483a'), R.hexc('#102a20'), R.hexc('#3a2418'))),
         ('bg_05', rocky_foreground()),
         ('weather_mist', mist_sprite()),
     ]
@@ -517,15 +555,16 @@ def mountain_layers():
 
 def snow_layers():
     return [
-        ('bg_00', gradient_sky([(0, R.hexc('#7f9fc0')), (0.5, R.hexc('#b8cde2')), (0.85, R.hexc('#e2ebf4')), (1, R.hexc('#f4f7fb'))],
+        ('bg_00', gradient_sky([(0, R.hexc('#5f82aa')), (0.5, R.hexc('#a2bad4')), (0.85, R.hexc('#e2ebf4')), (1, R.hexc('#f4f7fb'))],
                                sun=(780, 150, 30, (255, 255, 255, 0.35), R.hexc('#f8fbff')), clouds=7, cloud_col=(240, 244, 250))),
-        ('bg_01', peaks(15, 190, 290, 330, (R.hexc('#9fb4cc'), R.hexc('#c8d6e6')), (R.hexc('#b0c2d6'), R.hexc('#dbe5f0')),
+        ('bg_01', peaks(15, 290, 350, 380, (R.hexc('#9fb4cc'), R.hexc('#c8d6e6')), (R.hexc('#b0c2d6'), R.hexc('#dbe5f0')),
                         R.hexc('#fafcff'), R.hexc('#eef3f9'))),
-        ('bg_02', pine_layer(16, 40, 90, 160, R.hexc('#8aa2b0'), R.hexc('#748c9c'), R.hexc('#7a8490'), snow=True,
+        # the far pines frosted grey-blue, not white: the white HUD counts stay readable over them
+        ('bg_02', pine_layer(16, 40, 90, 160, R.hexc('#6f8aa2'), R.hexc('#587490'), R.hexc('#6a7480'),
                              ground=(150, 24, R.hexc('#e6eef6'), R.hexc('#f2f6fa')), mist_col=R.hexc('#eef3f9'), mist_a=(0.1, 0.7))),
-        ('bg_03', pine_layer(17, 22, 160, 260, R.hexc('#3f6258'), R.hexc('#2a4640'), R.hexc('#4a3a30'), snow=True,
+        ('bg_03', pine_layer(17, 22, 160, 260, R.hexc('#3f6258'), R.hexc('#2a4640'), R.hexc('#4a3a30'), snow=0.45,
                              ground=(90, 20, R.hexc('#dfe9f3'), R.hexc('#f0f5fa')), mist_col=R.hexc('#eef3f9'), mist_a=(0.0, 0.45))),
-        ('bg_04', pine_layer(18, 7, 340, 460, R.hexc('#24443c'), R.hexc('#12261f'), R.hexc('#3a2a20'), snow=True)),
+        ('bg_04', pine_layer(18, 7, 340, 460, R.hexc('#24443c'), R.hexc('#12261f'), R.hexc('#3a2a20'), snow=0.8)),
         ('bg_05', snow_foreground()),
         ('weather_flake', flake_sprite()),
     ]

@@ -91,7 +91,7 @@ public:
     struct Particle {
         Vec2 position, velocity;
         float age = 0, lifetime = 1, size = 0.2f;
-        float phase = 0;         // radians: where in its sway the particle starts
+        float phase = 0;            // radians: where in its sway the particle starts
         float angle = 0, spin = 0;  // degrees, degrees / s
     };
     const std::vector<Particle>& pool() const { return pool_; }

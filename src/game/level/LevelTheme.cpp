@@ -19,9 +19,15 @@ constexpr const char* kWeatherName = "Weather";
 
 constexpr LevelThemeInfo kThemes[] = {
     {LevelThemeKind::bamboo, "bamboo", "backgrounds", "", {0.55f, 0.78f, 0.92f, 1}},
-    {LevelThemeKind::forest, "forest", "backgrounds_forest", "prefabs/weather_falling_leaves.json",
+    {LevelThemeKind::forest,
+     "forest",
+     "backgrounds_forest",
+     "prefabs/weather_falling_leaves.json",
      {0.16f, 0.25f, 0.19f, 1}},
-    {LevelThemeKind::mountain, "mountain", "backgrounds_mountain", "prefabs/weather_drifting_mist.json",
+    {LevelThemeKind::mountain,
+     "mountain",
+     "backgrounds_mountain",
+     "prefabs/weather_drifting_mist.json",
      {0.42f, 0.48f, 0.56f, 1}},
     {LevelThemeKind::snow, "snow", "backgrounds_snow", "prefabs/weather_snowfall.json", {0.80f, 0.86f, 0.93f, 1}},
 };
