@@ -129,12 +129,17 @@ struct Builder {
     std::map<int, std::string> objectPaths;  // Tiled object id -> built path
     Props mapProps;
     // Sprites of terrain drawn as shapes unless the map or the object names others: these frames
-    // of the map's first tileset (every theme's tileset has them), else of the bamboo tiles.
+    // of the map's first tileset when it has tiles of them (every theme's tileset does), else of
+    // the bamboo tiles.
     static constexpr const char* kDefaultFill = "dirt_fill";
     static constexpr const char* kDefaultEdge = "grass_edge";
     std::string themeSprite(const char* frame) const {
-        return (tilesets.empty() || tilesets.front().sheet.empty() ? std::string("tiles") : tilesets.front().sheet) +
-               "/" + frame;
+        if (!tilesets.empty()) {
+            const std::string own = tilesets.front().sheet + "/" + frame;
+            for (const auto& [id, tile] : tilesets.front().tiles)
+                if (tile.sprite == own) return own;
+        }
+        return std::string("tiles/") + frame;
     }
     // Solid cells of every tile layer and collider shapes of the object layers, per surface tag:
     // merged into one-sided chain loops at the end so that nothing snags on tile seams.
