@@ -67,12 +67,14 @@ static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
 BENCHMARK(BM_LevelFrameWithShurikensInFlight)->Iterations(3000);
 
 // A frame of a themed level at its start while the weather falls (leaves, mist, snow: pooled
-// particles carried by the camera): the weather must not add heap allocations. The ninja stands,
-// so no pickup or fight adds its own.
+// particles carried by the camera), and the same frame with the weather switched off (second
+// argument 0), so the weather's share shows within one run. The weather must not add heap
+// allocations. The ninja stands, so no pickup or fight adds its own.
 static void BM_ThemedLevelFrameWithWeather(benchmark::State& state) {
     static const char* const kScenes[] = {"rung1", "nui1", "Tuyet1"};
     const char* scene = kScenes[state.range(0)];
-    state.SetLabel(scene);
+    const bool weather = state.range(1) != 0;
+    state.SetLabel(std::string(scene) + (weather ? " with weather" : " without weather"));
     auto data = std::filesystem::temp_directory_path() / "bn-bench-weather";
     std::filesystem::remove_all(data);
     Paths::setDataDir(data);
@@ -83,6 +85,8 @@ static void BM_ThemedLevelFrameWithWeather(benchmark::State& state) {
         state.SkipWithError("the scene does not load");
         return;
     }
+    if (!weather)
+        if (auto* w = Engine::get().findByPath("Main Camera/Weather")) w->setActive(false);
     for (int i = 0; i < 900; ++i) Engine::get().tick(1.0 / 60.0);  // the weather reaches its steady count
     const long before = bench::allocations();
     long frames = 0;
@@ -92,14 +96,14 @@ static void BM_ThemedLevelFrameWithWeather(benchmark::State& state) {
         ++frames;
     }
     trace.stop();
+    state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(frames ? frames : 1);
     if (auto* w = Engine::get().findByPath("Main Camera/Weather"))
         if (auto* ps = w->getComponent<ParticleSystem>()) state.counters["particles"] = ps->particleCount();
-    state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(frames ? frames : 1);
     Input::reset();
     Engine::reset();
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_ThemedLevelFrameWithWeather)->DenseRange(0, 2)->Iterations(1200);
+BENCHMARK(BM_ThemedLevelFrameWithWeather)->ArgsProduct({{0, 1, 2}, {1, 0}})->Iterations(1200);
 
 namespace {
 double gLoadNs = 0, gParseNs = 0;
