@@ -683,7 +683,7 @@ def build(level, sections):
         "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
         "renderorder": "right-down", "width": width, "height": ROWS, "tilewidth": TILE, "tileheight": TILE,
         "infinite": False, "nextlayerid": 6, "nextobjectid": next_id[0],
-        "tilesets": [{"firstgid": 1, "source": "bamboo_tiles.tsj"}],
+        "tilesets": [{"firstgid": 1, "source": theme_of(level) + "_tiles.tsj"}],
         "layers": [
             tile_layer(1, "Ground", ground),
             tile_layer(2, "Decor", decor),
@@ -713,8 +713,21 @@ def write(doc):
     return text + "\n"
 
 
+def theme_of(level):
+    """The theme of a level: its chapter's (bamboo for the hand-laid levels). Every theme's tileset
+    has the same tile ids, so the theme only picks the tileset and the scene's "theme" (the
+    parallax layers and the weather)."""
+    for stem, _, _, theme in CHAPTERS:
+        if level.startswith(stem) and level[len(stem):].isdigit():
+            return theme
+    return "bamboo"
+
+
 def scene_text(level):
-    return json.dumps({"format": 1, "include": ["scenes/level_template.json"], "map": f"levels/{level}.tmj"}) + "\n"
+    scene = {"format": 1, "include": ["scenes/level_template.json"], "map": f"levels/{level}.tmj"}
+    if theme_of(level) != "bamboo":
+        scene["theme"] = theme_of(level)
+    return json.dumps(scene) + "\n"
 
 
 def outputs():
