@@ -97,6 +97,7 @@ void Trap2::spring() {
 }
 
 void Trap2Childrent::onCollisionEnter2D(const bn::Collision2D& c) { landed(c.gameObject); }
+void Trap2Childrent::onTriggerEnter2D(bn::Collider2D& other) { landed(contactObject(other)); }
 void Trap2Childrent::landed(GameObject* other) {
     if (!other || !other->compareTag("KillZone")) return;
     if (auto* col = gameObject()->getComponent<bn::Collider2D>()) {

@@ -82,6 +82,8 @@ class Trap2Childrent : public bn::Behaviour {
 public:
     bn::Ref<bn::AudioSource> trap2Sound;
     void onCollisionEnter2D(const bn::Collision2D& c) override;
+    // A kill zone made a trigger reports the log's touch as a trigger contact.
+    void onTriggerEnter2D(bn::Collider2D& other) override;
     void landed(bn::GameObject* other);
 };
 

@@ -537,6 +537,37 @@ TEST_F(Traps, DoorCracksOnTheFirstShurikenAndOpensOnTheSecond) {
     }
 }
 
+// A log of the falling-log trap that drops into a pit's kill zone, solid or a trigger, sinks
+// through it and is gone a second later; one that falls on plain ground stays.
+TEST_F(Traps, FallingLogsSinkIntoAKillZoneAndAreRemoved) {
+    struct Case {
+        const char* what;
+        bool killZone, trigger;
+        int logsLeft;
+    };
+    const Case cases[] = {
+        {"solid kill zone", true, false, 0}, {"trigger kill zone", true, true, 0}, {"plain ground", false, false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.killZone) {
+            GameObject* zone = spawn("KillZone", 0, 0.5f);
+            auto* box = zone->getComponent<bn::BoxCollider2D>();
+            box->isTrigger = c.trigger;
+            box->refresh();
+        }
+        GameObject* trap = spawn("Trap2", 0, 1.0f);
+        GameObject* logs = trap->transform()->find("Logs")->gameObject();
+        logs->setActive(true);
+        frames(150);  // three seconds: fallen, sunk and removed
+        int left = 0;
+        for (std::size_t i = 0; i < logs->transform()->childCount(); ++i)
+            if (!logs->transform()->child(i)->gameObject()->destroyed()) ++left;
+        EXPECT_EQ(left, c.logsLeft);
+        TearDown();
+    }
+}
+
 // ---- scenery and sounds ----
 
 TEST_F(Traps, WeatherLayerJumpsPastFortySixLeftAndFortyFourRight) {
