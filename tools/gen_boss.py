@@ -370,8 +370,9 @@ def orochi():
 
 def golem_skill():
     return {"name": "Golem", "active": False, "children": [
+        # Behind the ground tiles: it rises out of the floor and sinks back into it.
         {"name": "Figure", "components": [
-            {"class": "SpriteRenderer", "sprite": "boss/golem_walk_0", "sortingOrder": 7},
+            {"class": "SpriteRenderer", "sprite": "boss/golem_walk_0", "sortingOrder": -1},
             {"class": "Animator", "controller": "animators/golem.json"}]},
         # The body hurts from the moment it strikes; the falling rocks cover the ground in front.
         {"name": "Body", "tag": "Trap2", "layer": ENEMY_LAYER, "active": False, "components": [
