@@ -8,11 +8,10 @@ Usage: python3 tools/gen_menu_scenes.py   (standard library only; the output is 
 import json
 import os
 
+from ui_scene import INK, REF, WHITE, full, image, obj, rt
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, 'content', 'scenes')
-WHITE = [1, 1, 1, 1]
-INK = [0.16, 0.1, 0.05, 1]
-REF = [1280, 720]
 
 # Chapter scroll requirements: scrolls from the previous chapter (of its 45) that open a chapter.
 REQUIREMENTS = {'Rung': ('Truc', 15), 'Nui': ('Rung', 20), 'Boss': ('Nui', 25)}
@@ -20,35 +19,6 @@ CHAPTERS = [('Truc', 'truc', 'Bamboo Forest', 'map_truc'), ('Rung', 'rung', 'Dee
             ('Nui', 'nui', 'Snow Mountains', 'map_nui'), ('Boss', 'boss', 'Orochi Fortress', 'map_boss')]
 TILE_STEP, TILE_X0 = 180, 110
 TAB_NAMES = ['Bamboo', 'Forest', 'Mountain', 'Boss']
-
-
-def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
-    return {"class": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full():
-    return rt((0, 0), (0, 0), (0, 0), (1, 1))
-
-
-def obj(name, comps, children=None, active=True):
-    o = {"name": name, "components": comps}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(name, sprite=None, color=None, r=None, children=None, active=True, raycast=True):
-    c = {"class": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    return obj(name, [r or full(), c], children, active)
 
 
 def label(name, text, size=32, key=None, r=None, color=WHITE, align="MiddleCenter", extra=None):

@@ -69,7 +69,8 @@ bool LinhCamKiem::activation() {
     return true;
 }
 
-void LinhCamKiem::setFollow(bool on) {
+void LinhCamKiem::setSeeing(bool on) {
+    canSeePlayer = on;
     if (bn::Animator* a = anim.get()) a->setBool("Follow", on);
 }
 
@@ -80,36 +81,22 @@ void LinhCamKiem::step(float dt) {
     if (EnemyDead) return;
     const NinjaMovementScript* ps = PlayerScript.get();
     if (!seesThroughDisguise_ && ps->isTransing) {
-        if (canSeePlayer) {
-            setFollow(false);
-            canSeePlayer = false;
-        }
+        if (canSeePlayer) setSeeing(false);
         DiTuan(dt);
         return;
     }
     if (attacking) return;
     const Vec3 pp = player->transform()->position();
-    if (insideWatch(pp, xOf(boderOutL.get()), xOf(boderOutR.get()))) {
-        if (canSeePlayer) {
-            DiXien(dt);
-            if (!checksLineOfSight_) return;
-            const SightHit h = castLine(startPoint->transform()->position(), pp + Vec3{0, kPlayerAimHeight, 0}, layer);
-            if (h && !h.isPlayer()) {
-                canSeePlayer = false;
-                setFollow(false);
-            }
-        } else {
-            if (castRay(startPoint->transform()->position(), dir, watchDistance, layer).isPlayer()) {
-                canSeePlayer = true;
-                setFollow(true);
-            }
-            DiTuan(dt);
-        }
+    if (!insideWatch(pp, xOf(boderOutL.get()), xOf(boderOutR.get()))) {
+        if (canSeePlayer) setSeeing(false);
+        DiTuan(dt);
+        return;
+    }
+    if (canSeePlayer) {
+        DiXien(dt);
+        if (checksLineOfSight_ && sightBlocked(startPoint->transform()->position(), pp, layer)) setSeeing(false);
     } else {
-        if (canSeePlayer) {
-            setFollow(false);
-            canSeePlayer = false;
-        }
+        if (spotsPlayer(startPoint->transform()->position(), dir, watchDistance, layer)) setSeeing(true);
         DiTuan(dt);
     }
 }
@@ -181,23 +168,27 @@ void LinhCamKiem::Chem() {
 }
 
 void LinhCamKiem::Hit(Vec2) {
-    if (EnemyDead) return;
+    if (EnemyDead || !woundOrKill()) return;
+    if (playsGoBack_)
+        if (MainEventsLog* m = mainEvent.get()) m->EnemiesGoBack1();
+    afterHit();
+}
+
+bool LinhCamKiem::woundOrKill() {
     if (drawsCritical_ && criticalDraw(crit)) {
         EnemyDead = true;
         deathSequence();
         if (MainEventsLog* m = mainEvent.get()) m->CritHUD(transform()->position());
-        return;
+        return false;
     }
     if (hp < 2) {
         EnemyDead = true;
         deathSequence();
-        return;
+        return false;
     }
     --hp;
     if (bn::Animator* a = anim.get(); a && a->hasParameter("Hit")) a->setTrigger("Hit");
-    if (playsGoBack_)
-        if (MainEventsLog* m = mainEvent.get()) m->EnemiesGoBack1();
-    afterHit();
+    return true;
 }
 
 void LinhCamKiem::afterHit() {

@@ -100,7 +100,11 @@ protected:
     void dieNow(bool splash);
     // Faces `x` as the patrol does.
     void face(float x);
-    void setFollow(bool on);
+    // Sees the ninja or not, and shows it with the animator's chase bool.
+    void setSeeing(bool on);
+    // A shuriken hit: a critical draw or the last hp kills (false); otherwise one hp goes and the
+    // hit animation plays (true).
+    bool woundOrKill();
     // The strike ray: the ninja hit by it, else nullptr; `point` receives the hit point.
     bn::GameObject* strikeRay(float length, bn::Vec2& point) const;
     // Sparks against a raised shield, else blood and `harm` on the player controller.

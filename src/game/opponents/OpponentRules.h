@@ -52,6 +52,11 @@ struct SightHit {
 };
 SightHit castRay(bn::Vec2 from, bn::Vec2 dir, float length, int mask);
 SightHit castLine(bn::Vec2 from, bn::Vec2 to, int mask);
+// The two looks of a watcher on guard. One that sees the ninja loses it when the line from its eye
+// to the ninja's middle meets something else first; one that does not spots it when the ray along
+// its facing meets the ninja first within `distance`.
+bool sightBlocked(bn::Vec2 eye, bn::Vec3 playerPos, int mask);
+bool spotsPlayer(bn::Vec2 eye, bn::Vec2 facing, float distance, int mask);
 
 // True when `x` is farther than the activation range from the ninja's x, on either side.
 inline bool outOfActivationRange(float x, float playerX) { return std::fabs(x - playerX) > kActivationRange; }

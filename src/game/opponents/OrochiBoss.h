@@ -153,7 +153,8 @@ public:
 private:
     bool linksOk() const;
     void face(float x);
-    void setFollow(bool on);
+    // Sees the ninja or not, and shows it with the animator's chase bool.
+    void setSeeing(bool on);
     void perform(int style);
     void showHpBar(bool on);
     void updateBar();
