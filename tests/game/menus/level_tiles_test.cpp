@@ -67,8 +67,8 @@ struct StoredCase {
 TEST_F(NumberedBoard, EachTileShowsItsNumberAndTheSpriteOfItsKey) {
     const StoredCase cases[] = {
         {1, -100, 1, "star0", true},  // level 1 starts open
-        {2, -100, 0, "lock", false},  {3, 4, 4, "star3", true},     {4, 3, 3, "star2", true},
-        {5, 7, 7, "unset", true},  // beyond the table: the scene's sprite stays
+        {2, -100, 0, "lock", false}, {3, 4, 4, "star3", true},
+        {4, 3, 3, "star2", true},    {5, 7, 7, "unset", true},  // beyond the table: the scene's sprite stays
     };
     for (const StoredCase& c : cases)
         if (c.stored != -100) setInt(std::to_string(c.level), c.stored);
