@@ -79,26 +79,8 @@ void LinhCamKiem::step(float dt) {
     if (usesActivation_ && !activation()) return;
     stopBody(*gameObject());
     if (EnemyDead) return;
-    const NinjaMovementScript* ps = PlayerScript.get();
-    if (!seesThroughDisguise_ && ps->isTransing) {
-        if (canSeePlayer) setSeeing(false);
-        DiTuan(dt);
-        return;
-    }
-    if (attacking) return;
-    const Vec3 pp = player->transform()->position();
-    if (!insideWatch(pp, xOf(boderOutL.get()), xOf(boderOutR.get()))) {
-        if (canSeePlayer) setSeeing(false);
-        DiTuan(dt);
-        return;
-    }
-    if (canSeePlayer) {
-        DiXien(dt);
-        if (checksLineOfSight_ && sightBlocked(startPoint->transform()->position(), pp, layer)) setSeeing(false);
-    } else {
-        if (spotsPlayer(startPoint->transform()->position(), dir, watchDistance, layer)) setSeeing(true);
-        DiTuan(dt);
-    }
+    const bool hidden = !seesThroughDisguise_ && PlayerScript->isTransing;
+    guardStep(*this, dt, hidden, [this] { return checksLineOfSight_; });
 }
 
 void LinhCamKiem::face(float x) { faceToward(*MySpriteOBJ, MySpriteOriginalScale, transform()->position().x, x, dir); }

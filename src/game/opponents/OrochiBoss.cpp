@@ -124,27 +124,8 @@ void OrochiBoss::fixedUpdate() { step(bn::Time::fixedDeltaTime()); }
 void OrochiBoss::step(float dt) {
     if (bn::Input::isAction(kGolemAction) && bn::Input::getActionDown(kGolemAction) && !EnemyDead) launchGolem();
     if (EnemyDead || !linksOk()) return;
-    const NinjaMovementScript* ps = PlayerScript.get();
-    if (ps->isTransing) {
-        if (canSeePlayer) setSeeing(false);
-        DiTuan(dt);
-        return;
-    }
-    if (attacking) return;
-    const Vec3 pp = player->transform()->position();
-    if (!insideWatch(pp, xOf(boderOutL.get()), xOf(boderOutR.get()))) {
-        if (canSeePlayer) setSeeing(false);
-        DiTuan(dt);
-        return;
-    }
-    if (canSeePlayer) {
-        DiXien(dt);
-        if (attacking) return;  // an attack started: the boss may already be out of view
-        if (sightBlocked(startPoint->transform()->position(), pp, layer)) setSeeing(false);
-    } else {
-        if (spotsPlayer(startPoint->transform()->position(), dir, watchDistance, layer)) setSeeing(true);
-        DiTuan(dt);
-    }
+    // After a chase step that started an attack the boss may already be out of view: no line check.
+    guardStep(*this, dt, PlayerScript->isTransing, [this] { return !attacking; });
 }
 
 void OrochiBoss::DiTuan(float dt) {
