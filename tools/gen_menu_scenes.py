@@ -188,6 +188,9 @@ def main_canvas():
     ])
     close = lambda panel: ["CanvasMain.ClosePanel(%s)" % panel]
     settings = dialog("SettingsPanel", "Settings", "settings", "", None, [
+        # Shows the language in use in that language; a press moves on to the next one of the file.
+        button("Language", "Language: English", ["CanvasMain.ChangeLanguage"], rt((0, 70), (360, 70)), "language_button",
+               sprite="ui/button_normal", size=26, click=None),
         button("Music", "Music : On", ["CanvasMain.MusicOnOff"], rt((0, -20), (360, 80)), None),
         button("Privacy", "Privacy policy", ["CanvasMain.Policy"], rt((0, -110), (360, 70)), "privacy_policy",
                sprite="ui/button_normal", size=26),
@@ -426,13 +429,14 @@ def shop_page():
                                 "price": price, "specChar": spec}], [
             image("Highlight", "menus/tile_highlight", r=rt((0, 0), (236, 246)), raycast=False, active=False),
             image("Icon", "disguises/" + key, r=rt((0, 22), (84, 126)), raycast=False),
-            label("Name", shown, 19, r=rt((0, -60), (190, 28)), color=INK),
+            label("Name", shown, 19, "item_" + key, r=rt((0, -60), (190, 28)), color=INK),
             obj("Price", [rt((14, -86), (150, 30)), {"class": "Text", "text": spec or str(price), "fontSize": 24,
-                                                      "alignment": "MiddleCenter", "color": INK}],
+                                                      "alignment": "MiddleCenter", "color": INK}] +
+                ([{"class": "LocalizedLabel", "key": "shop_" + spec.lower()}] if spec else []),
                 [] if spec else [image("Coin", "ui/hud_coin", r=rt((-58, 0), (28, 28)), raycast=False)]),
-            label("Owned", "Owned", 22, r=rt((0, -86), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
+            label("Owned", "Owned", 22, "shop_owned", r=rt((0, -86), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
             obj("InUse", [rt((0, -86), (150, 30)), {"class": "Image", "color": [0.95, 0.7, 0.15, 1]}],
-                [label("Text", "In use", 22, color=INK)]),
+                [label("Text", "In use", 22, "shop_in_use", color=INK)]),
         ]))
     confirm = button("Confirm", "BUY", [base + "/Confirm.ClickOk"], rt((0, -300), (300, 80)), None, "ui/button_normal", 36,
                      click=None, active=False,

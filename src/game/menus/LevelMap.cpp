@@ -98,15 +98,20 @@ void MainSlideLevels::awake() {
 void MainSlideLevels::start() {
     scrollTong = chapterScrolls(bigLevelName);
     setText(scrollTongText, std::to_string(scrollTong) + kScrollsPerChapter);
-    if (required)
-        if (bn::GameObject* r = requiredText.get()) {
-            const std::string label = kRequiredLabel + std::to_string(requiredValue);
-            if (auto* t = r->getComponent<bn::Text>()) t->setText(label);
-            else if (auto* ct = r->getComponentInChildren<bn::Text>()) ct->setText(label);
-        }
+    showRequirement();
+}
+
+void MainSlideLevels::showRequirement() {
+    if (!required) return;
+    bn::GameObject* r = requiredText.get();
+    if (!r) return;
+    const std::string label = localized("map_required", kRequiredLabel) + std::to_string(requiredValue);
+    if (auto* t = r->getComponent<bn::Text>()) t->setText(label);
+    else if (auto* ct = r->getComponentInChildren<bn::Text>()) ct->setText(label);
 }
 
 void MainSlideLevels::onEnable() {
+    showRequirement();  // the language may have changed while the page was hidden
     if (!PlayerPrefs::hasKey(bigLevelName + "1")) return;
     int i = kLevels;
     for (; i >= 2; --i)
@@ -314,6 +319,7 @@ BN_REGISTER(MainSlideLevels) {
     c.field("lvMax", &M::lvMax).field("allScroll", &M::allScroll).field("scrollTong", &M::scrollTong);
     c.method("SlideLevel", &M::SlideLevel).method("SlideTo", &M::SlideTo);
     c.method("ScrollLeft", &M::ScrollLeft).method("ScrollRight", &M::ScrollRight);
+    c.method("LanguageChanged", &M::showRequirement);
 }
 
 BN_REGISTER(LevelButton) {

@@ -80,6 +80,8 @@ public:
     void SlideTo(int n);
     void ScrollLeft();
     void ScrollRight();
+    // The requirement label ("Required     x" and the number) in the current language.
+    void showRequirement();
     int slideTarget() const { return slideTarget_; }
 
 private:
