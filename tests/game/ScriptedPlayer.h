@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/menus/MenuCommon.h"
 
 class ScriptedPlayer {
 public:
@@ -151,6 +152,7 @@ protected:
         bn::Paths::setDataDir(data);
         bn::PlayerPrefs::reset();
         bn::Random::seed(seed);
+        game::menus::takeMapRequest();  // a level left by an earlier run asks for no map here
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
     }
     void TearDown() override {

@@ -11,7 +11,6 @@
 
 #include "app/Automation.h"
 #include "game/ScriptedPlayer.h"
-#include "game/menus/MenuCommon.h"
 
 using nlohmann::json;
 
@@ -21,10 +20,7 @@ constexpr float kGateX = 268.5f;  // truc1's gate (tools/gen_levels.py)
 
 class MenuLoop : public PlaythroughTest {
 protected:
-    void SetUp() override {
-        freshWorld("menuloop", 3);
-        game::menus::takeMapRequest();
-    }
+    void SetUp() override { freshWorld("menuloop", 3); }
 };
 
 class Walker : public ScriptedPlayer {

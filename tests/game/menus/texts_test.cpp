@@ -73,9 +73,11 @@ bool leftToOthers(const std::string& file, const std::string& path) {
     static const std::set<std::string> codeWritten = {
         "/CanvasMain/SettingsPanel/Board/Music/Label",  // mainlv: music on / off
         "/CanvasMain/Lives/TEXT_TIMER",                 // LivesManager: "Full" or the time left
-        "/LevelMap/Rung/Required/Text",  "/LevelMap/Nui/Required/Text", "/LevelMap/Boss/Required/Text",
-        "/Dojo/Shop/Confirm/Label",                          // ChoiseBtn: buy / use
-        "/SettingCanvas/SafeArea/Panel/Music/MusicText",     // MainEventsLog: on / off
+        "/LevelMap/Rung/Required/Text",
+        "/LevelMap/Nui/Required/Text",
+        "/LevelMap/Boss/Required/Text",
+        "/Dojo/Shop/Confirm/Label",                       // ChoiseBtn: buy / use
+        "/SettingCanvas/SafeArea/Panel/Music/MusicText",  // MainEventsLog: on / off
     };
     return files.count(file) > 0 || codeWritten.count(path) > 0;
 }
@@ -126,9 +128,10 @@ TEST(Texts, EveryShownTextComesThroughAKeyOfTheFile) {
                         EXPECT_TRUE(t.keys.count(p["value"].get<std::string>())) << e.path().filename() << " " << name;
                     }
                     if (name.ends_with("TextMesh.text")) {
-                        EXPECT_TRUE(std::any_of(o["properties"].begin(), o["properties"].end(), [](const json& q) {
-                            return q["name"].get<std::string>().ends_with("LocalizedLabel.key");
-                        })) << e.path().filename() << ": a map text without a key";
+                        EXPECT_TRUE(std::any_of(
+                            o["properties"].begin(), o["properties"].end(),
+                            [](const json& q) { return q["name"].get<std::string>().ends_with("LocalizedLabel.key"); }))
+                            << e.path().filename() << ": a map text without a key";
                     }
                 }
     }
