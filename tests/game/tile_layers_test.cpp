@@ -53,10 +53,8 @@ TEST_F(TileLayers, EachCellIsASpriteObjectInItsLayerBeforeTheHazardZones) {
         bn::Vec2 position;  // the cell's bottom-left corner (world y up, the map 2 cells high)
     };
     const Case cases[] = {
-        {"Map/Ground/t_0_0", "dirt_fill", false, {0, 1}},
-        {"Map/Ground/t_2_0", "grass_edge", false, {2, 1}},
-        {"Map/Ground/t_0_1", "dirt_fill", true, {0, 0}},
-        {"Map/Deco/Ground/t_1_0", "grass_edge", false, {1, 1}},
+        {"Map/Ground/t_0_0", "dirt_fill", false, {0, 1}}, {"Map/Ground/t_2_0", "grass_edge", false, {2, 1}},
+        {"Map/Ground/t_0_1", "dirt_fill", true, {0, 0}},  {"Map/Deco/Ground/t_1_0", "dirt_fill", false, {1, 1}},
         {"Map/Front/t_2_1", "dirt_fill", false, {2, 0}},
     };
     for (const Case& c : cases) {
@@ -79,6 +77,7 @@ TEST_F(TileLayers, EachCellIsASpriteObjectInItsLayerBeforeTheHazardZones) {
 TEST_F(TileLayers, ASpriteThatDoesNotLoadIsReportedForEveryCellAndTheMapIsNotBuilt) {
     bn::SceneBuildContext ctx("tile_sprite_missing_scene.json");
     bn::SceneManager::buildFile("tile_sprite_missing_scene.json", ctx);
+    ctx.applyDeferred();
     std::vector<std::string> tiles;
     for (const std::string& err : ctx.errors()) {
         EXPECT_NE(err.find("tile_sprite_missing_scene.json: Map/Ground/t_"), std::string::npos) << err;

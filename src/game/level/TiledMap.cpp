@@ -665,7 +665,8 @@ bn::GameObject* builtLayer(bn::GameObject& root, const std::vector<std::size_t>&
 
 // Places every tile as the description would have: "t_<col>_<row>" with a SpriteRenderer on the
 // sorting layer "Default", before the layer's zones. Each sprite path is loaded once; a sprite
-// that does not load is reported for every tile that uses it, as a field error of that tile.
+// that does not load is left to the deferred fields, which report it for every tile using it
+// beside the map's other field errors.
 void buildTiles(const TiledMapBuild& m, bn::GameObject& root, bn::SceneBuildContext& ctx) {
     const bn::ClassInfo* cls = bn::Registry::instance().find("SpriteRenderer");
     const bn::FieldInfo* spriteField = cls ? cls->findField("sprite") : nullptr;
@@ -687,9 +688,8 @@ void buildTiles(const TiledMapBuild& m, bn::GameObject& root, bn::SceneBuildCont
             r->flipY = t.flipY;
             r->sortingLayer = "Default";
             if (const bn::SpriteRenderer* same = loaded[t.sprite]) r->sprite = same->sprite;
-            else if (auto err = bn::setField(*r, *spriteField, m.sprites[t.sprite], noObjects); err.empty())
-                loaded[t.sprite] = r;
-            else ctx.error(g->path() + ": SpriteRenderer.sprite: " + err);
+            else if (bn::setField(*r, *spriteField, m.sprites[t.sprite], noObjects).empty()) loaded[t.sprite] = r;
+            else ctx.deferFields(*r, json{{"sprite", m.sprites[t.sprite]}}, g->path() + ": SpriteRenderer");
         }
         for (std::size_t i = 0; i < zones; ++i) layer->children().front()->setSiblingIndex(layer->children().size());
     }
