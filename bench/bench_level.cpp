@@ -21,6 +21,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/ParticleSystem.h"
 
 using namespace bn;
 
@@ -64,6 +65,45 @@ static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_LevelFrameWithShurikensInFlight)->Iterations(3000);
+
+// A frame of a themed level at its start while the weather falls (leaves, mist, snow: pooled
+// particles carried by the camera), and the same frame with the weather switched off (second
+// argument 0), so the weather's share shows within one run. The weather must not add heap
+// allocations. The ninja stands, so no pickup or fight adds its own.
+static void BM_ThemedLevelFrameWithWeather(benchmark::State& state) {
+    static const char* const kScenes[] = {"rung1", "nui1", "Tuyet1"};
+    const char* scene = kScenes[state.range(0)];
+    const bool weather = state.range(1) != 0;
+    state.SetLabel(std::string(scene) + (weather ? " with weather" : " without weather"));
+    auto data = std::filesystem::temp_directory_path() / "bn-bench-weather";
+    std::filesystem::remove_all(data);
+    Paths::setDataDir(data);
+    PlayerPrefs::reset();
+    Engine::reset();
+    Random::seed(3);
+    if (!Engine::get().scenes().loadBuildList().empty() || !Engine::get().scenes().loadSceneNow(scene)) {
+        state.SkipWithError("the scene does not load");
+        return;
+    }
+    if (!weather)
+        if (auto* w = Engine::get().findByPath("Main Camera/Weather")) w->setActive(false);
+    for (int i = 0; i < 900; ++i) Engine::get().tick(1.0 / 60.0);  // the weather reaches its steady count
+    const long before = bench::allocations();
+    long frames = 0;
+    bench::TraceAllocations trace;
+    for (auto _ : state) {
+        Engine::get().tick(1.0 / 60.0);
+        ++frames;
+    }
+    trace.stop();
+    state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(frames ? frames : 1);
+    if (auto* w = Engine::get().findByPath("Main Camera/Weather"))
+        if (auto* ps = w->getComponent<ParticleSystem>()) state.counters["particles"] = ps->particleCount();
+    Input::reset();
+    Engine::reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_ThemedLevelFrameWithWeather)->ArgsProduct({{0, 1, 2}, {1, 0}})->Iterations(1200);
 
 namespace {
 double gLoadNs = 0, gParseNs = 0;

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""Synthesised sound effects, voice grunts and looping bamboo music themes.
+"""Synthesised sound effects, voice grunts and the looping music themes of every chapter.
 
 Writes 16-bit PCM mono 22050 Hz WAV files under content/audio/ and clips.json.
 Everything is generated from fixed seeds, so reruns give identical files."""
@@ -556,6 +556,179 @@ def build_music(d):
     return S
 
 
+# -- chapter themes (forest, mountain, snow) ----------------------------------------
+# Each chapter has its own scale and instruments, so that the three sets differ in mood before
+# any note is compared: the forest is minor and hushed (breathy flute over koto, woodblocks), the
+# mountain wide and heroic (horn and drone over heavy taiko), the snow glassy and slow (bells and
+# a soft pad, hardly any drums).
+
+SCALES = {
+    'minor': [0, 3, 5, 7, 10],      # minor pentatonic
+    'yo': [0, 2, 5, 7, 9],          # bright, open
+    'in': [0, 1, 5, 7, 8],          # dark, tense
+    'hirajoshi': [0, 2, 3, 7, 8],   # cold, still
+}
+
+
+def scale_note(deg, root, scale):
+    octv, idx = divmod(deg, len(scale))
+    return root * 2 ** ((scale[idx] + 12 * octv) / 12.0)
+
+
+def shakuhachi(sec, f, seed):
+    """Breathy bamboo flute: more air, slower and deeper vibrato than the bamboo chapter's flute."""
+    n = int(sec * SR)
+    rnd = random.Random(seed)
+    out, ph, lp = [], 0.0, 0.0
+    att, rel = int(0.12 * SR), int(0.2 * SR)
+    for i in range(n):
+        vib = 1 + 0.011 * math.sin(TAU * 4.1 * i / SR) * min(1.0, i / (0.4 * SR))
+        ph += f * vib / SR
+        p = TAU * ph
+        s = math.sin(p) + 0.12 * math.sin(2 * p)
+        lp += 0.35 * ((rnd.random() * 2 - 1) - lp)
+        a = min(1.0, i / att) * min(1.0, (n - i) / rel)
+        out.append((s + lp * 0.7) * a)
+    return out
+
+
+def bell(sec, f, decay=0.9):
+    """Glassy bell: inharmonic partials, each fading at its own rate."""
+    parts = [mul(tone(sec, f * r, None, 'sine', 0.002, decay / (1 + 0.6 * k)), g)
+             for k, (r, g) in enumerate(((1.0, 1.0), (2.0, 0.35), (2.76, 0.3), (5.4, 0.12)))]
+    return mix(*parts)
+
+
+def horn(sec, f):
+    """Soft brass: a low-passed saw with a slow swell."""
+    x = tone(sec, f, None, 'saw', min(0.25, sec * 0.3), sec * 0.9, 0.004)
+    return lowpass(lowpass(x, f * 3.0), f * 4.0)
+
+
+def lead_voice(kind, sec, f, seed):
+    if kind == 'shaku':
+        return shakuhachi(sec, f, seed)
+    if kind == 'horn':
+        return horn(sec, f)
+    if kind == 'bell':
+        return bell(sec + 0.8, f, 0.5 + sec * 0.3)
+    return flute(sec, f, seed)
+
+
+# Drum hits per half-beat (8 per bar): taiko, woodblock and shaker steps, and their gains.
+DRUM_PATTERNS = {
+    'forest': ((0, 3), (2, 5, 7), (1, 3, 5, 7), 0.35, 0.3, 0.1),
+    'mountain': ((0, 1, 4, 6), (2,), (0, 2, 4, 6), 0.75, 0.2, 0.14),
+    'march': ((0, 2, 3, 4, 6), (1, 5), tuple(range(8)), 0.6, 0.22, 0.12),
+    'snow': ((0,), (), (2, 6), 0.18, 0.0, 0.08),
+}
+
+
+def chapter_music(t):
+    """One looping theme from its description `t` (see build_music)."""
+    scale = SCALES[t['scale']]
+    beat = 60.0 / t['bpm']
+    bars = t['bars']
+    out = zeros(beat * 4 * bars)
+    rnd = random.Random(t['seed'])
+    root = t['root']
+    prog = t['prog']
+    # drone: root and fifth under the whole loop, swelling with each bar
+    if t.get('drone'):
+        for b in range(bars):
+            f = scale_note(prog[b % len(prog)] - 10, root, scale)
+            for r, g in ((1.0, 0.22), (1.5, 0.12)):
+                add(out, tone(beat * 4.4, f * r, None, 'tri', beat * 1.2, beat * 3.0), b * 4 * beat, g * t['drone'], wrap=True)
+    # accompaniment: koto plucks or bells on the half beats
+    for b in range(bars):
+        deg0 = prog[b % len(prog)]
+        for k, off in enumerate(t['arp']):
+            if off is None or rnd.random() > t['density']:
+                continue
+            tt = b * 4 * beat + k * beat / 2
+            f = scale_note(deg0 + off - 5, root, scale)
+            if t['comp'] == 'bell':
+                add(out, bell(1.6, f * 2, 0.7), tt, 0.16, wrap=True)
+            else:
+                add(out, pluck(1.2, f, t['seed'] * 1000 + b * 10 + k, 0.6, 0.995), tt, 0.28, wrap=True)
+    # bass on the bar
+    for b in range(bars):
+        f = scale_note(prog[b % len(prog)] - 10, root, scale)
+        add(out, tone(beat * 3.5, f, None, 'tri', 0.02, beat * 2.0), b * 4 * beat, 0.32 * t.get('bass', 1.0), wrap=True)
+    # lead: stepwise phrases that come home to the root at the end of every fourth bar
+    total, pos, deg, k = bars * 4, 0.0, 5, 0
+    steps = t['rhythm']
+    while pos < total - 0.01:
+        ln = min(steps[k % len(steps)], total - pos)
+        bar = int(pos // 4)
+        if bar % 4 == 3 and (pos % 4) >= 2:
+            deg = 5
+        else:
+            deg = max(2, min(10, deg + rnd.choice([-2, -1, -1, 1, 1, 2, 0])))
+        if rnd.random() >= t.get('rests', 0.12) or ln > 1:
+            f = scale_note(deg, root, scale)
+            add(out, lead_voice(t['lead'], ln * beat * 1.05 + 0.05, f, t['seed'] * 7 + k), pos * beat,
+                t.get('lead_gain', 0.3), wrap=True)
+        pos += ln
+        k += 1
+    if t.get('drums'):
+        taiko, wood, shaker, gt, gw, gs = DRUM_PATTERNS[t['drums']]
+        for b in range(bars):
+            for q in range(8):
+                tt = b * 4 * beat + q * beat / 2
+                s = t['seed'] + b * 8 + q
+                if q in taiko:
+                    add(out, drum('taiko', s), tt, gt, wrap=True)
+                if q in wood:
+                    add(out, drum('wood', s), tt, gw, wrap=True)
+                if q in shaker:
+                    add(out, drum('shaker', s), tt, gs, wrap=True)
+    return reverb(out, t.get('reverb', 0.35), wrap=True)
+
+
+# name, description and the theme's parameters; keys differ within and across chapters.
+CHAPTER_THEMES = [
+    ('forest_theme_1', 'forest theme 1: hushed A minor pentatonic, breathy flute over koto and woodblocks',
+     dict(seed=21, bpm=88, bars=8, root=220.0, scale='minor', prog=[0, 3, 2, 4], arp=[0, 2, 4, 2, 5, 4, 2, 1],
+          density=0.8, comp='pluck', lead='shaku', rhythm=[2, 1, 1, 3, 1, 2, 0.5, 1.5], drums='forest', drone=0.6)),
+    ('forest_theme_2', 'forest theme 2: restless E minor pentatonic, quick koto runs and taiko',
+     dict(seed=22, bpm=112, bars=10, root=164.81, scale='minor', prog=[0, 2, 3, 1], arp=[0, 2, 4, 5, 4, 2, 5, 7],
+          density=0.95, comp='pluck', lead='flute', rhythm=[1, 0.5, 0.5, 1, 2, 1, 0.5, 1.5], drums='march')),
+    ('forest_theme_3', 'forest theme 3: dark B minor pentatonic, slow drone and distant bells, no drums',
+     dict(seed=23, bpm=70, bars=6, root=246.94, scale='minor', prog=[0, 4, 3, 0], arp=[0, None, 4, None, 2, None, 5, None],
+          density=0.9, comp='bell', lead='shaku', rhythm=[3, 1, 2, 2, 4], drone=1.0, rests=0.2, reverb=0.5)),
+    ('mountain_theme_1', 'mountain theme 1: heroic G yo scale, horn over drone and heavy taiko',
+     dict(seed=31, bpm=96, bars=8, root=196.0, scale='yo', prog=[0, 3, 4, 2], arp=[0, 4, 2, 5, 0, 4, 2, 5],
+          density=0.75, comp='pluck', lead='horn', rhythm=[2, 1, 1, 4, 1, 1, 2], drums='mountain', drone=0.8, lead_gain=0.4)),
+    ('mountain_theme_2', 'mountain theme 2: tense F in scale, driving taiko march and koto',
+     dict(seed=32, bpm=124, bars=10, root=174.61, scale='in', prog=[0, 1, 3, 0], arp=[0, 2, 4, 2, 5, 4, 2, 4],
+          density=0.9, comp='pluck', lead='flute', rhythm=[1, 1, 0.5, 0.5, 2, 1, 1, 1], drums='march', bass=1.3)),
+    ('mountain_theme_3', 'mountain theme 3: wide B-flat yo scale, flute above the clouds, sparse taiko',
+     dict(seed=33, bpm=78, bars=7, root=233.08, scale='yo', prog=[0, 4, 3, 1], arp=[0, None, 4, 2, None, 5, 4, None],
+          density=0.85, comp='pluck', lead='flute', rhythm=[3, 1, 2, 1, 1, 4], drums='forest', drone=1.0, reverb=0.45)),
+    ('snow_theme_1', 'snow theme 1: still F-sharp hirajoshi, bells over a soft pad, no drums',
+     dict(seed=41, bpm=68, bars=6, root=369.99, scale='hirajoshi', prog=[0, 3, 2, 4], arp=[0, None, 2, 4, None, 5, None, 2],
+          density=0.9, comp='bell', lead='bell', rhythm=[2, 2, 1, 3, 2, 4], drone=0.9, rests=0.25, reverb=0.55, lead_gain=0.22)),
+    ('snow_theme_2', 'snow theme 2: gentle C-sharp hirajoshi, flute and bell arpeggios, a soft shaker',
+     dict(seed=42, bpm=84, bars=7, root=277.18, scale='hirajoshi', prog=[0, 2, 4, 1], arp=[0, 2, 4, 5, 4, 2, 5, 4],
+          density=0.8, comp='bell', lead='flute', rhythm=[2, 1, 1, 2, 2, 1, 3], drums='snow', drone=0.6, reverb=0.5)),
+    ('snow_theme_3', 'snow theme 3: glassy E-flat hirajoshi, a slow breathy flute in a long echo',
+     dict(seed=43, bpm=62, bars=5, root=311.13, scale='hirajoshi', prog=[0, 4, 3, 2], arp=[0, None, None, 4, None, None, 2, None],
+          density=1.0, comp='bell', lead='shaku', rhythm=[4, 2, 2, 3, 1, 4], drone=1.0, rests=0.3, reverb=0.6, bass=0.7)),
+]
+
+
+def build_chapter_music(d, only=None):
+    S = {}
+    for name, desc, t in CHAPTER_THEMES:
+        if only and name not in only:
+            continue
+        x = chapter_music(t)
+        write(os.path.join(d, name + '.wav'), x, 0.8)
+        S['music/' + name] = desc + ' (seamless loop, %.1f s)' % (len(x) / SR)
+    return S
+
+
 GROUPS = {
     'AudioClip_Jump': ['sfx/jump_voice_%d' % i for i in range(1, 7)],
     'AudioClip_DashOk': ['sfx/dash_voice_%d' % i for i in range(1, 5)],
@@ -578,8 +751,11 @@ GROUPS = {
     'AudioClip_Set': ['sfx/electric_zap'],
     'AudioFuego_Set': ['sfx/fire_whoosh'],
     'tingting': ['sfx/tingting'],
-    # One slot per chapter theme index the level controller draws: Truc 0-2, Nui 3-5, Rung 6-8, Boss 9-11.
-    'themeMusicClip': ['music/bamboo_theme_1', 'music/bamboo_theme_2', 'music/bamboo_theme_3'] * 3 + ['music/boss_theme'] * 3,
+    # One slot per chapter theme index the level controller draws: Truc 0-2, Nui 3-5, Rung 6-8,
+    # Boss 9-11, Tuyet 12-14.
+    'themeMusicClip': ['music/bamboo_theme_%d' % i for i in (1, 2, 3)] + ['music/mountain_theme_%d' % i for i in (1, 2, 3)] +
+                      ['music/forest_theme_%d' % i for i in (1, 2, 3)] + ['music/boss_theme'] * 3 +
+                      ['music/snow_theme_%d' % i for i in (1, 2, 3)],
     'menuMusic': ['music/menu_theme'],
     'MauFiteuClips': ['sfx/shuriken_hit_flesh_1', 'sfx/shuriken_hit_flesh_2'],
     'MauXanhClips': ['sfx/shuriken_hit_flesh_2'],
@@ -627,6 +803,7 @@ def build(audio_dir):
     clips.update(build_trap_sfx(os.path.join(audio_dir, 'sfx')))
     clips.update(build_voices(os.path.join(audio_dir, 'sfx')))
     clips.update(build_music(os.path.join(audio_dir, 'music')))
+    clips.update(build_chapter_music(os.path.join(audio_dir, 'music')))
     for g, members in GROUPS.items():
         for m in members:
             assert m in clips, (g, m)

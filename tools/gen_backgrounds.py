@@ -1,5 +1,8 @@
 # SPDX-License-Identifier: MIT
-"""Six horizontally tileable parallax layers for the bamboo theme (backgrounds sheet)."""
+"""Six horizontally tileable parallax layers per theme: "backgrounds" (bamboo) and
+"backgrounds_<theme>" (forest, mountain, snow), with the frames bg_00 (sky) .. bg_05 (foreground)
+of the same sizes in every sheet, so a level changes theme by naming another sheet. The weather
+sprites of a theme (leaf, mist puff, snowflake) share its sheet."""
 import math
 import random
 
@@ -217,6 +220,12 @@ def foreground(h=192):
 
 
 def build(out_dir):
+    for theme in THEME_LAYERS:
+        build_theme(theme, out_dir)
+    return build_bamboo(out_dir)
+
+
+def build_bamboo(out_dir):
     sh = Sheet('backgrounds', max_w=W + 8)
     layers = [
         ('bg_00', sky()),
@@ -231,5 +240,342 @@ def build(out_dir):
     ]
     for name, cv in layers:
         sh.add(name, cv, (0.5, 0.0))
+    sh.save(out_dir)
+    return sh
+
+
+# ---- the forest, mountain and snow themes ----
+
+def gradient_sky(stops, h=576, sun=None, clouds=0, cloud_col=(255, 255, 255), seed=31):
+    cv = R.Canvas(W, h)
+    g = R.Linear(0, 0, 0, h, stops)
+    for y in range(h):
+        cv.fill_row(y, 0, W, g(0, y + 0.5))
+    if sun:
+        sx, sy, r, glow, core = sun
+        R.circle(cv, sx, sy, r * 4, R.Radial(sx, sy, r * 4, [(0, glow), (1, R.with_alpha(glow, 0.0))]))
+        R.circle(cv, sx, sy, r, core)
+    rnd = random.Random(seed)
+    for _ in range(clouds):  # long thin cloud streaks
+        cx, cy = rnd.uniform(0, W), rnd.uniform(50, 260)
+        ln, th = rnd.uniform(120, 260), rnd.uniform(8, 16)
+
+        def draw(x, cy=cy, ln=ln, th=th):
+            R.ellipse(cv, x, cy, ln, th, R.with_alpha(cloud_col, 0.55))
+            R.ellipse(cv, x + ln * 0.2, cy - th * 0.6, ln * 0.5, th * 0.8, R.with_alpha(cloud_col, 0.5))
+        wrap(draw, cx, 280)
+    return cv
+
+
+def light_rays(cv, seed, col, n=6):
+    """Slanted shafts of light through a canopy (forest sky)."""
+    rnd = random.Random(seed)
+    for _ in range(n):
+        x = rnd.uniform(0, W)
+        w = rnd.uniform(30, 70)
+
+        def ray(xx, w=w):
+            R.polygon(cv, [(xx, 0), (xx + w, 0), (xx + w + 260, cv.h), (xx + 160, cv.h)], R.Linear(0, 0, 0, cv.h, [(0, R.with_alpha(col, 0.28)), (1, R.with_alpha(col, 0.0))]))
+        wrap(ray, x, 500)
+
+
+def trunk_col(cv, x, w, cd, cm, cl, top=0, bottom=None):
+    """A straight trunk from `top` to `bottom`: each row copied, only the edges blend."""
+    bottom = cv.h if bottom is None else bottom
+    x0, x1 = x - w / 2.0, x + w / 2.0
+    ix0, ix1 = int(math.ceil(x0)), int(math.floor(x1))
+    row = bytearray()
+    for px in range(ix0, ix1):
+        t = (px + 0.5 - x0) / w
+        c = R.mix(cd, cl, t / 0.35) if t < 0.35 else R.mix(cl, cm, (t - 0.35) / 0.3) if t < 0.65 else R.mix(cm, cd, (t - 0.65) / 0.35)
+        row += bytes((int(c[0]), int(c[1]), int(c[2]), 255))
+    b = cv.buf
+    lo, hi = max(0, ix0), min(W, ix1)
+    for y in range(max(0, int(top)), min(cv.h, int(bottom))):
+        if hi > lo:
+            i = (y * W + lo) * 4
+            b[i:i + (hi - lo) * 4] = row[(lo - ix0) * 4:(hi - ix0) * 4]
+        if 0 <= ix0 - 1 < W:
+            R._blend(b, (y * W + ix0 - 1) * 4, cd, ix0 - x0)
+        if 0 <= ix1 < W:
+            R._blend(b, (y * W + ix1) * 4, cd, x1 - ix1)
+
+
+def forest_layer(seed, count, wmin, wmax, bark, leaves, canopy_r, mist_col=None, mist_a=(0.0, 0.0), h=576):
+    """Broad-leaved trees: trunks with round dark canopies near the top of the layer."""
+    cv = R.Canvas(W, h)
+    rnd = random.Random(seed)
+    xs = sorted(rnd.uniform(0, W) for _ in range(count))
+    for i, x in enumerate(xs):
+        w = rnd.uniform(wmin, wmax)
+        k = rnd.uniform(-0.08, 0.06)
+        cd, cm, cl = (R.shade(c, k) for c in bark)
+        top = rnd.uniform(h * 0.05, h * 0.3)
+        blobs = [(rnd.uniform(-1.6, 1.6) * canopy_r, rnd.uniform(-0.6, 0.5) * canopy_r, rnd.uniform(0.55, 1.0) * canopy_r) for _ in range(7)]
+        branch = rnd.choice((-1, 1))
+
+        def draw(xx, w=w, cd=cd, cm=cm, cl=cl, top=top, blobs=blobs, branch=branch):
+            trunk_col(cv, xx, w, cd, cm, cl, top)
+            R.polyline(cv, [(xx, top + canopy_r * 1.2), (xx + branch * canopy_r * 1.1, top + canopy_r * 0.3)], max(1.0, w * 0.18), cd)
+            for bx, by, r in blobs:
+                R.circle(cv, xx + bx, top + by + 3, r, leaves[2])
+            for bx, by, r in blobs:
+                R.circle(cv, xx + bx, top + by, r, R.Radial(xx + bx - r * 0.3, top + by - r * 0.4, r * 1.5, [(0, leaves[0]), (0.6, leaves[1]), (1, leaves[2])]))
+        wrap(draw, x, canopy_r * 3)
+    if mist_col:
+        mist(cv, int(h * 0.35), h, mist_col, mist_a[0], mist_a[1])
+    return cv
+
+
+def pine(cv, x, base, height, width, col, col_d, trunk, snow=0.0, tiers=4):
+    R.rrect(cv, x - width * 0.05, base - height * 0.2, x + width * 0.05, base, 0, trunk)
+    for k in range(tiers):
+        t0 = base - height + height * 0.78 * k / tiers
+        t1 = base - height + height * (0.3 + 0.65 * (k + 1) / tiers)
+        hw = width / 2 * (0.35 + 0.65 * (k + 1) / tiers)
+        R.polygon(cv, [(x - hw, t1), (x - hw * 0.45, t1 - (t1 - t0) * 0.12), (x, t0), (x + hw * 0.45, t1 - (t1 - t0) * 0.12), (x + hw, t1)],
+                  R.Linear(x - hw, 0, x + hw, 0, [(0, R.shade(col, 0.12)), (0.55, col), (1, col_d)]))
+        if snow:
+            d = (t1 - t0) * snow  # snow on the upper part of each tier (snow: its share), the green below
+            R.polygon(cv, [(x - hw * 0.55 * snow, t0 + d * 0.55), (x - hw * 0.1, t0 + d * 0.42), (x, t0 + 1),
+                           (x + hw * 0.6 * snow, t0 + d * 0.6), (x + hw * 0.25 * snow, t0 + d * 0.48)],
+                      R.Linear(0, t0, 0, t1, [(0, (255, 255, 255)), (1, R.hexc('#d2e2f2'))]))
+
+
+def cliffs(cv, seed, count, hmin, hmax, light, dark, ledge):
+    """Sheer rock spires standing on the bottom of the layer: lit on the left, with a few ledges."""
+    rnd = random.Random(seed)
+    h = cv.h
+    for _ in range(count):
+        x, ht, wd = rnd.uniform(0, W), rnd.uniform(hmin, hmax), rnd.uniform(90, 160)
+        left = [(-wd / 2 + rnd.uniform(-8, 8) + wd * 0.25 * k / 6, -ht * k / 6) for k in range(7)]
+        right = [(wd / 2 + rnd.uniform(-8, 8) - wd * 0.3 * k / 6, -ht * k / 6) for k in range(6, -1, -1)]
+        top = [(rnd.uniform(-10, 10), -ht - rnd.uniform(4, 16))]
+        ledges = []
+        for _ in range(3):  # kept inside the spire, which narrows by a quarter towards its top
+            f = rnd.uniform(0.3, 0.8)
+            span = wd * (1 - 0.28 * f)
+            ledges.append((rnd.uniform(-0.15, 0.05) * span, -ht * f, rnd.uniform(0.15, 0.25) * span))
+
+        def draw(xx, pts=left + top + right, ht=ht, wd=wd, ledges=ledges):
+            R.polygon(cv, [(xx + px, h + py) for px, py in pts], R.Linear(xx - wd / 2, 0, xx + wd / 2, 0, [(0, light), (0.45, R.mix(light, dark, 0.4)), (1, dark)]))
+            for k in range(1, 4):  # vertical cracks
+                cx = xx - wd / 2 + wd * k / 4
+                R.polyline(cv, [(cx, h), (cx + 4, h - ht * 0.4), (cx - 2, h - ht * 0.7)], 0.9, R.with_alpha(R.shade(dark, -0.4), 0.6))
+            for lx, ly, lw in ledges:
+                R.ellipse(cv, xx + lx, h + ly, lw, 4, ledge)
+        wrap(draw, x, 200)
+
+
+def pine_layer(seed, count, hmin, hmax, col, col_d, trunk, snow=0.0, ground=None, mist_col=None, mist_a=(0.0, 0.0), h=576):
+    cv = R.Canvas(W, h)
+    rnd = random.Random(seed)
+    if ground:  # the slope the pines stand on
+        hf = heightfield(seed, h - ground[0], [(2, ground[1]), (5, ground[1] * 0.4)])
+        fill_height(cv, hf, ground[2], ground[3])
+    else:
+        hf = [h] * W
+    trees = sorted((rnd.uniform(0, W), rnd.uniform(hmin, hmax)) for _ in range(count))
+    for x, ht in trees:
+        wd = ht * rnd.uniform(0.36, 0.46)
+        base = hf[int(x) % W] + 6
+
+        def draw(xx, ht=ht, wd=wd, base=base):
+            pine(cv, xx, base, ht, wd, col, col_d, trunk, snow)
+        wrap(draw, x, wd)
+    if mist_col:
+        mist(cv, int(h * 0.4), h, mist_col, mist_a[0], mist_a[1])
+    return cv
+
+
+def peaks(seed, far, near, snowline, far_cols, near_cols, snow_col, mist_col, h=400):
+    """Jagged mountains with snow on everything above `snowline` (pixels from the top)."""
+    cv = R.Canvas(W, h)
+    hf_far = heightfield(seed, far, [(2, 60), (3, 30), (7, 18), (13, 8), (29, 3)])
+    hf_near = heightfield(seed + 1, near, [(1, 40), (4, 30), (9, 14), (19, 6)])
+    fill_height(cv, hf_far, *far_cols)
+    b = cv.buf
+    for x in range(W):  # snow caps follow the ridge down to a ragged snowline
+        line = snowline + 10 * math.sin(x * 0.05) + 6 * math.sin(x * 0.13 + 1)
+        for y in range(max(0, int(hf_far[x]) + 1), min(h, int(line))):
+            R._blend(b, (y * W + x) * 4, snow_col, 0.92)
+    mist(cv, int(near - 90), h, mist_col, 0.0, 0.5)
+    fill_height(cv, hf_near, *near_cols)
+    mist(cv, int(near + 40), h, mist_col, 0.0, 0.8)
+    return cv
+
+
+def hills(seed, far, near, far_cols, near_cols, mist_col, h=400):
+    cv = R.Canvas(W, h)
+    fill_height(cv, heightfield(seed, far, [(2, 30), (5, 16), (11, 6)]), *far_cols)
+    mist(cv, far - 20, h, mist_col, 0.0, 0.55)
+    fill_height(cv, heightfield(seed + 1, near, [(3, 24), (7, 12), (17, 5)]), *near_cols)
+    mist(cv, near + 30, h, mist_col, 0.0, 0.8)
+    return cv
+
+
+def blades(cv, rnd, h, col0, col1, hmin, hmax, n, wmin=5, wmax=11):
+    for _ in range(n):
+        x = rnd.uniform(0, W)
+        ht = rnd.uniform(hmin, hmax)
+        lean = rnd.uniform(-30, 30)
+        wd = rnd.uniform(wmin, wmax)
+
+        def blade(xx, ht=ht, lean=lean, wd=wd):
+            pts = R.bezier((xx - wd, h), (xx - wd * 0.5, h - ht * 0.5), (xx + lean * 0.5, h - ht * 0.8), (xx + lean, h - ht), 8) + \
+                R.bezier((xx + lean, h - ht), (xx + lean * 0.5 + wd * 0.3, h - ht * 0.8), (xx + wd * 0.5, h - ht * 0.5), (xx + wd, h), 8)
+            R.polygon(cv, pts, R.Linear(0, h - ht, 0, h, [(0, col0), (1, col1)]))
+        wrap(blade, x, 50)
+
+
+def fern(cv, x, base, size, col, col_d):
+    for k, a in enumerate((-2.7, -2.2, -1.75, -1.35, -0.9, -0.45)):
+        ln = size * (0.8 + 0.2 * (k % 2))
+        ex, ey = x + math.cos(a) * ln, base + math.sin(a) * ln * 0.8
+        for j in range(1, 8):
+            t = j / 8
+            px, py = x + (ex - x) * t, base + (ey - base) * t - size * 0.15 * math.sin(math.pi * t)
+            for sd in (-1, 1):
+                R.polygon(cv, R.leaf_points(px, py, size * 0.22 * (1.1 - t * 0.7), size * 0.08, a + sd * 1.1), col if sd > 0 else col_d)
+
+
+def forest_foreground(h=192):
+    cv = R.Canvas(W, h)
+    rnd = random.Random(78)
+    blades(cv, rnd, h, R.hexc('#2f6a2c'), R.hexc('#143414'), 50, 120, 110)
+    for _ in range(16):
+        x, size = rnd.uniform(0, W), rnd.uniform(50, 90)
+        wrap(lambda xx, size=size: fern(cv, xx, h + 4, size, R.hexc('#2f7a30'), R.hexc('#1a4a1c')), x, 100)
+    blades(cv, rnd, h, R.hexc('#1f4a1e'), R.hexc('#0c240c'), 20, 60, 150)
+    for _ in range(8):  # pale mushrooms in the grass
+        x, y = rnd.uniform(0, W), rnd.uniform(h - 40, h - 12)
+        wrap(lambda xx, y=y: (R.rrect(cv, xx - 2, y, xx + 2, y + 12, 1, R.hexc('#e8dcc0')),
+                              R.ellipse(cv, xx, y, 8, 5, R.hexc('#c84a32'))), x, 10)
+    return cv
+
+
+def rocky_foreground(h=192):
+    cv = R.Canvas(W, h)
+    rnd = random.Random(79)
+    for _ in range(9):
+        x, rw, rh = rnd.uniform(0, W), rnd.uniform(50, 110), rnd.uniform(40, 90)
+        pts = [(-rw, 0), (-rw * 0.8, -rh * 0.6), (-rw * 0.3, -rh), (rw * 0.35, -rh * 0.85), (rw * 0.9, -rh * 0.4), (rw, 0)]
+
+        def rock(xx, pts=pts, rh=rh):
+            R.polygon(cv, [(xx + px, h + 4 + py) for px, py in pts], R.Linear(0, h - rh, 0, h, [(0, R.hexc('#6e6c6a')), (1, R.hexc('#2e2d2c'))]))
+            R.polygon(cv, [(xx + pts[1][0] * 0.8, h + pts[1][1] * 0.8), (xx + pts[2][0], h + pts[2][1] + 4), (xx + pts[3][0] * 0.6, h + pts[3][1] + 6)], (255, 255, 255, 0.18))
+        wrap(rock, x, 120)
+    blades(cv, rnd, h, R.hexc('#7f9a4a'), R.hexc('#34481e'), 30, 90, 120, 3, 7)
+    blades(cv, rnd, h, R.hexc('#4f6a2e'), R.hexc('#1e2c12'), 15, 45, 140, 3, 7)
+    for _ in range(10):  # edelweiss
+        x, y = rnd.uniform(0, W), rnd.uniform(h - 50, h - 14)
+        wrap(lambda xx, y=y: (R.polygon(cv, R.star_points(xx, y, 6, 2.4, 6), (255, 255, 255)), R.circle(cv, xx, y, 1.8, R.hexc('#e0c040'))), x, 10)
+    return cv
+
+
+def snow_foreground(h=192):
+    cv = R.Canvas(W, h)
+    rnd = random.Random(80)
+    blades(cv, rnd, h, R.hexc('#8a7a5a'), R.hexc('#4a3e2e'), 40, 110, 50, 2, 4)  # dry reeds through the snow
+    for layer, (c0, c1, base, amp) in enumerate(((R.hexc('#e6eef7'), R.hexc('#b8cde3'), 70, 18), (R.hexc('#ffffff'), R.hexc('#d5e3f1'), 40, 14))):
+        hf = heightfield(90 + layer, base, [(3, amp), (7, amp * 0.5), (13, amp * 0.2)])
+        sub = R.Canvas(W, h)
+        fill_height(sub, hf, c0, c1)
+        cv.blit(sub, 0, 0)
+    for _ in range(60):  # glitter
+        x, y = rnd.uniform(0, W), rnd.uniform(h - 60, h - 4)
+        R.circle(cv, x, y, rnd.uniform(0.8, 1.6), R.hexc('#bfe2ff'))
+    return cv
+
+
+def leaf_sprite():
+    cv = R.Canvas(24, 24)
+    R.polygon(cv, R.leaf_points(3, 20, 20, 11, -0.8), R.Linear(0, 0, 24, 24, [(0, R.hexc('#d8a03a')), (0.5, R.hexc('#b8581e')), (1, R.hexc('#6e8a2a'))]))
+    R.polyline(cv, [(3, 20), (17, 6)], 0.6, R.hexc('#5a3214'))
+    return cv
+
+
+def mist_sprite():
+    cv = R.Canvas(64, 64)
+    R.circle(cv, 32, 32, 31, R.Radial(32, 32, 31, [(0, (255, 255, 255, 0.9)), (0.5, (255, 255, 255, 0.45)), (1, (255, 255, 255, 0.0))]))
+    return cv
+
+
+def flake_sprite():
+    cv = R.Canvas(16, 16)
+    R.circle(cv, 8, 8, 7.5, R.Radial(8, 8, 7.5, [(0, (255, 255, 255, 1.0)), (0.45, (255, 255, 255, 0.85)), (1, (255, 255, 255, 0.0))]))
+    return cv
+
+
+def forest_layers():
+    bark_far = (R.hexc('#6f8a80'), R.hexc('#8aa498'), R.hexc('#a2bab0'))
+    return [
+        ('bg_00', (lambda cv: (light_rays(cv, 5, R.hexc('#fff6c8')), cv)[1])(
+            gradient_sky([(0, R.hexc('#2f5a5a')), (0.5, R.hexc('#6f9f86')), (0.85, R.hexc('#b8d8b0')), (1, R.hexc('#dcebc8'))],
+                         sun=(700, 120, 40, (255, 246, 200, 0.5), R.hexc('#fff8dc'))))),
+        ('bg_01', hills(6, 190, 260, (R.hexc('#4f7a72'), R.hexc('#8fb0a0')), (R.hexc('#2f5a3e'), R.hexc('#6f9a7a')), R.hexc('#c8dcc8'))),
+        ('bg_02', forest_layer(7, 14, 12, 18, bark_far, (R.hexc('#8fb09a'), R.hexc('#6f9482'), R.hexc('#587c6c')), 34, R.hexc('#c8dcc8'), (0.1, 0.7))),
+        ('bg_03', forest_layer(8, 9, 20, 28, (R.hexc('#3a3026'), R.hexc('#5a4838'), R.hexc('#74604a')),
+                               (R.hexc('#4f8a4a'), R.hexc('#2f6234'), R.hexc('#1f4426')), 48, R.hexc('#b8d0b8'), (0.0, 0.45))),
+        ('bg_04', forest_layer(9, 4, 36, 48, (R.hexc('#1e1610'), R.hexc('#3a2a1c'), R.hexc('#523c28')),
+                               (R.hexc('#3a6a30'), R.hexc('#1f4a22'), R.hexc('#0f2a14')), 70)),
+        ('bg_05', forest_foreground()),
+        ('weather_leaf', leaf_sprite()),
+    ]
+
+
+def mountain_cliffs(layer, seed, count, hmin, hmax, light, dark, ledge, behind=False):
+    """The layer with rock spires in front of it, or behind it (its pines and slope stay in front)."""
+    cv = R.Canvas(W, layer.h)
+    cliffs(cv, seed, count, hmin, hmax, light, dark, ledge)
+    if behind:
+        cv.blit(layer, 0, 0)
+        return cv
+    layer.blit(cv, 0, 0)
+    return layer
+
+
+def mountain_layers():
+    return [
+        ('bg_00', gradient_sky([(0, R.hexc('#3f73b0')), (0.5, R.hexc('#8fb5dc')), (0.85, R.hexc('#d4e3f0')), (1, R.hexc('#eef2f5'))],
+                               sun=(260, 110, 34, (255, 255, 240, 0.45), R.hexc('#fffdf0')), clouds=5)),
+        ('bg_01', peaks(11, 290, 350, 250, (R.hexc('#6a7f9e'), R.hexc('#a9b9cf')), (R.hexc('#56687e'), R.hexc('#8d9cb0')),
+                        R.hexc('#f4f8fc'), R.hexc('#dfe8f2'))),
+        ('bg_02', mountain_cliffs(pine_layer(12, 18, 60, 110, R.hexc('#7f98a0'), R.hexc('#6a8290'), R.hexc('#6a7480'),
+                                             ground=(110, 20, R.hexc('#8a98a8'), R.hexc('#b0bcc8')), mist_col=R.hexc('#dfe8f2'), mist_a=(0.1, 0.7)),
+                                  41, 3, 200, 300, R.hexc('#b4bcc6'), R.hexc('#7a8494'), R.hexc('#e8eef4'))),
+        ('bg_03', mountain_cliffs(pine_layer(13, 14, 140, 220, R.hexc('#3f6a58'), R.hexc('#244436'), R.hexc('#4a3426'),
+                                             ground=(80, 20, R.hexc('#6f7a7a'), R.hexc('#9aa6a6')), mist_col=R.hexc('#dfe8f2'), mist_a=(0.0, 0.45)),
+                                  42, 2, 260, 360, R.hexc('#8e8c8a'), R.hexc('#4a4846'), R.hexc('#86a34e'), behind=True)),
+        ('bg_04', pine_layer(14, 5, 300, 420, R.hexc('#23483a'), R.hexc('#102a20'), R.hexc('#3a2418'))),
+        ('bg_05', rocky_foreground()),
+        ('weather_mist', mist_sprite()),
+    ]
+
+
+def snow_layers():
+    return [
+        ('bg_00', gradient_sky([(0, R.hexc('#5f82aa')), (0.5, R.hexc('#a2bad4')), (0.85, R.hexc('#e2ebf4')), (1, R.hexc('#f4f7fb'))],
+                               sun=(780, 150, 30, (255, 255, 255, 0.35), R.hexc('#f8fbff')), clouds=7, cloud_col=(240, 244, 250))),
+        ('bg_01', peaks(15, 290, 350, 380, (R.hexc('#9fb4cc'), R.hexc('#c8d6e6')), (R.hexc('#b0c2d6'), R.hexc('#dbe5f0')),
+                        R.hexc('#fafcff'), R.hexc('#eef3f9'))),
+        # the far pines frosted grey-blue, not white: the white HUD counts stay readable over them
+        ('bg_02', pine_layer(16, 40, 90, 160, R.hexc('#6f8aa2'), R.hexc('#587490'), R.hexc('#6a7480'),
+                             ground=(150, 24, R.hexc('#e6eef6'), R.hexc('#f2f6fa')), mist_col=R.hexc('#eef3f9'), mist_a=(0.1, 0.7))),
+        ('bg_03', pine_layer(17, 22, 160, 260, R.hexc('#3f6258'), R.hexc('#2a4640'), R.hexc('#4a3a30'), snow=0.45,
+                             ground=(90, 20, R.hexc('#dfe9f3'), R.hexc('#f0f5fa')), mist_col=R.hexc('#eef3f9'), mist_a=(0.0, 0.45))),
+        ('bg_04', pine_layer(18, 7, 340, 460, R.hexc('#24443c'), R.hexc('#12261f'), R.hexc('#3a2a20'), snow=0.8)),
+        ('bg_05', snow_foreground()),
+        ('weather_flake', flake_sprite()),
+    ]
+
+
+THEME_LAYERS = {'forest': forest_layers, 'mountain': mountain_layers, 'snow': snow_layers}
+
+
+def build_theme(theme, out_dir):
+    sh = Sheet('backgrounds_' + theme, max_w=W + 8)
+    for name, cv in THEME_LAYERS[theme]():
+        sh.add(name, cv, (0.5, 0.0) if name.startswith('bg_') else (0.5, 0.5))
     sh.save(out_dir)
     return sh

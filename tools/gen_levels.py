@@ -91,6 +91,8 @@ def start(col):
 
 # Soldiers patrol between inner borders and notice the ninja only between outer borders; both are
 # point objects of their own beside the soldier, so a designer drags them in Tiled.
+# A shooter's eye height and where it aims, in tiles from its feet (its prefab looks right).
+SHOOTER_EYE, SHOOTER_AIM = 0.6, 1.5
 SOLDIERS = {"LinhCamKiem", "LinhDash", "LinhGacKG", "LinhGacKK", "LinhGacSung", "LinhGai"}
 
 
@@ -332,15 +334,28 @@ import level_library as lib  # noqa: E402
 # and is not generated here). The theme is the chapter's.
 CHAPTERS = [("truc", 2, 15, "bamboo"), ("rung", 1, 15, "forest"), ("nui", 1, 15, "mountain"),
             ("Tuyet", 1, 1, "snow")]
-# Opponents in the order a player meets them: the level that introduces one shows it alone first.
-ENEMY_ORDER = ["LinhCamKiem", "LinhGacKK", "LinhGacKG", "LinhDash", "LinhGai", "LinhNemBom",
-               "EnemyOnGround"]
+# Opponents the player knows from truc1; the others come in KIND_ORDER.
+KNOWN_AT_START = [("enemy", "LinhCamKiem"), ("enemy", "LinhGacKK"), ("ground_trap", "bear_trap")]
+# New opponents, traps and platforming in the order a player meets them: a level that brings one
+# shows it first on its own after a calm run, and from then on it joins the mix.
+KIND_ORDER = [
+    ("ground_trap", "spikes"), ("enemy", "LinhGacKG"), ("collapsing", None), ("flyer", "OngDan"),
+    ("door", None), ("raft", None), ("enemy", "LinhDash"), ("ground_trap", "saw"), ("shooter", "BanTen"),
+    ("wall_shaft", None), ("enemy", "LinhGai"), ("ground_trap", "vent"), ("flyer", "Enemy_FlyA"),
+    ("falling_logs", None), ("electric", None), ("enemy", "LinhNemBom"), ("ground_trap", "cage"),
+    ("shooter", "Sniper"), ("flame", None), ("enemy", "EnemyOnGround"), ("poison_pillar", None),
+    ("enemy", "LinhGacSung"), ("poison_spray", None), ("guarded_ledge", None),
+]
+CALM_EVERY = 3               # every third level brings nothing new
 DASH_SPACING = 140           # columns between two dash gaps: the dash recharges in 16 s of running
-INTRODUCE_EVERY = 3          # levels between two new opponent kinds
-BASE_SEGMENTS = 5            # segments of the first generated level
-SEGMENTS_PER_LEVELS = 3      # one more segment every this many levels
+BASE_SEGMENTS = 8            # segments of the first generated level
+SEGMENTS_PER_LEVELS = 2      # one more segment every this many levels
 CHECKPOINT_EVERY = 5         # segments between two checkpoints
 MOVES = ["rocks", "gap", "double_wall", "dash_gap"]
+LONG_ONES = {"raft", "wall_shaft"}  # at most one of each in a level
+# Shares of the body: opponents and traps grow along the game, the rest is platforming.
+ENEMY_SHARE = (0.2, 0.3)     # first level, last level
+TRAP_SHARE = (0.2, 0.35)
 
 
 def chapter_level_names():
@@ -360,22 +375,42 @@ def variants():
         return {}
 
 
+def introduced(index):
+    """The kinds known by the `index`-th generated level, and the one it brings (or None)."""
+    brings = [j % CALM_EVERY != CALM_EVERY - 1 for j in range(index + 1)]
+    count = min(sum(brings), len(KIND_ORDER))
+    new = KIND_ORDER[count - 1] if brings[-1] and sum(brings) <= len(KIND_ORDER) else None
+    return KNOWN_AT_START + KIND_ORDER[:count], new
+
+
+def _share(pair, index):
+    """A share growing from its first-level to its last-level value along the generated levels."""
+    return pair[0] + (pair[1] - pair[0]) * index / (len(chapter_level_names()) - 1)
+
+
 def plan_level(index, name, variant=0):
     """The segment list of the `index`-th generated level (0 = truc2): a start, the body, the gate."""
     rnd = random.Random(name if variant == 0 else f"{name}/{variant}")
-    known = ENEMY_ORDER[:min(len(ENEMY_ORDER), 1 + index // INTRODUCE_EVERY)]
-    new_kind = known[-1] if index % INTRODUCE_EVERY == 0 and index // INTRODUCE_EVERY < len(ENEMY_ORDER) else None
+    known, new_kind = introduced(index)
+    enemies = [k for k in known if k[0] in ("enemy", "shooter", "flyer")]
+    traps = [k for k in known if k not in enemies]
     n = BASE_SEGMENTS + index // SEGMENTS_PER_LEVELS
-    enemy_share = 0.25 + 0.25 * index / 45
-    body = []
+    enemy_share, trap_share = _share(ENEMY_SHARE, index), _share(TRAP_SHARE, index)
+    body, long_used = [], set()
     for i in range(n):
-        if rnd.random() < enemy_share:
-            body.append(("enemy", rnd.choice(known)))
-        else:
-            body.append((rnd.choice(MOVES), None))
-    body[0] = ("run", None)
-    if new_kind:  # the new opponent first, on its own after a calm run
-        body.insert(1, ("enemy", new_kind))
+        r = rnd.random()
+        pick = (rnd.choice(enemies) if r < enemy_share else rnd.choice(traps) if r < enemy_share + trap_share
+                else (rnd.choice(MOVES), None))
+        if pick[0] in LONG_ONES:
+            if pick[0] in long_used:
+                pick = (rnd.choice(MOVES), None)
+            else:
+                long_used.add(pick[0])
+        body.append(pick)
+    body[0] = ("scenery", None) if index % 4 == 1 else ("run", None)
+    if new_kind:  # the new kind first, on its own after a calm run
+        body.insert(1, new_kind)
+        body.insert(2, ("run", None))
     # The three scrolls: one on the running line, one on a wall's top, one on a ledge off the route.
     third = max(1, len(body) // 3)
     body.insert(third, ("run_scroll", None))
@@ -393,20 +428,22 @@ def plan_level(index, name, variant=0):
         v = i + index
         if i and i % CHECKPOINT_EVERY == 0:
             sections.append(lib.run(v, width=6, coins=2, checkpoint=True))
-        if what == "enemy":
-            sections.append(lib.enemy_stretch(kind, v))
-        elif what == "run_scroll":
+        if what == "run_scroll":
             sections.append(lib.run(v, scroll=True, heart=index % 4 == 3))
         elif what == "wall_scroll":
             sections.append(lib.double_wall(v, gem=True, scroll=True))
         elif what == "ledge_scroll":
-            sections.append(lib.high_ledge(v))
+            # Later levels guard the off-route scroll with a flyer once the player has met it.
+            guarded = ("guarded_ledge", None) in known
+            sections.append(lib.guarded_ledge(v, scroll=True) if guarded and rnd.random() < 0.5 else lib.high_ledge(v))
         elif what == "double_wall":
             sections.append(lib.double_wall(v, gem=rnd.random() < 0.3))
+        elif kind is not None:
+            sections.append(lib.SEGMENTS[what](kind, v))
         else:
             sections.append(lib.SEGMENTS[what](v))
-        if what != "run_scroll" and rnd.random() < 0.5:
-            sections.append(lib.run(v, width=8, coins=4, jars=rnd.choice((0, 1, 2))))
+        if what != "run_scroll" and rnd.random() < 0.6:
+            sections.append(lib.run(v, width=10, coins=1, jars=rnd.choice((2, 2, 3, 3))))
     sections.append(lib.seg("the gate", _gate_grid(), [finish(GATE_COL)]))
     return sections
 
@@ -447,6 +484,12 @@ def route_of(sections):
             for key in ("x", "hop"):  # the places a step waits for, at world x
                 if key in st:
                     st[key] = round(base + st[key], 2)
+            if "await" in st:  # the object by its world column, a position it waits for at world x
+                st["await"] = st["await"].replace("{col}", str(base + s["name_col"]))
+                if "index" in st:
+                    for key in ("min", "max"):
+                        if key in st:
+                            st[key] = round(base + st[key], 2)
             steps.append(st)
         if s["title"] == "the gate":
             steps.append({"x": base + GATE_COL - 2, "segment": "the gate"})
@@ -600,6 +643,12 @@ def build(level, sections):
                 m = obj(f"{name}_Limit", "", x - s["watch"][0] * TILE, y, point=True)
                 marks.append(m)
                 props.append({"name": "LinhNemBom.outL", "type": "object", "value": m["id"]})
+            elif s.get("aim"):
+                # A shooter looks from its eye toward this marker: on the ninja's side, the way in.
+                m = obj(f"{name}_Aim", "", x - SHOOTER_AIM * TILE, y - SHOOTER_EYE * TILE, point=True)
+                marks.append(m)
+                props.append({"name": f"{cls}.endPoint", "type": "object", "value": m["id"]})
+                props.append(prop("SpriteRenderer.flipX", "bool", True))
             elif cls == "EnemyOnGround":
                 m = obj(f"{name}_End", "", x + s["patrol"][1] * TILE, y, point=True)
                 marks.append(m)
@@ -634,7 +683,7 @@ def build(level, sections):
         "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
         "renderorder": "right-down", "width": width, "height": ROWS, "tilewidth": TILE, "tileheight": TILE,
         "infinite": False, "nextlayerid": 6, "nextobjectid": next_id[0],
-        "tilesets": [{"firstgid": 1, "source": "bamboo_tiles.tsj"}],
+        "tilesets": [{"firstgid": 1, "source": theme_of(level) + "_tiles.tsj"}],
         "layers": [
             tile_layer(1, "Ground", ground),
             tile_layer(2, "Decor", decor),
@@ -664,8 +713,21 @@ def write(doc):
     return text + "\n"
 
 
+def theme_of(level):
+    """The theme of a level: its chapter's (bamboo for the hand-laid levels). Every theme's tileset
+    has the same tile ids, so the theme only picks the tileset and the scene's "theme" (the
+    parallax layers and the weather)."""
+    for stem, _, _, theme in CHAPTERS:
+        if level.startswith(stem) and level[len(stem):].isdigit():
+            return theme
+    return "bamboo"
+
+
 def scene_text(level):
-    return json.dumps({"format": 1, "include": ["scenes/level_template.json"], "map": f"levels/{level}.tmj"}) + "\n"
+    scene = {"format": 1, "include": ["scenes/level_template.json"], "map": f"levels/{level}.tmj"}
+    if theme_of(level) != "bamboo":
+        scene["theme"] = theme_of(level)
+    return json.dumps(scene) + "\n"
 
 
 def outputs():

@@ -38,11 +38,13 @@ FONT_DIR = '/usr/share/fonts/truetype/dejavu'
 
 def contact_sheet(path):
     font = ttf.Font(os.path.join(FONT_DIR, 'DejaVuSans-Bold.ttf'))
-    sheets = ['ninja', 'enemies', 'traps', 'items', 'tiles', 'fx', 'ui', 'backgrounds']
+    themes = ['forest', 'mountain', 'snow']
+    sheets = ['ninja', 'enemies', 'traps', 'items', 'tiles'] + ['tiles_' + t for t in themes] + ['fx', 'ui', 'backgrounds'] + \
+        ['backgrounds_' + t for t in themes]
     imgs = []
     for s in sheets:
         img = R.load_png(os.path.join(SPRITES, s + '.png'))
-        if s == 'backgrounds':
+        if s.startswith('backgrounds'):
             # show the layers composited into one scene instead of the raw strip
             frames = json.load(open(os.path.join(SPRITES, s + '.json')))['frames']
             comp = R.Canvas(1024, 576)

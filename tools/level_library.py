@@ -56,8 +56,11 @@ class Grid:
         return ["".join(r) for r in self.rows]
 
 
-def seg(title, grid, objs=(), route=()):
-    return {"title": title, "grid": grid.lines(), "objs": list(objs), "route": list(route)}
+def seg(title, grid, objs=(), route=(), name_col=None):
+    """A segment. An "await" step names its object with "{col}" for the column `name_col` of the
+    segment, and a position it waits for ("min" / "max" of an "index") as x in the segment: the
+    assembler moves both to the level's columns."""
+    return {"title": title, "grid": grid.lines(), "objs": list(objs), "route": list(route), "name_col": name_col}
 
 
 def jump_at(col, past):
@@ -67,11 +70,12 @@ def jump_at(col, past):
 
 # ---- the segments (v: decoration variant; extras: pickups given by the level plan) ----
 
-def jar(col, big=False):
-    """A jar standing on the ground: the ninja runs through it; a shuriken or a dash breaks it for
-    a bag of coins (a big bag when `big`)."""
-    props = {"CaiLo.tienTo": ("bool", True)} if big else {}
-    return {"kind": "trap", "col": col, "class": "CaiLo", "props": props, "height": 0, "dx": 0, "name": None}
+def jar(col, big=False, barrel=False):
+    """A jar (or a barrel) standing on the ground: the ninja runs through it; a shuriken or a dash
+    breaks it for a bag of coins (a big bag when `big`)."""
+    cls = "ThungGo" if barrel else "CaiLo"
+    props = {f"{cls}.tienTo": ("bool", True)} if big else {}
+    return {"kind": "trap", "col": col, "class": cls, "props": props, "height": 0, "dx": 0, "name": None}
 
 
 def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jars=0):
@@ -85,17 +89,21 @@ def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jar
     if heart:
         g.put(start + coins // 2, GROUND - 3, "H")
     objs = [{"kind": "point", "col": 1, "name": "Checkpoint", "class": "Checkpoint"}] if checkpoint else []
-    objs += [jar(width - 1 - i, big=(v + i) % 3 == 0) for i in range(jars)]
+    objs += [jar(width - 1 - i, big=(v + i) % 2 == 0, barrel=(v + i) % 3 == 1) for i in range(jars)]
     return seg("run", g, objs)
+
+
+LANDING = 8  # tiles of flat ground after a block the ninja jumps off: where that jump comes down
 
 
 def rocks(v=0, height=2, width=6):
     """A block to jump onto and walk off, coins in an arc over it."""
-    g = Grid(4 + width + 4)
+    g = Grid(4 + width + LANDING)
     g.block(4, width, height)
     g.text(4, GROUND - height - 2, "o" * width)
     g.decorate(v, list(range(4)) + list(range(4 + width, g.w)))
-    return seg("rocks", g, route=jump_at(1.5, 4.5))
+    # Jumping off the far edge, not walking off it: a ninja sliding over a corner may tip over.
+    return seg("rocks", g, route=jump_at(1.5, 4 + width + 0.8))
 
 
 def gap(v=0, width=3):
@@ -109,7 +117,7 @@ def gap(v=0, width=3):
 
 def double_wall(v=0, gem=True, scroll=False):
     """A wall four tiles high: one jump and a second in the air bring the ninja onto it."""
-    g = Grid(6 + 8 + 5)
+    g = Grid(6 + 8 + LANDING)
     g.block(6, 8, 4)
     if gem:
         g.put(10, GROUND - 5, "G")
@@ -117,11 +125,12 @@ def double_wall(v=0, gem=True, scroll=False):
         g.put(12, GROUND - 5, "K")
     g.text(7, GROUND - 5, "oo")
     g.decorate(v, list(range(5)) + list(range(15, g.w)))
-    route = [{"x": 1.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"}]
+    route = [{"x": 1.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
+             {"grounded": True, "above": 5}, {"hop": 14.8}]
     return seg("double-jump wall", g, route=route)
 
 
-DASH_GAP = 10  # tiles: a run and a jump alone fall short, the dash carries over
+DASH_GAP = 9  # tiles: a run and a jump alone fall short, the dash carries over
 
 def dash_gap(v=0):
     """A pit too wide to jump: jump at the edge and dash at the top of the jump."""
@@ -129,7 +138,9 @@ def dash_gap(v=0):
     g.pit(4, DASH_GAP)
     g.text(7, GROUND - 5, "oooo")
     g.decorate(v, list(range(3)) + list(range(5 + DASH_GAP, g.w)))
-    route = [{"x": 3.5}, {"tap": "jump"}, {"wait": 34}, {"tap": "dash"}, {"grounded": True}]
+    # Take off at the edge and dash just past the top of the jump: the dash ends with the ninja
+    # standing still in the air, so it must carry it over the far edge.
+    route = [{"x": 3.8}, {"tap": "jump"}, {"wait": 36}, {"tap": "dash"}, {"grounded": True}]
     return seg("dash gap", g, [{"kind": "killzone", "col": 4, "width": DASH_GAP}], route)
 
 
@@ -164,6 +175,11 @@ HP_FIELD = {k: f"{k}.hp" for k in ("LinhCamKiem", "LinhGacKK", "LinhGacKG", "Lin
                                     "LinhGacSung", "LinhNemBom")}
 
 
+THROW_WAIT = 50  # frames a shuriken takes over the few tiles to a soldier
+THROW_GAP = 40   # frames between two throws: the shuriken cools down for 0.5 s
+SHIELD_REACH = 3.0  # tiles from a shield soldier where the ninja waits for it to lower its shield
+
+
 def enemy_stretch(kind, v=0):
     """One opponent on a flat stretch; the ninja takes it down with shurikens before it is close."""
     p = ENEMY_PASS[kind]
@@ -174,13 +190,274 @@ def enemy_stretch(kind, v=0):
     g.decorate(v, list(range(0, 2)) + list(range(16, 18)))
     props = {HP_FIELD[kind]: ("int", p["throws"])} if kind in HP_FIELD else {}
     e = {"kind": "enemy", "col": col, "class": kind, "patrol": (1, 1), "watch": (4, 4), "props": props, "height": 0}
-    route = [{"x": col - p["reach"]}]
+    # A shuriken flies little faster than the ninja runs: the ninja stops to throw, or it would
+    # reach the soldier together with its shuriken.
+    throws = []
     for i in range(p["throws"]):
         if i:
-            route.append({"wait": 24})
-        route.append({"tap": "shuriken"})
-    return seg(f"{kind} stretch", g, [e], route)
+            throws.append({"wait": THROW_GAP})
+        throws.append({"tap": "shuriken"})
+    if kind == "LinhGai":
+        # Its spiked shield stops shurikens: the ninja steps inside its watch and throws in the
+        # second it stands with the shield lowered before it charges.
+        route = [{"x": col - SHIELD_REACH}] + stop_and(
+            [{"await": f"{kind}_{{col}}", "component": kind, "field": "up", "equals": False}] + throws
+            + [{"wait": THROW_WAIT}])
+    else:
+        route = [{"x": col - p["reach"]}] + stop_and(throws + [{"wait": THROW_WAIT}])
+    return seg(f"{kind} stretch", g, [e], route, name_col=col)
+
+
+# ---- opponents that are not soldiers ----
+
+SHOOTER_THROW = 14.5    # tiles from a shooter where the ninja stops and throws: beyond its sight
+                        # (12 tiles from its eye, half a tile ahead of it), within a throw
+SHURIKEN_FLIGHT = 100   # frames a shuriken takes to cross that distance, with a margin
+FLYER_THROW = 9.5       # tiles from a bee or flyer where the ninja throws, before it wakes (7 / 8)
+FLYER_HEIGHT = 0.65     # tiles above the ground a bee or flyer hovers: at the shuriken's height
+FLYER_FLIGHT = 70       # frames a shuriken takes to a bee or flyer, with a margin
+
+
+def stop_and(steps):
+    """Let go of the run for `steps` (the ninja comes to a stand first), then run on."""
+    return [{"release": "right"}, {"wait": 20}] + list(steps) + [{"press": "right"}]
+
+
+def shooter(kind, v=0):
+    """An archer or a sniper on the way, facing the ninja: it shoots along the ground as far as
+    it sees, so the ninja stops out of its sight and throws from there."""
+    g = Grid(24)
+    col = 20
+    g.text(3, GROUND - 1, "ooo")
+    g.text(21, GROUND - 1, "oo")
+    g.decorate(v, list(range(0, 3)) + list(range(23, 24)))
+    e = {"kind": "enemy", "col": col, "class": kind, "patrol": (0, 0), "watch": (0, 0), "props": {}, "height": 0,
+         "aim": True}
+    # A fallen shooter still bars the way: the ninja jumps over it.
+    route = ([{"x": col + 0.5 - SHOOTER_THROW}] + stop_and([{"tap": "shuriken"}, {"wait": SHURIKEN_FLIGHT}])
+             + hop_over(col))
+    return seg(f"{kind} on the way", g, [e], route)
+
+
+def flyer(kind, v=0):
+    """A bee or a flyer hovering over the way; it wakes when the ninja comes near and homes in,
+    so the ninja throws first."""
+    g = Grid(20)
+    col = 14
+    g.text(2, GROUND - 1, "ooo")
+    g.text(16, GROUND - 1, "ooo")
+    g.decorate(v, list(range(0, 2)) + list(range(19, 20)))
+    e = {"kind": "enemy", "col": col, "class": kind, "patrol": (0, 0), "watch": (0, 0), "props": {},
+         "height": FLYER_HEIGHT}
+    route = [{"x": col + 0.5 - FLYER_THROW}] + stop_and([{"tap": "shuriken"}, {"wait": FLYER_FLIGHT}])
+    return seg(f"{kind} over the way", g, [e], route)
+
+
+def guarded_ledge(v=0, scroll=False):
+    """A high ledge off the way with a scroll, guarded by a flyer that only a stomp kills: the
+    ninja on the way runs under it faster than it follows."""
+    s = high_ledge(v, scroll)
+    s["title"] = "guarded ledge"
+    s["objs"].append({"kind": "enemy", "col": 7, "class": "Enemy_FlyingA", "patrol": (0, 0), "watch": (0, 0),
+                      "props": {}, "height": 8})
+    return s
+
+
+# ---- traps ----
+
+def trap_at(col, cls, props=None, height=0, dx=0):
+    return {"kind": "trap", "col": col, "class": cls, "props": props or {}, "height": height, "dx": dx, "name": None}
+
+
+def hop_over(col, width=1):
+    """Jump over an obstacle at `col` (`width` tiles): take off two tiles before it."""
+    return jump_at(col - 1.8, col + width + 0.5)
+
+
+def ground_trap(kind, v=0):
+    """A trap on the ground that the ninja jumps over: spikes, a bear trap, a cage, a saw, a vent."""
+    cls, height, width = GROUND_TRAPS[kind]
+    g = Grid(16)
+    col = 8
+    g.text(2, GROUND - 1, "oo")
+    g.text(col - 1, GROUND - 4, "ooo")
+    g.decorate(v, list(range(0, 2)) + list(range(13, 16)))
+    # The vent's flame stands taller than a jump clears on the way up: it takes a double jump.
+    route = double_jump_at(col - 3.0, col + width + 0.5) if kind == "vent" else hop_over(col, width)
+    return seg(f"{cls} on the way", g, [trap_at(col, cls, height=height)], route)
+
+
+# class, height above the ground (tiles), width to clear (tiles)
+GROUND_TRAPS = {"spikes": ("Trap1", 0, 1), "bear_trap": ("TrapBayGau", 0, 1), "cage": ("TrapLong", 0, 1),
+                "saw": ("Trap3", 0.5, 1), "vent": ("Trap7", 0, 1)}
+
+
+def collapsing(v=0, pieces=3):
+    """A pit bridged by ground that gives way a moment after it is touched: keep running."""
+    width = 2 * pieces
+    g = Grid(4 + width + 5)
+    g.pit(4, width)
+    g.text(4, GROUND - 2, "o" * width)
+    g.decorate(v, list(range(3)) + list(range(5 + width, g.w)))
+    objs = [trap_at(4 + 2 * i, "DatTut", dx=0.5) for i in range(pieces)] + [
+        {"kind": "killzone", "col": 4, "width": width}]
+    return seg("collapsing ground", g, objs)
+
+
+def door(v=0):
+    """A door across the way that two shurikens break."""
+    g = Grid(16)
+    col = 10
+    g.text(2, GROUND - 1, "ooo")
+    g.text(12, GROUND - 1, "ooo")
+    g.decorate(v, list(range(0, 2)))
+    route = [{"x": col + 0.5 - 6}] + stop_and([{"tap": "shuriken"}, {"wait": THROW_GAP}, {"tap": "shuriken"}, {"wait": 40}])
+    return seg("door", g, [trap_at(col, "HamMo")], route)
+
+
+def double_jump_at(col, past):
+    """Jump at `col` and again at the top of the jump; land beyond `past`."""
+    return [{"x": col}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"}, {"x": past}, {"grounded": True}]
+
+
+def falling_logs(v=0):
+    """Logs that drop when the ninja comes near and stand on the way as a spiked fence: step in,
+    let them fall, back off for a run-up and double-jump the fence."""
+    g = Grid(22)
+    col = 11  # the logs stand over columns 10.7..12.5; their trigger is two tiles before them
+    g.text(col - 1, GROUND - 6, "oooo")
+    g.decorate(v, list(range(0, 4)) + list(range(col + 4, 22)))
+    route = ([{"x": col - 1.9}] + stop_and([{"wait": 90}, {"press": "left"}, {"wait": 30}, {"release": "left"}])
+             + double_jump_at(col - 3.2, col + 2.5))
+    return seg("falling logs", g, [trap_at(col, "Trap2")], route)
+
+
+def await_trap(name, field):
+    """Wait for the trap's next dangerous spell to end: the way is safe for a while then."""
+    return [{"await": name, **field(True)}, {"await": name, **field(False)}]
+
+
+def electric(v=0):
+    """An electric trap under a stone ledge sparks down at intervals: wait out a spark, then run."""
+    g = Grid(18)
+    col = 9
+    g.text(col - 1, GROUND - 5, "SSS")
+    g.text(2, GROUND - 1, "oo")
+    g.text(col - 1, GROUND - 1, "ooo")
+    g.decorate(v, list(range(0, 2)) + list(range(14, 18)))
+    danger = lambda on: {"component": "TrapMay", "field": "danger", "equals": on}  # noqa: E731
+    route = [{"x": col - 3.2}] + stop_and(await_trap("TrapMay_{col}", danger))
+    return seg("electric trap", g, [trap_at(col, "TrapMay", height=4)], route, name_col=col)
+
+
+def flame(v=0):
+    """A flame nozzle in the side of a rock sweeps the ground beyond it: wait out a burst, then
+    jump the rock and run through."""
+    g = Grid(20)
+    col = 6
+    g.block(col, 1, 2, "S")
+    g.text(2, GROUND - 1, "oo")
+    g.text(col + 2, GROUND - 3, "ooo")
+    g.decorate(v, list(range(0, 3)) + list(range(13, 20)))
+    danger = lambda on: {"component": "TrapSet", "field": "danger", "equals": on}  # noqa: E731
+    route = [{"x": col - 3.5}] + stop_and(await_trap("TrapSet_{col}", danger)) + jump_at(col - 1.6, col + 6)
+    return seg("flame trap", g, [trap_at(col + 1, "TrapSet", height=0.5)], route, name_col=col + 1)
+
+
+def poison_pillar(v=0):
+    """A pillar with a poison stream rising from it: the shield before it lets the ninja jump
+    through the stream."""
+    g = Grid(18)
+    col = 10
+    g.put(4, GROUND - 1, "D")
+    g.text(col + 5, GROUND - 1, "ooo")
+    g.decorate(v, list(range(0, 3)) + list(range(16, 18)))
+    return seg("poison pillar", g, [trap_at(col, "CotPhunDoc")], jump_at(col - 1.8, col + 1.5))
+
+
+def poison_spray(v=0):
+    """A pillar that sprays poison by turns: wait for a spray to stop, then jump over."""
+    g = Grid(18)
+    col = 8
+    g.text(2, GROUND - 1, "oo")
+    g.text(col + 3, GROUND - 1, "ooo")
+    g.decorate(v, list(range(0, 2)) + list(range(15, 18)))
+    spraying = lambda on: {"active": on}  # noqa: E731
+    route = [{"x": col - 3.5}] + stop_and(await_trap("CotPhunDocSole_{col}/DocSat", spraying)) + jump_at(col - 1.8, col + 1.5)
+    return seg("poison spray", g, [trap_at(col, "CotPhunDocSole")], route, name_col=col)
+
+
+def scenery(v=0):
+    """A calm stretch with the moving scenery: a pinwheel, a spark pipe, a blood blob, a tornado."""
+    g = Grid(22)
+    g.text(4, GROUND - 1, "ooooo")
+    g.text(12, GROUND - 1, "ooo")
+    g.decorate(v, range(22))
+    objs = [trap_at(3, "Twist", height=3.5), trap_at(9, "Trap6", height=3.2), trap_at(14, "CucMau", height=3.5),
+            trap_at(19, "RotateTornado", height=2.5), jar(21, big=True)]
+    return seg("scenery", g, objs)
+
+
+# ---- platforming ----
+
+RAFT_COL, RAFT_TRAVEL, RAFT_SPEED = 6, 13, 3  # the raft's column, its travel and speed (tiles, tiles/s)
+
+def raft(v=0):
+    """A raft over a wide pit: wait at the edge until it comes back, hop on, ride, hop off."""
+    g = Grid(36)
+    g.pit(6, 16)
+    g.put(14, GROUND - 5, "H" if v % 5 == 0 else "o")
+    g.decorate(v, list(range(0, 5)) + list(range(23, 36)))
+    start_x = RAFT_COL + 1.5
+    objs = [{"kind": "platform", "col": RAFT_COL, "travel": RAFT_TRAVEL, "speed": RAFT_SPEED, "height": 1},
+            {"kind": "killzone", "col": 6, "width": 16}]
+    name = "Raft_{col}"
+    # The ninja is about a second in the air: it takes off as the raft comes back within reach.
+    # First the raft at its far end, so the ninja always meets it on a whole way back.
+    route = [{"x": 3.5}, {"release": "right"}, {"wait": 30},
+             {"await": name, "component": "Transform", "field": "position", "index": 0,
+              "min": start_x + RAFT_TRAVEL - 0.5},
+             {"await": name, "component": "MovingPlatform", "field": "OnTheMove", "equals": True},
+             {"await": name, "component": "Transform", "field": "position", "index": 0, "max": start_x + 8.4},
+             {"press": "right"}, {"wait": 8}, {"tap": "jump"}, {"grounded": True, "above": 2.5},
+             {"release": "right"},
+             {"await": name, "component": "Transform", "field": "position", "index": 0,
+              "min": start_x + RAFT_TRAVEL - 0.5},
+             {"press": "right"}, {"tap": "jump"}, {"x": 23}, {"grounded": True}]
+    return seg("raft", g, objs, route, name_col=RAFT_COL)
+
+
+def wall_shaft(v=0, scroll=False):
+    """A cliff reached by wall jumps: off the cliff face to a hanging rock and back onto the top."""
+    rows = [
+        ".......SS.........................",
+        ".......SS.........................",
+        ".......SS.......o.......K.........",
+        ".......SS...################......",
+        ".......SS...################......",
+        ".......SS...################......",
+        "............################......",
+        "............################......",
+        "............################......",
+        "....oooo....################......",
+        "##################################",
+        "##################################",
+    ]
+    rows = [r + ("#" if r[0] == "#" else ".") * (LANDING - 2) for r in rows]
+    g = Grid(len(rows[0]))
+    g.rows = [list(r) for r in rows]
+    if not scroll:
+        g.put(24, 2, "o")
+    g.decorate(v, list(range(0, 4)) + list(range(29, g.w)))
+    route = [{"x": 10.5}, {"grounded": True}, {"tap": "jump"}, {"walled": True},
+             {"release": "right"}, {"press": "left"}, {"tap": "jump"}, {"wait": 5}, {"walled": True},
+             {"release": "left"}, {"press": "right"}, {"tap": "jump"}, {"grounded": True, "above": 8.5},
+             {"hop": 28.8}]
+    return seg("wall shaft", g, route=route)
 
 
 SEGMENTS = {"run": run, "rocks": rocks, "gap": gap, "double_wall": double_wall, "dash_gap": dash_gap,
-            "high_ledge": high_ledge, "enemy": enemy_stretch}
+            "high_ledge": high_ledge, "enemy": enemy_stretch, "shooter": shooter, "flyer": flyer,
+            "guarded_ledge": guarded_ledge, "ground_trap": ground_trap, "collapsing": collapsing, "door": door,
+            "falling_logs": falling_logs, "electric": electric, "flame": flame, "poison_pillar": poison_pillar,
+            "poison_spray": poison_spray, "scenery": scenery, "raft": raft, "wall_shaft": wall_shaft}

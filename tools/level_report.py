@@ -29,11 +29,18 @@ THUMB_TILE = 3  # pixels per tile in a thumbnail
 COIN_MEAN = {"coin": 2.5, "big_coin": 25.5}
 OPPONENTS = {"LinhCamKiem", "LinhDash", "LinhGacKG", "LinhGacKK", "LinhGacSung", "LinhGai", "LinhNemBom",
              "BanTen", "Sniper", "OngDan", "Enemy_FlyA", "Enemy_FlyingA", "EnemyOnGround"}
-# Trap object types (the hazards; jars and bags pay, they are counted apart).
+# Trap object types (the hazards and the moving scenery; jars, barrels and bags pay, they are
+# counted apart).
 TRAPS = {"Trap1", "Trap2", "Trap3", "Trap6", "Trap7", "TrapBayGau", "TrapLong", "TrapMay", "TrapSet", "DatTut",
-         "HamMo", "RotateTornado", "TiaLua", "CotPhunDoc", "CotPhunDocSole", "Twist", "ThungGo", "CucMau"}
-CONTAINERS = {"CaiLo", "TuiTien", "TuiTienTo"}
+         "HamMo", "RotateTornado", "TiaLua", "CotPhunDoc", "CotPhunDocSole", "Twist", "CucMau", "moving_platform"}
+# A jar or barrel holding coins pays a small bag (as a coin) or, set to the big bag, a big one (as
+# a big coin); a bag lying in the map pays the same. Containers holding anything else pay nothing.
+CONTAINERS = {"CaiLo", "ThungGo"}
+BAGS = {"TuiTien": COIN_MEAN["coin"], "TuiTienTo": COIN_MEAN["big_coin"]}
 REVIVE_COINS = 4000
+# The share of what a level offers that a player who collects well takes home: every loose coin
+# on the way, most of the bags (the jars need a shuriken or a dash), some of what lies off the way.
+GOOD_COLLECTOR = 0.75
 
 # Thumbnail colours by tile gid range of the bamboo tileset (0 = empty) and by object type.
 SKY = (196, 222, 236)
@@ -97,9 +104,41 @@ def map_facts(doc):
         "scrolls": count.get("scroll", 0),
         "gems": count.get("gem", 0),
         "checkpoints": count.get("Checkpoint", 0),
-        "jars": sum(n for k, n in count.items() if k in CONTAINERS),
-        "coins": sum(COIN_MEAN[k] * count.get(k, 0) for k in COIN_MEAN),
+        "trap_kinds": sorted(k for k in count if k in TRAPS),
+        "jars": sum(n for k, n in count.items() if k in CONTAINERS or k in BAGS),
+        "loose": sum(COIN_MEAN[k] * count.get(k, 0) for k in COIN_MEAN),
+        "in_jars": sum(container_pay(o) for o in objs),
     }
+
+
+def container_pay(o):
+    """The mean coins a jar, barrel or bag object pays."""
+    if o.get("type") in BAGS:
+        return BAGS[o["type"]]
+    if o.get("type") not in CONTAINERS:
+        return 0.0
+    props = {p["name"].split(".")[-1]: p["value"] for p in o.get("properties", [])}
+    if props.get("loai", "Tien") != "Tien":
+        return 0.0
+    return COIN_MEAN["big_coin"] if props.get("tienTo") else COIN_MEAN["coin"]
+
+
+def milestones(p):
+    """The prices a player saves up for, cheapest first: (what, coins)."""
+    out = []
+    trees = p["skill nodes"]  # one price list per tree
+    if trees:
+        firsts = sorted(t[0] for t in trees)
+        out.append(("the cheapest first skill node", firsts[0]))
+        out.append(("the first node of every skill tree", sum(firsts)))
+        out.append(("the first two nodes of every tree", sum(t[0] + t[1] for t in trees)))
+    paid = sorted(d for d in p["disguises"] if d > 0)
+    if paid:
+        out.append(("the cheapest disguise", paid[0]))
+        if trees:
+            out.append(("every first node and the cheapest disguise", sum(firsts) + paid[0]))
+    out.append(("the revive on the out-of-lives board", REVIVE_COINS))
+    return sorted(out, key=lambda m: m[1])
 
 
 def prices():
@@ -145,35 +184,46 @@ def main():
     with ThreadPoolExecutor(args.jobs) as pool:
         runs = dict(zip([n for n, _ in levels], pool.map(replay, [n for n, _ in levels])))
 
-    rows, total, route_total = [], 0.0, 0
+    rows, total, route_total, totals = [], 0.0, 0, []
     for name, path in levels:
         with open(path, encoding="utf-8") as f:
             doc = json.load(f)
         facts = map_facts(doc)
         thumbnail(doc, os.path.join(THUMBS, name + ".png"))
         run = runs[name]
-        total += facts["coins"]
+        offer = facts["loose"] + facts["in_jars"]
+        total += offer
         taken = run.get("coins_end", 0) - run.get("coins_start", 0) if "frames" in run else 0
         route_total += taken
+        totals.append((name, total, route_total))
         route = (f"{run['seconds']:.0f} s" if "frames" in run else "scripted test" if name == "truc1"
                  else "no route" if "no_route" in run else "FAILS")
         rows.append(f"| {name} | {facts['length']} | {facts['opponents']} ({', '.join(facts['kinds']) or '-'}) | "
-                    f"{facts['traps']} | {facts['checkpoints']} | {facts['scrolls']} / {run.get('scrolls', '-')} | "
-                    f"{facts['gems']} | {facts['jars']} | {facts['coins']:.0f} | {total:.0f} | {route} | {taken if 'frames' in run else '-'} | "
+                    f"{facts['traps']} ({', '.join(facts['trap_kinds']) or '-'}) | {facts['checkpoints']} | "
+                    f"{facts['scrolls']} / {run.get('scrolls', '-')} | {facts['gems']} | {facts['jars']} | "
+                    f"{facts['loose']:.0f} + {facts['in_jars']:.0f} | {total:.0f} | {route} | {taken if 'frames' in run else '-'} | "
                     f"{route_total} | ![{name}](levels/{name}.png) |")
     p = prices()
+
+    def first_reaching(coins, column):
+        return next((name for name, *t in totals if t[column] >= coins), "not reached")
+    economy = [f"| {what} | {coins} | {first_reaching(coins, 0)} | {first_reaching(coins / GOOD_COLLECTOR, 0)} | "
+               f"{first_reaching(coins, 1)} |" for what, coins in milestones(p)]
+    chapter_ends = [f"{n}: {t:.0f} on offer, {t * GOOD_COLLECTOR:.0f} for a good collector, {r} on the route"
+                    for n, t, r in totals if n in ("truc15", "rung15", "nui15", "Tuyet1")]
     lines = [
         "# Levels",
         "",
         "Written by `python3 tools/level_report.py --exe <bamboo-ninja>` from the maps and a replay of each",
         "level's reference route (`tools/replay_route.py`, the same replay `ctest -R LevelRoute` runs).",
         "",
-        "Columns: length in tiles; opponents (kinds); traps; checkpoints; scrolls in the map / taken on the",
-        "route; gems; jars and bags (broken by a shuriken or a dash, they pay coins); coins on offer (loose coins at their mean value: a coin 2.5, a big coin 25.5; opponents",
-        "and containers that pay are not counted here) and their running total; the route's game time; coins",
-        "the route took (loose coins and what opponents paid) and their running total. Thumbnails: ground",
-        "green, stone grey, bamboo planks tan, coins yellow, gems cyan, scrolls purple, opponents dark red,",
-        "checkpoints blue, the gate red.",
+        "Columns: length in tiles; opponents (kinds); traps and moving scenery (kinds); checkpoints;",
+        "scrolls in the map / taken on the route; gems; jars, barrels and bags (a shuriken or a dash",
+        "breaks a jar or barrel for its bag); coins on offer, loose + in bags, at their mean values (a coin",
+        f"or small bag {COIN_MEAN['coin']}, a big coin or big bag {COIN_MEAN['big_coin']}; opponents drop gems,",
+        "not coins) and their running total; the route's game time; coins the route took (it runs past the",
+        "jars) and their running total. Thumbnails: ground green, stone grey, bamboo planks tan, coins",
+        "yellow, gems cyan, scrolls purple, opponents dark red, checkpoints blue, the gate red.",
         "",
         "| level | length | opponents | traps | checkpoints | scrolls | gems | jars | coins | total | route | taken | total taken | map |",
         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|",
@@ -184,6 +234,17 @@ def main():
         f"- Revive on the out-of-lives board: {REVIVE_COINS} coins.",
         f"- Skill nodes (coin prices per tree, from the menu scene): {p['skill nodes'] or 'not in the menu scene yet'}",
         f"- Disguises (coin prices, from the menu scene): {sorted(p['disguises']) or 'not in the menu scene yet'}",
+        "",
+        "## Savings against the prices",
+        "",
+        f"The first level after which the coins on offer so far, what a good collector has (taking {GOOD_COLLECTOR:.0%}",
+        "of the offer), and what the reference route took reach each price (nothing spent in between).",
+        "",
+        "| price | coins | on offer | good collector | route |",
+        "|---|---|---|---|---|",
+        *economy,
+        "",
+        "At the end of each chapter: " + "; ".join(chapter_ends) + ".",
         "",
     ]
     with open(DOC, "w", encoding="utf-8") as f:

@@ -10,8 +10,16 @@ and reads the ninja's position through the driver, so a step can wait for a plac
   {"grounded": true}          step until the ninja stands on something
   {"hop": X}                  jump whenever the ninja stands, until it is right of x = X
                               (a jump pressed in the air is lost; this one takes off at the next landing)
+  {"grounded": true, "above": Y}   ... standing on something higher than y = Y
+  {"walled": true}            step until the ninja grips a wall
   {"tap": CONTROL}            press CONTROL for two frames (a press spanning no physics step is lost)
   {"press": CONTROL} / {"release": CONTROL}
+  {"await": NAME, ...}        step until the level object named NAME (the first match of its name;
+                              "Name/Child" for a child of it) is in a state:
+                                "active": B                   the object is (not) active
+                                "component": C, "field": F,   a field of one of its components
+                                "index": I (of a vector),     equals V, or lies at or above /
+                                "equals": V | "min": A | "max": B   at or below a number
 
 A step may name the "segment" of the level it begins, for the messages of a stuck run.
 
@@ -54,6 +62,7 @@ class Driver:
                                      stderr=subprocess.DEVNULL, text=True, env=env, bufsize=1)
         self.frame = 0
         self.path = NINJA_PATHS[0]
+        self.paths = {}  # level object name -> its path, found once
 
     def ask(self, **cmd):
         self.proc.stdin.write(json.dumps(cmd) + "\n")
@@ -82,6 +91,30 @@ class Driver:
 
     def pos(self):
         return self.ninja("Transform", "position")
+
+    def object_path(self, name):
+        """The path of the level object `name` ("Name/Child": a child of the object named Name)."""
+        if name not in self.paths:
+            head, _, rest = name.partition("/")
+            found = self.must(cmd="find", name=head)["paths"]
+            if not found:
+                raise Stuck(f"no object named {head!r} in the level")
+            self.paths[name] = found[0] + ("/" + rest if rest else "")
+        return self.paths[name]
+
+    def state_holds(self, s):
+        """Whether the object of an "await" step is in the state the step asks for."""
+        path = self.object_path(s["await"])
+        if "active" in s:
+            parent = path.rpartition("/")[0]
+            objs = self.must(cmd="objects", **({"under": parent} if parent else {}))["objects"]
+            return any(o["path"] == path and o.get("active", False) == s["active"] for o in objs)
+        value = self.must(cmd="get", object=path, component=s["component"], field=s["field"])["value"]
+        if "index" in s:
+            value = value[s["index"]]
+        if "equals" in s:
+            return value == s["equals"]
+        return s.get("min", value) <= value <= s.get("max", value)
 
     def finished(self):
         canvas = self.must(cmd="get", object="MainEventLog", component="MainEventsLog", field="FinishCavas")["value"]
@@ -144,7 +177,12 @@ def run_route(drv, level, route):
         elif "x" in s:
             run_to(drv, s["x"], f"step {i}: reach x {s['x']}", until)
         elif "grounded" in s:
-            until(lambda: drv.ninja("NinjaMovementScript", "IsGrounded"), f"step {i}: land")
+            above = s.get("above", -1e9)
+            until(lambda: drv.ninja("NinjaMovementScript", "IsGrounded") and drv.pos()[1] > above, f"step {i}: land")
+        elif "walled" in s:
+            until(lambda: drv.ninja("NinjaMovementScript", "WallTouch"), f"step {i}: grip the wall")
+        elif "await" in s:
+            until(lambda: drv.state_holds(s), f"step {i}: {s['await']} {dict((k, v) for k, v in s.items() if k not in ('await', 'segment'))}")
         elif "hop" in s:
             hops = 0
             while drv.pos()[0] < s["hop"]:

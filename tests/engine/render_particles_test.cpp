@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 
 // Particle systems: emission, the fixed pool, lifetime, gravity, colour over life, restart at a
-// new place, and "alive" across child systems.
+// new place, "alive" across child systems, and what weather layers use (a box to be born in,
+// sideways sway, turning quads, fading in and out).
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "render_test_util.h"
@@ -126,6 +130,71 @@ TEST_F(ParticleTest, ColourOverLifeIsDrawn) {
     for (int i = 0; i < 3; ++i) tick(0.32);  // frames are capped at 1/3 s
     EXPECT_GT(count(isBlue), 1000);
     EXPECT_EQ(countNoDraw(isRed), 0);
+}
+
+TEST_F(ParticleTest, WeatherIsBornAcrossItsBoxAndSwaysSideways) {
+    auto* p = system("P");
+    p->maxParticles = 200;
+    p->awake();  // a pool of the new size
+    p->shapeBox = {10, 2};
+    p->swayAmplitude = 1;
+    p->swayFrequency = 0.5f;
+    p->startLifetime = {10, 10};
+    p->emit(200);
+    float lo = 0, hi = 0;
+    for (const auto& q : p->pool()) {
+        EXPECT_LE(std::abs(q.position.x), 5.f);
+        EXPECT_LE(std::abs(q.position.y), 1.f);
+        lo = std::min(lo, q.position.x);
+        hi = std::max(hi, q.position.x);
+    }
+    EXPECT_LT(lo, -4.f) << "the whole width is used, not a point";
+    EXPECT_GT(hi, 4.f);
+    const auto before = p->pool();
+    for (int i = 0; i < 5; ++i) tick(0.1);
+    int swayed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const float dx = p->pool()[i].position.x - before[i].position.x;
+        EXPECT_LE(std::abs(dx), 0.5f + 1e-4f) << "at most the amplitude for half a second";
+        EXPECT_FLOAT_EQ(p->pool()[i].position.y, before[i].position.y) << "no speed, no gravity: only sideways";
+        swayed += std::abs(dx) > 0.05f;
+    }
+    EXPECT_GT(swayed, 150);
+}
+
+TEST_F(ParticleTest, FadesInAndOutAndTurnsItsQuad) {
+    offscreen(100, 100);
+    auto* cam = GameObject::create("Cam")->addComponent<Camera>();
+    cam->backgroundColor = Color::black();
+    auto* p = system("P");
+    p->startSize = {4, 4};  // 40 pixels
+    p->startColor = p->endColor = {1, 0, 0, 1};
+    p->fadeIn = 0.3f;
+    p->fadeOut = 0.3f;
+    p->emit(1);
+    EXPECT_EQ(count(isRed), 0) << "born invisible";
+    tick(0.32);
+    tick(0.18);  // half way through its life: fully shown
+    const int square = count(isRed);
+    EXPECT_GT(square, 1400);
+    tick(0.32);
+    tick(0.1);  // 0.92 s of 1: nearly faded out
+    EXPECT_EQ(count(isRed), 0);
+
+    // A turning quad covers about the same area and keeps turning at its own speed.
+    auto* spun = system("Spun");
+    spun->startSize = {4, 4};
+    spun->startColor = spun->endColor = {1, 0, 0, 1};
+    spun->spinSpeed = {90, 90};
+    spun->emit(1);
+    ASSERT_NE(spun->pool()[0].angle, 0.f);
+    const float a = spun->pool()[0].angle;
+    spun->gameObject()->setActive(true);
+    tick(0.1);
+    EXPECT_NEAR(spun->pool()[0].angle, a + 9, 1e-3f);
+    p->gameObject()->setActive(false);
+    const int turned = count(isRed);
+    EXPECT_NEAR(turned, square, square / 10);
 }
 
 }  // namespace

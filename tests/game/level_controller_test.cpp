@@ -251,7 +251,7 @@ TEST_F(LevelControllerTest, SceneNameGivesLevelNextLevelCheckpointAndTheme) {
         {"rung4", "Rung4", "Rung5", false, 6, 9, "Rung5"},    {"nui15", "Nui15", "Boss1", true, 3, 6, "Select"},
         {"Boss1", "Boss1", "Tuyet1", false, 9, 12, "Tuyet1"}, {"truc15", "Truc15", "Rung1", false, 0, 3, "Select"},
         {"truc7", "Truc7", "Truc8", false, 0, 3, "Truc8"},    {"Mystery", "Mystery", "Truc1", false, -1, -1, "Truc1"},
-        {"Tuyet1", "Tuyet1", "", false, -1, -1, "Select"},
+        {"Tuyet1", "Tuyet1", "", false, 12, 15, "Select"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -198,6 +198,22 @@ TEST_F(LevelFx, PlainShurikenActsOnEachTagAndStops) {
     }
 }
 
+// A soldier walking into a shuriken between two steps holds the shuriken's point inside its
+// collider: the shuriken still strikes it instead of flying through.
+TEST_F(LevelFx, PlainShurikenStrikesATargetThatSteppedOntoIt) {
+    const float insideBy[] = {0.02f, 0.1f};
+    for (float d : insideBy) {
+        SCOPED_TRACE(d);
+        SetUp();
+        GameObject* t = target("Enemy", {1.0f, -0.5f, 0.55f, 1.0f});
+        GameObject* fi = shuriken(game::DirFly::Right, {1.0f + d, 0, 0});
+        fi->setActive(true);
+        step(fi);
+        EXPECT_EQ(t->getComponent<FxHitRecorder>()->hit, 1);
+        EXPECT_FALSE(fi->activeSelf());
+    }
+}
+
 TEST_F(LevelFx, GoldenShurikenPiercesLivingAndBreakableTargets) {
     const TagCase cases[] = {
         {"Wall", "DatDa", true, true, false},     {"Enemy", "MauFiteu", true, false, false},

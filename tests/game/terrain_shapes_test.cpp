@@ -4,6 +4,9 @@
 // gets a TerrainPolygonRenderer with the map's or its own sprites.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -68,6 +71,29 @@ TEST_F(TerrainShapes, EachShapeGetsAVisualWithTheMapsOrItsOwnSprites) {
         EXPECT_EQ(r["edgeSprite"], c.edge) << c.name;
         EXPECT_EQ(r["sortingLayer"], "Default") << c.name;
     }
+}
+
+TEST_F(TerrainShapes, ByDefaultAThemedMapDrawsItsShapesWithItsOwnTileset) {
+    // A map of the forest tileset; the fixture map above keeps the bamboo defaults because its
+    // tileset has no such frames.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("bn-shapes-" + std::to_string(::getpid()));
+    fs::create_directories(root / "levels");
+    fs::copy_file(fs::path(BN_SOURCE_DIR) / "content/levels/forest_tiles.tsj", root / "levels/forest_tiles.tsj");
+    std::ofstream(root / "levels/m.tmj") << R"({"type": "map", "width": 4, "height": 2, "tilewidth": 64,
+        "tileheight": 64, "tilesets": [{"firstgid": 1, "source": "forest_tiles.tsj"}],
+        "layers": [{"name": "Shapes", "type": "objectgroup", "objects": [{"id": 1, "name": "Ramp", "x": 0,
+        "y": 128, "polygon": [{"x": 0, "y": 0}, {"x": 128, "y": 0}, {"x": 128, "y": -64}],
+        "properties": [{"name": "collide", "type": "bool", "value": true}]}]}]})";
+    bn::Paths::setContentRoot(root.string());
+    game::TiledMapBuild m = game::describeTiledMap("levels/m.tmj");
+    fs::remove_all(root);
+    ASSERT_TRUE(m.errors.empty()) << m.errors[0];
+    const json* layer = child(m.root, "Shapes");
+    const json* ramp = layer ? child(*layer, "Ramp") : nullptr;
+    ASSERT_TRUE(ramp);
+    EXPECT_EQ((*ramp)["components"][0]["fillSprite"], "tiles_forest/dirt_fill");
+    EXPECT_EQ((*ramp)["components"][0]["edgeSprite"], "tiles_forest/grass_edge");
 }
 
 TEST_F(TerrainShapes, BuiltMapDrawsTheShapesAndKeepsTheirChains) {

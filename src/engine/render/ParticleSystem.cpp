@@ -25,9 +25,15 @@ BN_REGISTER(ParticleSystem) {
     c.field("direction", &ParticleSystem::direction);
     c.field("spreadAngle", &ParticleSystem::spreadAngle);
     c.field("shapeRadius", &ParticleSystem::shapeRadius);
+    c.field("shapeBox", &ParticleSystem::shapeBox);
     c.field("startColor", &ParticleSystem::startColor);
     c.field("endColor", &ParticleSystem::endColor);
     c.field("endSizeFactor", &ParticleSystem::endSizeFactor);
+    c.field("fadeIn", &ParticleSystem::fadeIn);
+    c.field("fadeOut", &ParticleSystem::fadeOut);
+    c.field("swayAmplitude", &ParticleSystem::swayAmplitude);
+    c.field("swayFrequency", &ParticleSystem::swayFrequency);
+    c.field("spinSpeed", &ParticleSystem::spinSpeed);
     c.field("sprite", &ParticleSystem::sprite);
     c.field("sortingLayer", &ParticleSystem::sortingLayer);
     c.field("sortingOrder", &ParticleSystem::sortingOrder);
@@ -135,13 +141,22 @@ void ParticleSystem::spawn() {
     float base = std::atan2(direction.y, direction.x) * math::kRad2Deg + transform()->rotationZ();
     float ang = (base + (rnd() - 0.5f) * spreadAngle) * math::kDeg2Rad;
     Vec2 dir{std::cos(ang), std::sin(ang)};
-    float r = shapeRadius * std::sqrt(rnd());
-    float ra = rnd() * 2 * math::kPi;
-    p.position = Vec2{origin.x + r * std::cos(ra), origin.y + r * std::sin(ra)};
+    if (shapeBox.x > 0 || shapeBox.y > 0) {
+        const float bx = (rnd() - 0.5f) * shapeBox.x;
+        p.position = Vec2{origin.x + bx, origin.y + (rnd() - 0.5f) * shapeBox.y};
+    } else {
+        float r = shapeRadius * std::sqrt(rnd());
+        float ra = rnd() * 2 * math::kPi;
+        p.position = Vec2{origin.x + r * std::cos(ra), origin.y + r * std::sin(ra)};
+    }
     p.velocity = dir * math::lerp(startSpeed.x, startSpeed.y, rnd());
     p.lifetime = std::max(1e-3f, math::lerp(startLifetime.x, startLifetime.y, rnd()));
     p.size = math::lerp(startSize.x, startSize.y, rnd());
     p.age = 0;
+    // Drawn only for the systems that use them, so the others keep their sequence of draws.
+    p.phase = swayAmplitude != 0 ? rnd() * 2 * math::kPi : 0;
+    p.spin = spinSpeed.x != 0 || spinSpeed.y != 0 ? math::lerp(spinSpeed.x, spinSpeed.y, rnd()) : 0;
+    p.angle = p.spin != 0 ? rnd() * 360 : 0;
 }
 
 void ParticleSystem::simulate(float dt, float unscaledDt) {
@@ -157,6 +172,9 @@ void ParticleSystem::simulate(float dt, float unscaledDt) {
         }
         p.velocity.y += g;
         p.position += p.velocity * d;
+        if (swayAmplitude != 0)
+            p.position.x += swayAmplitude * std::sin(2 * math::kPi * swayFrequency * p.age + p.phase) * d;
+        p.angle += p.spin * d;
         ++i;
     }
     if (!playing_) return;
@@ -204,16 +222,31 @@ void ParticleSystem::drawWorld(RenderBackend& b, const Camera& cam) {
         float t = p.age / p.lifetime;
         Color c{math::lerp(startColor.r, endColor.r, t), math::lerp(startColor.g, endColor.g, t),
                 math::lerp(startColor.b, endColor.b, t), math::lerp(startColor.a, endColor.a, t)};
+        if (fadeIn > 0 && t < fadeIn) c.a *= t / fadeIn;
+        if (fadeOut > 0 && t > 1 - fadeOut) c.a *= (1 - t) / fadeOut;
         float half = p.size * math::lerp(1.f, endSizeFactor, t) * 0.5f * ppu;
         Vec2 c0 = cam.worldToTarget(p.position);
-        float l = c0.x - half, r = c0.x + half, tp = c0.y - half, bt = c0.y + half;
         RenderVertex* q = &verts_[static_cast<std::size_t>(n) * 6];
-        q[0] = {l, tp, u0, v0, c};
-        q[1] = {r, tp, u1, v0, c};
-        q[2] = {r, bt, u1, v1, c};
-        q[3] = {l, tp, u0, v0, c};
-        q[4] = {r, bt, u1, v1, c};
-        q[5] = {l, bt, u0, v1, c};
+        if (p.angle == 0) {
+            float l = c0.x - half, r = c0.x + half, tp = c0.y - half, bt = c0.y + half;
+            q[0] = {l, tp, u0, v0, c};
+            q[1] = {r, tp, u1, v0, c};
+            q[2] = {r, bt, u1, v1, c};
+            q[3] = {l, tp, u0, v0, c};
+            q[4] = {r, bt, u1, v1, c};
+            q[5] = {l, bt, u0, v1, c};
+        } else {
+            // The quad's corners turned about its centre (screen y points down: turn the other way).
+            const float a = -p.angle * math::kDeg2Rad, cs = std::cos(a) * half, sn = std::sin(a) * half;
+            auto at = [&](float x, float y) { return Vec2{c0.x + x * cs - y * sn, c0.y + x * sn + y * cs}; };
+            const Vec2 lt = at(-1, -1), rt = at(1, -1), rb = at(1, 1), lb = at(-1, 1);
+            q[0] = {lt.x, lt.y, u0, v0, c};
+            q[1] = {rt.x, rt.y, u1, v0, c};
+            q[2] = {rb.x, rb.y, u1, v1, c};
+            q[3] = {lt.x, lt.y, u0, v0, c};
+            q[4] = {rb.x, rb.y, u1, v1, c};
+            q[5] = {lb.x, lb.y, u0, v1, c};
+        }
         ++n;
     }
     b.drawTriangles(s ? s->texture : nullptr, verts_.data(), n * 6);

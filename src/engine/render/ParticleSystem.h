@@ -37,10 +37,19 @@ public:
     Vec2 direction{0, 1};
     float spreadAngle = 360;
     float shapeRadius = 0;
+    // A box (width, height in world units) centred on the object instead of the circle: weather
+    // born along a band above the view. Zero: the circle.
+    Vec2 shapeBox{0, 0};
     // ---- over life (linear from start to end) ----
     Color startColor = Color::white();
     Color endColor{1, 1, 1, 0};
     float endSizeFactor = 1;  // size at death = start size * factor
+    float fadeIn = 0;         // share of the life over which a particle's alpha rises from 0
+    float fadeOut = 0;        // share of the life over which it falls back to 0 at the end
+    // ---- motion ----
+    float swayAmplitude = 0;  // world units / s of sideways drift, a sine over the particle's age
+    float swayFrequency = 0;  // sways per second
+    Vec2 spinSpeed{0, 0};     // [min, max] degrees / s the particle's quad turns
     // ---- drawing ----
     AssetRef<Sprite> sprite;  // none: a plain square
     std::string sortingLayer = "Effects";
@@ -82,6 +91,8 @@ public:
     struct Particle {
         Vec2 position, velocity;
         float age = 0, lifetime = 1, size = 0.2f;
+        float phase = 0;            // radians: where in its sway the particle starts
+        float angle = 0, spin = 0;  // degrees, degrees / s
     };
     const std::vector<Particle>& pool() const { return pool_; }
 

@@ -71,7 +71,10 @@ void FiTieu::step(float dt) {
     const float length = maxSpeed * dt;
     LevelRayHit hit;
     bool struck = false;
-    if (LevelPhysics::get().raycast(tr->position(), dir, length, layer, hit) && hit.object) {
+    // The piercing one looks from where it is: behind it lie the targets it already went through.
+    const float back = golden_ ? 0.f : kRayBack;
+    const Vec2 from = Vec2(tr->position()) - dir * back;
+    if (LevelPhysics::get().raycast(from, dir, length + back, layer, hit) && hit.object) {
         struck = true;
         if (strike(hit.object, hit.point)) {
             self->setActive(false);

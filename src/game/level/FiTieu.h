@@ -37,6 +37,11 @@ public:
     // Band around the camera's x outside which a shuriken is dropped, and the push on "PL" props.
     static constexpr float kCameraBand = 15.f;
     static constexpr float kPushForce = 200000.f;
+    // World units behind itself a shuriken's ray starts: a target that stepped onto the shuriken
+    // between two steps (a soldier walking into it) still holds the ray's origin outside, so it is
+    // struck instead of flown through. Above the distance the fastest opponent covers in a step.
+    // The plain shuriken only: the piercing one would strike again what it just went through.
+    static constexpr float kRayBack = 0.15f;
 
     void onEnable() override;     // activation
     void fixedUpdate() override;  // one physics step

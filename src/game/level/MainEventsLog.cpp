@@ -38,6 +38,16 @@ namespace {
 constexpr const char* kTouchControlsPath = "Main Camera/TouchControls";
 constexpr float kFinishCountSeconds = 1.2f;  // real seconds the finish board's numbers count up
 
+// The music slots of each chapter in `themeMusicClip`, by the first three characters of the
+// stored scene name: three themes each, drawn at the level's start. The snow level ("Tuyet1")
+// has its own three after the boss fortress's.
+struct MusicRange {
+    const char* prefix;
+    int first;
+};
+constexpr MusicRange kMusicRanges[] = {{"tru", 0}, {"nui", 3}, {"run", 6}, {"Bos", 9}, {"Tuy", 12}};
+constexpr int kThemesPerChapter = 3;
+
 float now() { return bn::Time::time(); }
 std::string lifeText(int n) { return "x  " + std::to_string(n); }
 }  // namespace
@@ -212,13 +222,10 @@ void MainEventsLog::start() {
     bn::AudioListener::setVolume(PlayerPrefs::getFloat("AudioValue", 1.0f));
     if (bn::Slider* s = AudioSlider.get()) s->setValueWithoutNotify(bn::AudioListener::volume());
     // 10.
-    int lo = -1;
-    if (sceneNameTheme == "tru") lo = 0;
-    else if (sceneNameTheme == "nui") lo = 3;
-    else if (sceneNameTheme == "run") lo = 6;
-    else if (sceneNameTheme == "Bos") lo = 9;
-    if (lo >= 0) {
-        randomtheme = bn::Random::range(lo, lo + 3);
+    const auto range = std::find_if(std::begin(kMusicRanges), std::end(kMusicRanges),
+                                    [&](const MusicRange& r) { return sceneNameTheme == r.prefix; });
+    if (range != std::end(kMusicRanges)) {
+        randomtheme = bn::Random::range(range->first, range->first + kThemesPerChapter);
         PlayerPrefs::setInt("Theme", randomtheme);
     }
     if (bn::AudioSource* m = AudioSource_themeMusic.get(); m && !themeMusicClip.empty()) {

@@ -130,9 +130,19 @@ struct Builder {
     float tileW = 64, tileH = 64;
     std::map<int, std::string> objectPaths;  // Tiled object id -> built path
     Props mapProps;
-    // Sprites of terrain drawn as shapes unless the map or the object names others.
-    static constexpr const char* kDefaultFill = "tiles/dirt_fill";
-    static constexpr const char* kDefaultEdge = "tiles/grass_edge";
+    // Sprites of terrain drawn as shapes unless the map or the object names others: these frames
+    // of the map's first tileset when it has tiles of them (every theme's tileset does), else of
+    // the bamboo tiles.
+    static constexpr const char* kDefaultFill = "dirt_fill";
+    static constexpr const char* kDefaultEdge = "grass_edge";
+    std::string themeSprite(const char* frame) const {
+        if (!tilesets.empty()) {
+            const std::string own = tilesets.front().sheet + "/" + frame;
+            for (const auto& [id, tile] : tilesets.front().tiles)
+                if (tile.sprite == own) return own;
+        }
+        return std::string("tiles/") + frame;
+    }
     // Solid cells of every tile layer and collider shapes of the object layers, per surface tag:
     // merged into one-sided chain loops at the end so that nothing snags on tile seams.
     std::map<std::string, std::vector<bn::TileShape>> solidCells;
@@ -450,8 +460,8 @@ struct Builder {
                 }
                 const bn::Vec2 origin = toWorld(x, y);
                 // An empty "fillSprite" / "edgeSprite" means none (a plain fill, no edge strip).
-                auto spriteRef = [&](const char* key, const char* def) {
-                    const std::string ref = propString(props, key, propString(mapProps, key, def));
+                auto spriteRef = [&](const char* key, const char* frame) {
+                    const std::string ref = propString(props, key, propString(mapProps, key, themeSprite(frame)));
                     return ref.empty() ? json(nullptr) : json(ref);
                 };
                 json visual{{"class", "TerrainPolygonRenderer"},

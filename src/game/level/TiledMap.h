@@ -25,7 +25,7 @@
 //     of their "surface" (slopes are polygons with vertices on cell corners), and drawn by an
 //     object of the same name with a bn::TerrainPolygonRenderer: filled with the "fillSprite" and
 //     edged on its upward faces with the "edgeSprite" (object property, else map property, else
-//     "tiles/dirt_fill" and "tiles/grass_edge"), sorted with the tiles.
+//     frames "dirt_fill" and "grass_edge" of the map's first tileset), sorted with the tiles.
 // Every error names the map file and the layer, object or tile it concerns.
 #pragma once
 #include <cstdint>

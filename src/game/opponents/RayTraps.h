@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/level/LevelPhysics.h"
 
 namespace bn {
 class Animator;
@@ -21,9 +22,8 @@ namespace game {
 inline constexpr float kElectricHearRange = 20.f;    // the arc sounds and is dangerous only this near
 inline constexpr float kElectricRaySpacing = 1.f;    // the side rays, left and right of the start point
 inline constexpr float kElectricRayLength = 1.0e4f;  // "unlimited": far past any level's height
-inline constexpr int kAllLayers = ~0;
-inline constexpr float kFlameSleepRange = 23.f;   // farther than this, the nozzle's animation stops
-inline constexpr float kNozzleProbeLength = 2.f;  // the poison nozzle is blocked within this
+inline constexpr float kFlameSleepRange = 23.f;      // farther than this, the nozzle's animation stops
+inline constexpr float kNozzleProbeLength = 2.f;     // the poison nozzle is blocked within this
 
 // The x offsets of the electric trap's three rays from its start point.
 inline constexpr float kElectricRayOffsets[3] = {0.f, kElectricRaySpacing, -kElectricRaySpacing};
