@@ -13,7 +13,9 @@
 // its enter. Exits caused outside a step (a collider disabled, deactivated or destroyed, a body
 // switched off) arrive after the next step; an exit whose other collider no longer exists is
 // dropped (a receiver never sees a dangling collider). Receivers may destroy, deactivate or
-// disable anything inside a callback.
+// disable anything inside a callback. A world at rest costs little: with no transform or layer
+// written since the last pose write, the teleport and layer checks are skipped, and with no contact
+// begun or ended, nobody new listening and nothing to deliver last time, so is the delivery.
 #pragma once
 #include <cstdint>
 #include <memory>
