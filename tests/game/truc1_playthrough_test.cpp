@@ -37,6 +37,7 @@
 #include "framework/core/KestoSettings.h"
 #include "framework/core/MessageManager.h"
 #include "framework/core/PrefsFile.h"
+#include "framework_state.h"
 #include "platform/AnalyticsServices.h"
 #include "platform/ConsentSdk.h"
 #include "platform/MaxSdk.h"
@@ -347,22 +348,14 @@ class Truc1Analytics : public Truc1Playthrough {
 protected:
     void SetUp() override {
         Truc1Playthrough::SetUp();
-        kesto::PrefsFile::reset();
-        kesto::MessageManager::main().clear();
-        kesto::clearSettingsCache();
-        kesto::KestoManager::resetProcessState();
-        platform::ConsentInformation::reset();
+        resetFrameworkState();
         platform::FirebaseAnalytics::reset();
         platform::MaxSdk::reset();
     }
     void TearDown() override {
-        while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
+        drainSdkCallbacks();
         Truc1Playthrough::TearDown();
-        kesto::MessageManager::main().clear();
-        kesto::PrefsFile::reset();
-        kesto::clearSettingsCache();
-        kesto::KestoManager::resetProcessState();
-        platform::ConsentInformation::reset();
+        resetFrameworkState();
         platform::MaxSdk::reset();
     }
     static std::vector<json> lines(const char* service) {
