@@ -613,7 +613,8 @@ def build(level, sections):
                                       prop("GuideTrigger.mainAction", "string", ACTIONS[s["icon"]]),
                                       prop("GuideTrigger.pauseButton", "string", PAUSE_BUTTON),
                                       prop("Hint/Icon:SpriteRenderer.sprite", "string", "ui/" + s["icon"]),
-                                      prop("Hint/Text:TextMesh.text", "string", s["text"])]))
+                                      prop("Hint/Text:TextMesh.text", "string", s["text"]),
+                                      prop("Hint/Text:LocalizedLabel.key", "string", "lesson_" + s["key"])]))
         elif kind == "killzone":
             # Along the bottom of the pit, half a tile thick, so a fall shows the ninja landing in it.
             objects.append(obj(f"KillZone_{c}", "KillZone", c * TILE, ROWS * TILE - TILE // 2,

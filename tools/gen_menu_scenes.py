@@ -8,11 +8,10 @@ Usage: python3 tools/gen_menu_scenes.py   (standard library only; the output is 
 import json
 import os
 
+from ui_scene import INK, REF, WHITE, full, image, obj, rt
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, 'content', 'scenes')
-WHITE = [1, 1, 1, 1]
-INK = [0.16, 0.1, 0.05, 1]
-REF = [1280, 720]
 
 # Chapter scroll requirements: scrolls from the previous chapter (of its 45) that open a chapter.
 REQUIREMENTS = {'Rung': ('Truc', 15), 'Nui': ('Rung', 20), 'Boss': ('Nui', 25)}
@@ -20,35 +19,6 @@ CHAPTERS = [('Truc', 'truc', 'Bamboo Forest', 'map_truc'), ('Rung', 'rung', 'Dee
             ('Nui', 'nui', 'Snow Mountains', 'map_nui'), ('Boss', 'boss', 'Orochi Fortress', 'map_boss')]
 TILE_STEP, TILE_X0 = 180, 110
 TAB_NAMES = ['Bamboo', 'Forest', 'Mountain', 'Boss']
-
-
-def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
-    return {"class": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full():
-    return rt((0, 0), (0, 0), (0, 0), (1, 1))
-
-
-def obj(name, comps, children=None, active=True):
-    o = {"name": name, "components": comps}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(name, sprite=None, color=None, r=None, children=None, active=True, raycast=True):
-    c = {"class": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    return obj(name, [r or full(), c], children, active)
 
 
 def label(name, text, size=32, key=None, r=None, color=WHITE, align="MiddleCenter", extra=None):
@@ -218,6 +188,9 @@ def main_canvas():
     ])
     close = lambda panel: ["CanvasMain.ClosePanel(%s)" % panel]
     settings = dialog("SettingsPanel", "Settings", "settings", "", None, [
+        # Shows the language in use in that language; a press moves on to the next one of the file.
+        button("Language", "Language: English", ["CanvasMain.ChangeLanguage"], rt((0, 70), (360, 70)), "language_button",
+               sprite="ui/button_normal", size=26, click=None),
         button("Music", "Music : On", ["CanvasMain.MusicOnOff"], rt((0, -20), (360, 80)), None),
         button("Privacy", "Privacy policy", ["CanvasMain.Policy"], rt((0, -110), (360, 70)), "privacy_policy",
                sprite="ui/button_normal", size=26),
@@ -273,14 +246,14 @@ def main_canvas():
                           "mainPanel": "CanvasMain/MainPanel", "mapCanvas": "LevelMap"}])
 
 
-def level_tile(prefix, i, x, y, boss=False):
-    name = "%s%d" % (prefix, i)
+def level_tile(prefix, i, x, y, boss=False, name=None, number=None):
+    name = name or "%s%d" % (prefix, i)
     return obj(name, [rt((x, y), (128, 128), (0, 0.5)), {"class": "Image", "sprite": "menus/tile_boss" if boss else "menus/tile_open"},
                       {"class": "Button", "onClick": []},
                       {"class": "LevelButton", "playButton": "LevelMap/PlayButton", "quangSang": "Highlight",
                        "iconLock": "Lock", "mainScript": "CanvasMain"}], [
         image("Highlight", "menus/tile_highlight", r=rt((0, 0), (180, 180)), raycast=False, active=False),
-        label("Number", "B" if boss else str(i), 48, r=rt((0, 4), (128, 80)), color=INK),
+        label("Number", number or ("B" if boss else str(i)), 48, r=rt((0, 4), (128, 80)), color=INK),
         image("Lock", "menus/icon_lock", r=rt((34, -34), (56, 56)), raycast=False),
     ])
 
@@ -294,6 +267,9 @@ def fix_refs(tile, page_path):
     return tile
 
 
+BOSS_PAIR_GAP = 110  # px: Boss1 and Tuyet1 either side of the boss page's middle
+
+
 def map_page(prefix, key, title_text, bg):
     page_path = "LevelMap/" + key.capitalize()
     n = 1 if prefix == 'Boss' else 15
@@ -304,6 +280,10 @@ def map_page(prefix, key, title_text, bg):
         else:
             x, y = TILE_X0 + (i - 1) * TILE_STEP, (50 if i % 2 == 0 else -40)
         tiles.append(fix_refs(level_tile(prefix, i, x, y, n == 1), page_path))
+    if prefix == 'Boss':
+        # The snow level after the boss shares its page, beside it.
+        tiles[0]["components"][0] = rt((640 - 64 - BOSS_PAIR_GAP, 0), (128, 128), (0, 0.5))
+        tiles.append(fix_refs(level_tile(prefix, 1, 640 - 64 + BOSS_PAIR_GAP, 0, name="Tuyet1", number="S"), page_path))
     width = TILE_X0 * 2 + (n - 1) * TILE_STEP
     lo = min(0, REF[0] - width)
     target = [0.0] if n == 1 else [float(max(lo, min(0, REF[0] / 2 - (TILE_X0 + k * TILE_STEP)))) for k in range(n)]
@@ -456,13 +436,14 @@ def shop_page():
                                 "price": price, "specChar": spec}], [
             image("Highlight", "menus/tile_highlight", r=rt((0, 0), (236, 246)), raycast=False, active=False),
             image("Icon", "disguises/" + key, r=rt((0, 22), (84, 126)), raycast=False),
-            label("Name", shown, 19, r=rt((0, -60), (190, 28)), color=INK),
+            label("Name", shown, 19, "item_" + key, r=rt((0, -60), (190, 28)), color=INK),
             obj("Price", [rt((14, -86), (150, 30)), {"class": "Text", "text": spec or str(price), "fontSize": 24,
-                                                      "alignment": "MiddleCenter", "color": INK}],
+                                                      "alignment": "MiddleCenter", "color": INK}] +
+                ([{"class": "LocalizedLabel", "key": "shop_" + spec.lower()}] if spec else []),
                 [] if spec else [image("Coin", "ui/hud_coin", r=rt((-58, 0), (28, 28)), raycast=False)]),
-            label("Owned", "Owned", 22, r=rt((0, -86), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
+            label("Owned", "Owned", 22, "shop_owned", r=rt((0, -86), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
             obj("InUse", [rt((0, -86), (150, 30)), {"class": "Image", "color": [0.95, 0.7, 0.15, 1]}],
-                [label("Text", "In use", 22, color=INK)]),
+                [label("Text", "In use", 22, "shop_in_use", color=INK)]),
         ]))
     confirm = button("Confirm", "BUY", [base + "/Confirm.ClickOk"], rt((0, -300), (300, 80)), None, "ui/button_normal", 36,
                      click=None, active=False,

@@ -12,44 +12,11 @@ Usage: python3 tools/gen_rate_dialogs.py   (standard library only; the output is
 import json
 import os
 
+from ui_scene import INK, REF, WHITE, full, image, obj, rt
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFABS = os.path.join(ROOT, 'content', 'prefabs')
-WHITE = [1, 1, 1, 1]
-INK = [0.16, 0.1, 0.05, 1]
-REF = [1280, 720]
 CURVE = [[0, 0], [0.7, 1.08], [1, 1]]
-
-
-def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
-    return {"class": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full():
-    return rt((0, 0), (0, 0), (0, 0), (1, 1))
-
-
-def obj(name, comps, children=None, active=True, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    o["components"] = comps
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(name, sprite=None, color=None, r=None, children=None, active=True, raycast=True):
-    c = {"class": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    return obj(name, [r or full(), c], children, active)
 
 
 def label(name, text, size, key, r=None, color=INK):

@@ -88,11 +88,21 @@ def timed_run(args):
 
 # ---- goals: each returns rows (figure, measured text, goal text, met?, miss text, benchmark for a profile)
 def goal_physics(res):
-    eng, raw = find(res, r"Step.*Engine|PhysicsStep", r"Raw"), find(res, r"RawBox2D")
+    eng, raw = find(res, r"Step.*Engine|PhysicsStep", r"Raw"), find(res, r"RawBox2D", r"Boxes")
     if not eng or not raw:
         return [("physics step / raw Box2D, same world", None, "<= 1.10x", None, None, None)]
     r = cpu_ns(eng[0]) / cpu_ns(raw[0])
     return [("physics step / raw Box2D, same world (CPU time)",
+             f"{r:.2f}x ({cpu_ns(eng[0]) / 1e3:.1f} us vs {cpu_ns(raw[0]) / 1e3:.1f} us)",
+             "<= 1.10x", r <= 1.10, f"{(r / 1.10 - 1) * 100:.0f}% over", eng[0])]
+
+
+def goal_boxes(res):
+    eng, raw = find(res, r"Boxes.*Engine"), find(res, r"Boxes.*Raw")
+    if not eng or not raw:
+        return [("60 resting boxes per simulated second / raw Box2D", None, "<= 1.10x", None, None, None)]
+    r = cpu_ns(eng[0]) / cpu_ns(raw[0])
+    return [("60 resting boxes per simulated second / raw Box2D, same world (CPU time)",
              f"{r:.2f}x ({cpu_ns(eng[0]) / 1e3:.1f} us vs {cpu_ns(raw[0]) / 1e3:.1f} us)",
              "<= 1.10x", r <= 1.10, f"{(r / 1.10 - 1) * 100:.0f}% over", eng[0])]
 
@@ -192,7 +202,7 @@ def goal_rtf(res):
     return rows
 
 
-GOALS = [goal_physics, goal_enemies, goal_allocations, goal_level_load, goal_draw_calls, goal_flush, goal_boot, goal_rtf]
+GOALS = [goal_physics, goal_boxes, goal_enemies, goal_allocations, goal_level_load, goal_draw_calls, goal_flush, goal_boot, goal_rtf]
 
 
 def profile(b):

@@ -23,6 +23,8 @@ constexpr double kDefaultUpdateLatencySeconds = 0.3;
 constexpr int kPurposeCount = 11;   // TCF v2 purposes
 constexpr int kVendorCount = 1200;  // vendor-list length written by the stand-in
 constexpr const char* kFormPrefab = "prefabs/ConsentForm.json";
+constexpr const char* kConsentTitle = "Panel/Title";         // the consent form
+constexpr const char* kOptionsTitle = "Panel/OptionsTitle";  // the privacy-options form
 
 enum class Answer { Accept, Reject };
 
@@ -97,7 +99,7 @@ bn::Ref<bn::GameObject>& dialog() {
 
 bool interactive() { return !bn::Application::headless() || profile().get<bool>("consent.interactive", false); }
 
-void showForm(const std::string& title, FormCallback cb) {
+void showForm(std::string_view title, FormCallback cb) {
     if (profile().get<bool>("consent.formFails", false)) {
         answerLater(std::move(cb), FormError{2, "the consent form could not be loaded"});
         return;
@@ -123,9 +125,9 @@ void showForm(const std::string& title, FormCallback cb) {
     bn::GameObject* form = bn::Engine::get().instantiate(*pf->root, nullptr);
     bn::dontDestroyOnLoad(form);
     dialog() = form;
-    if (auto* t = form->transform()->find("Panel/Title")) {
-        if (auto* text = t->gameObject()->getComponent<bn::Text>()) text->text = title;
-    }
+    // The form carries both titles (in the game's language where it has a table): one is shown.
+    for (const char* t : {kConsentTitle, kOptionsTitle})
+        if (bn::Transform* tr = form->transform()->find(t)) tr->gameObject()->setActive(std::string_view(t) == title);
     auto shared = std::make_shared<FormCallback>(std::move(cb));
     for (auto [name, answer] : {std::pair{"Panel/Accept", Answer::Accept}, std::pair{"Panel/Reject", Answer::Reject}}) {
         bn::Transform* b = form->transform()->find(name);
@@ -202,7 +204,7 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(FormCallback onSdkThread) {
         answerLater(std::move(onSdkThread), std::nullopt);
         return;
     }
-    showForm("We value your privacy", std::move(onSdkThread));
+    showForm(kConsentTitle, std::move(onSdkThread));
 }
 
 void ConsentForm::ShowPrivacyOptionsForm(FormCallback onSdkThread) {
@@ -210,7 +212,7 @@ void ConsentForm::ShowPrivacyOptionsForm(FormCallback onSdkThread) {
         answerLater(std::move(onSdkThread), FormError{4, "privacy options are not required for this user"});
         return;
     }
-    showForm("Privacy options", std::move(onSdkThread));
+    showForm(kOptionsTitle, std::move(onSdkThread));
 }
 
 bool ConsentForm::formOnScreen() { return dialog().get() != nullptr; }

@@ -224,6 +224,54 @@ TEST_F(PhysicsTest, EnterStayExitAcrossLandingWalkOffAndTeleport) {
     EXPECT_NEAR(n->transform()->position().y, 10.f, 0.1f);  // the teleport really moved the body
 }
 
+// A world at rest (every body asleep, nobody listening) skips its checks; each kind of change
+// must still reach Box2D or the listeners in the next step.
+TEST_F(PhysicsTest, AWorldAtRestStillSeesEveryChangeInTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& box, Rigidbody2D& rb);
+        bool (*seen)(GameObject& box, Rigidbody2D& rb, Collider2D& ground);
+    };
+    const Case cases[] = {
+        {"a listener added to a resting pair gets its stay",
+         [](GameObject& b, Rigidbody2D&) { b.addComponent<ContactProbe>(); },
+         [](GameObject& b, Rigidbody2D&, Collider2D&) {
+             auto* p = b.getComponent<ContactProbe>();
+             return p->stay == 1 && p->enter == 0 && p->lastStay.contactCount >= 1;
+         }},
+        {"a teleport moves the sleeping body",
+         [](GameObject& b, Rigidbody2D&) {
+             b.transform()->setPosition({0, 10, 0});
+         },
+         [](GameObject&, Rigidbody2D& rb, Collider2D&) { return rb.position().y > 9.9f; }},
+        {"a layer the ground ignores ends the contact",
+         [](GameObject& b, Rigidbody2D&) {
+             PhysicsSettings& s = PhysicsWorld::get().settings();
+             s.collides[0] &= ~(1u << 3);
+             s.collides[3] &= ~1u;
+             b.setLayer(3);
+         },
+         [](GameObject& b, Rigidbody2D&, Collider2D& g) { return !b.getComponent<Collider2D>()->isTouching(g); }},
+        {"a body field written is applied",
+         [](GameObject&, Rigidbody2D& rb) { rb.bodyType = RigidbodyType2D::Kinematic; },
+         [](GameObject&, Rigidbody2D& rb, Collider2D&) { return rb.box2dBody()->GetType() == b2_kinematicBody; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::reset();
+        GameObject* ground = box("ground", {0, 0}, {4, 0.4f});
+        GameObject* b = box("box", {0, 0.45f}, {0.5f, 0.5f});
+        Rigidbody2D* rb = body(b);
+        steps(100);
+        ASSERT_FALSE(rb->isAwake());
+        ASSERT_TRUE(b->getComponent<Collider2D>()->isTouching(*ground->getComponent<Collider2D>()));
+        steps(3);  // steps with nothing to do
+        c.change(*b, *rb);
+        steps(1);
+        EXPECT_TRUE(c.seen(*b, *rb, *ground->getComponent<Collider2D>()));
+    }
+}
+
 TEST_F(PhysicsTest, ClassesListOnlyTheCallbacksTheyOverride) {
     struct Case {
         const ClassInfo* cls;

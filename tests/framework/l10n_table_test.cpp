@@ -7,6 +7,7 @@
 
 #include "boot_support.h"
 #include "framework/core/LocalizationManager.h"
+#include "framework/core/PrefsFile.h"
 
 using kesto::LocalizationManager;
 
@@ -81,8 +82,47 @@ TEST_F(L10nTest, LabelsTakeTheirTextOnTheFirstFrameAndTheFontOfTheLanguage) {
     bn::Engine::get().tick(1.0 / 60.0);
     EXPECT_EQ(label->appliedText, "Ajustes");
     EXPECT_EQ(LocalizationManager::GetLocalizedFont().value_or(""), "fonts/DejaVuSans-Bold.ttf");
-    s.localizationLanguage = "German";
+    m->LoadLocalizedText("localization", "German");  // the font follows the language loaded
     EXPECT_FALSE(LocalizationManager::GetLocalizedFont());
+}
+
+// The player's choice: the labels on screen follow at once, a hidden one when it is shown, and
+// the choice is what the next start loads; a language the file lacks changes nothing.
+TEST_F(L10nTest, ChosenLanguageSwitchesTheLabelsAndIsKeptForTheNextStart) {
+    kesto::PrefsFile::reset();
+    LocalizationManager* m = make();
+    m->LoadLocalizedText("localization", "base");
+    EXPECT_EQ(LocalizationManager::Languages(), (std::vector<std::string>{"English", "Spanish"}));
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "English");
+    auto label = [](const char* name, bool active) {
+        bn::GameObject* g = bn::GameObject::create(name);
+        auto* t = g->addComponent<kesto::LocalizedText>();
+        t->key = "play";
+        g->setActive(active);
+        return t;
+    };
+    kesto::LocalizedText* shown = label("Shown", true);
+    kesto::LocalizedText* hidden = label("Hidden", false);
+    hidden->gameObject()->setActive(true);
+    bn::Engine::get().tick(1.0 / 60.0);
+    hidden->gameObject()->setActive(false);
+    ASSERT_EQ(shown->appliedText, "Play");
+
+    ASSERT_TRUE(LocalizationManager::SetLanguage("Spanish"));
+    EXPECT_EQ(shown->appliedText, "Jugar") << "on screen: at once";
+    EXPECT_EQ(hidden->appliedText, "Play");
+    hidden->gameObject()->setActive(true);
+    EXPECT_EQ(hidden->appliedText, "Jugar") << "hidden: when shown again";
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Spanish");
+    EXPECT_EQ(LocalizationManager::StartLanguage("base"), "Spanish");
+
+    bn::LogCapture log;
+    EXPECT_FALSE(LocalizationManager::SetLanguage("Klingon"));
+    EXPECT_TRUE(log.contains("no language \"Klingon\""));
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Spanish");
+    EXPECT_EQ(shown->appliedText, "Jugar");
+    kesto::PrefsFile::reset();  // what the next start reads from the file
+    EXPECT_EQ(LocalizationManager::StartLanguage("base"), "Spanish");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/menus/MenuCommon.h"
 
 class ScriptedPlayer {
 public:
@@ -55,6 +56,29 @@ public:
         return ask({{"cmd", "get"}, {"object", obj}, {"component", comp}, {"field", field}})["value"];
     }
     json ninjaField(const char* f) { return get(ninja(), "NinjaMovementScript", f); }
+
+    // ---- scenes and menus ----
+    // True when a root object of this name is active.
+    bool rootActive(const std::string& name) {
+        const json all = ask({{"cmd", "objects"}});
+        for (const json& o : all["objects"])
+            if (o["path"] == name) return o.value("active", false);
+        return false;
+    }
+    // True when the object at `path` is active in the hierarchy (false when there is none).
+    bool active(const std::string& path) {
+        quiet_ = true;
+        json a = ask({{"cmd", "objects"}, {"under", path}});
+        quiet_ = false;
+        return a.value("ok", false) && !a["objects"].empty() && a["objects"][0].value("active", false);
+    }
+    // Clicks the UI button at `path`; exactly one button must take it.
+    void click(const std::string& path) {
+        json a = ask({{"cmd", "call"}, {"object", path}, {"message", "Click"}});
+        EXPECT_EQ(a.value("receivers", 0), 1) << path << ": " << a.dump();
+    }
+    // A stored game preference (null when it is not stored).
+    json pref(const char* key) { return ask({{"cmd", "prefs.get"}, {"key", key}})["value"]; }
     float x() { return get(ninja(), "Transform", "position")[0].get<float>(); }
     float y() { return get(ninja(), "Transform", "position")[1].get<float>(); }
     bool grounded() { return ninjaField("IsGrounded").get<bool>(); }
@@ -128,6 +152,7 @@ protected:
         bn::Paths::setDataDir(data);
         bn::PlayerPrefs::reset();
         bn::Random::seed(seed);
+        game::menus::takeMapRequest();  // a level left by an earlier run asks for no map here
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
     }
     void TearDown() override {

@@ -317,8 +317,8 @@ GameObject* Engine::cloneInactive(const GameObject& tmpl) {
             Component* raw = copy.get();
             if (c->behaviour_) static_cast<Behaviour*>(raw)->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
             raw->gameObject_ = g;
-            g->callbackMask_ |= raw->callbackMask();
             g->components_.push_back(std::move(copy));
+            g->noteAdded(raw);
             remap[c.get()] = raw;
             cloned.emplace_back(raw, c.get());
         }

@@ -21,6 +21,7 @@ BN_REGISTER(Transform) {
 
 void Transform::touch() {
     ++version_;
+    ++writes_;
     if (auto* g = gameObject())
         for (auto* ch : g->children()) ch->transform()->touch();
 }
@@ -137,8 +138,14 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 GameObject::~GameObject() = default;
 
 void GameObject::recomputeCallbackMask() {
-    callbackMask_ = 0;
-    for (auto& c : components_) callbackMask_ |= c->callbackMask();
+    std::uint32_t m = 0;
+    contactReceivers_.clear();
+    for (auto& c : components_) {
+        m |= c->callbackMask();
+        if (c->callbackMask() & kContactCallbacks) contactReceivers_.push_back(c.get());
+    }
+    if (m != callbackMask_) ++callbackMaskChanges_;
+    callbackMask_ = m;
 }
 
 GameObject* GameObject::create(std::string name, GameObject* parent) {
@@ -148,8 +155,8 @@ GameObject* GameObject::create(std::string name, GameObject* parent) {
 Component* GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
-    callbackMask_ |= raw->callbackMask();
     components_.push_back(std::move(c));
+    noteAdded(raw);
     if (inScene_) Engine::get().componentAdded(*raw);
     return raw;
 }

@@ -44,6 +44,8 @@ public:
 
     // Incremented on every write; physics and rendering use it to notice teleports.
     std::uint32_t version() const { return version_; }
+    // Writes to any transform so far (each version increment counts): unchanged means no object moved.
+    static std::uint64_t writeCount() { return writes_; }
     // Set by systems (physics) that own the pose, so they can tell their own writes from teleports.
     void setPoseFromSystem(Vec3 p, float rotZ);
 
@@ -54,6 +56,7 @@ private:
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     std::uint32_t version_ = 0;
+    static inline std::uint64_t writes_ = 0;
 };
 
 class GameObject : public Object {
@@ -71,11 +74,21 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool compareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l) {
+        layer_ = l;
+        ++layerWrites_;
+    }
+    // Layer writes to any object so far: unchanged means every object kept its layer.
+    static std::uint64_t layerWriteCount() { return layerWrites_; }
 
     // CallbackBit set over this object's components (a superset after a component is destroyed,
     // until the end of the frame): contact delivery skips objects where nobody listens.
     std::uint32_t callbackMask() const { return callbackMask_; }
+    // The components whose class overrides a contact callback, in component order (destroyed ones
+    // until the end of the frame): contact delivery walks only these.
+    const std::vector<Component*>& contactReceivers() const { return contactReceivers_; }
+    // Changes to any object's callback mask so far: unchanged means nobody started listening.
+    static std::uint64_t callbackMaskChangeCount() { return callbackMaskChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -132,6 +145,14 @@ private:
     friend class Transform;
     friend class SceneBuildContext;
     void recomputeCallbackMask();
+    // Takes in a component just added at the end of the list: its callbacks, whether it receives contacts.
+    void noteAdded(Component* c) {
+        const std::uint32_t bits = c->callbackMask();
+        if ((callbackMask_ | bits) != callbackMask_) ++callbackMaskChanges_;
+        callbackMask_ |= bits;
+        if (bits & kContactCallbacks) contactReceivers_.push_back(c);
+    }
+    static inline std::uint64_t layerWrites_ = 0, callbackMaskChanges_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     std::uint32_t callbackMask_ = 0;
@@ -145,6 +166,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;  // owned by the engine's object list
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> contactReceivers_;
 };
 
 // ---- templates ----

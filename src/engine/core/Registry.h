@@ -119,6 +119,8 @@ enum CallbackBit : std::uint32_t {
     kUpdate = 1u << 6,
     kFixedUpdate = 1u << 7,
     kLateUpdate = 1u << 8,
+    kContactCallbacks =
+        kOnCollisionEnter | kOnCollisionStay | kOnCollisionExit | kOnTriggerEnter | kOnTriggerStay | kOnTriggerExit,
     kAllCallbacks = (1u << 9) - 1,
 };
 // Defined beside Component (it needs the complete class); components befriend it.

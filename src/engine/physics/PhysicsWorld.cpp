@@ -161,7 +161,9 @@ PhysicsWorld::PhysicsWorld() {
     listener_->w = this;
     world_->SetContactListener(listener_.get());
     pairs_.reserve(256);
-    events_.reserve(512);
+    pointSets_.reserve(256);
+    freePointSets_.reserve(256);
+    for (auto& list : events_) list.reserve(512);
     order = -100;  // physics runs before other systems' fixed steps
     gWorld = this;
 }
@@ -241,6 +243,7 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
     if (rb.worldIndex_ >= 0) return;
     rb.worldIndex_ = int(bodies_.size());
     bodies_.push_back(&rb);
+    joined_ = true;
 }
 
 void PhysicsWorld::removeBody(Rigidbody2D& rb) {
@@ -254,6 +257,7 @@ void PhysicsWorld::addCollider(Collider2D& c) {
     if (c.worldIndex_ >= 0) return;
     c.worldIndex_ = int(colliders_.size());
     colliders_.push_back(&c);
+    joined_ = true;
 }
 
 void PhysicsWorld::removeCollider(Collider2D& c) {
@@ -285,22 +289,15 @@ void PhysicsWorld::syncBeforeStep() {
         compactColliders_ = false;
     }
     const float dt = Engine::get().time().fixedDeltaTime;
+    // Poses and layers were all in step at the last pose write: with no writes since, nobody moved.
+    const bool moved = joined_ || Transform::writeCount() != seenTransformWrites_;
+    const bool relayered = joined_ || GameObject::layerWriteCount() != seenLayerWrites_;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];
         if (!rb || !rb->body_) continue;
-        rb->applySettings();
+        if (!rb->settingsApplied()) rb->applySettings();
         b2Body* b = rb->body_;
-        Transform* t = rb->gameObject()->transform();
-        if (t->version() != rb->poseVersion_) {
-            rb->poseVersion_ = t->version();
-            Vec3 p = t->position();
-            float rot = t->rotationZ() * math::kDeg2Rad;
-            const b2Vec2& bp = b->GetPosition();
-            if (bp.x != p.x || bp.y != p.y || b->GetAngle() != rot) {
-                b->SetTransform({p.x, p.y}, rot);
-                rb->frozenAt_ = {p.x, p.y};
-            }
-        }
+        if (moved) syncBodyPose(*rb, *b);
         if (rb->hasKinematicTarget_ || rb->hasKinematicRotTarget_) {
             if (rb->hasKinematicTarget_) {
                 b2Vec2 d = b2Vec2(rb->kinematicTarget_.x, rb->kinematicTarget_.y) - b->GetPosition();
@@ -316,6 +313,7 @@ void PhysicsWorld::syncBeforeStep() {
             b->SetLinearVelocity(v);
         }
     }
+    if (!moved && !relayered) return;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i];
         if (!c || c->fixtures_.empty()) continue;
@@ -327,6 +325,20 @@ void PhysicsWorld::syncBeforeStep() {
         }
         Transform* t = g->transform();
         if (t->version() != c->poseVersion_) c->syncPose();
+    }
+}
+
+// A transform written since the body's last pose write teleports the body.
+void PhysicsWorld::syncBodyPose(Rigidbody2D& rb, b2Body& b) {
+    Transform* t = rb.gameObject()->transform();
+    if (t->version() == rb.poseVersion_) return;
+    rb.poseVersion_ = t->version();
+    Vec3 p = t->position();
+    float rot = t->rotationZ() * math::kDeg2Rad;
+    const b2Vec2& bp = b.GetPosition();
+    if (bp.x != p.x || bp.y != p.y || b.GetAngle() != rot) {
+        b.SetTransform({p.x, p.y}, rot);
+        rb.frozenAt_ = {p.x, p.y};
     }
 }
 
@@ -367,13 +379,23 @@ void PhysicsWorld::writePoses() {
         wrote = true;
     }
     // With every body asleep nothing moved: the checks before the next step see user moves.
-    if (!wrote) return;
+    if (!wrote) {
+        settled();
+        return;
+    }
     // Snapshot after every write: writing a parent's pose touches its children's versions.
     for (std::size_t i = 0; i < bodies_.size(); ++i)
         if (Rigidbody2D* rb = bodies_[i]; rb && rb->body_) rb->poseVersion_ = rb->gameObject()->transform()->version();
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (Collider2D* c = colliders_[i]; c && !c->fixtures_.empty() && c->rigidbody_)
             if (c->poseVersion_ != c->gameObject()->transform()->version()) c->syncPose();
+    settled();
+}
+
+void PhysicsWorld::settled() {
+    seenTransformWrites_ = Transform::writeCount();
+    seenLayerWrites_ = GameObject::layerWriteCount();
+    joined_ = false;
 }
 
 // ---- the pair set, from Box2D's contact events ----
@@ -396,6 +418,7 @@ void PhysicsWorld::contactBegan(b2Contact* k) {
     Collider2D* ca = colliderOf(k->GetFixtureA());
     Collider2D* cb = colliderOf(k->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
+    contactsChanged_ = true;
     if (ca->serial_ > cb->serial_) std::swap(ca, cb);
     const std::uint64_t key = pairKey(ca, cb);
     auto it =
@@ -422,6 +445,7 @@ void PhysicsWorld::contactEnded(b2Contact* k) {
     Collider2D* ca = colliderOf(k->GetFixtureA());
     Collider2D* cb = colliderOf(k->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
+    contactsChanged_ = true;
     if (ca->serial_ > cb->serial_) std::swap(ca, cb);
     Pair* p = findPair(pairKey(ca, cb));
     if (!p || p->touching == 0) return;
@@ -430,22 +454,47 @@ void PhysicsWorld::contactEnded(b2Contact* k) {
     if (p->touching == 0) p->ca = p->cb = nullptr;  // the shapes may go away now
 }
 
+PhysicsWorld::PointSet& PhysicsWorld::pointSetOf(Pair& p) {
+    if (p.pointSet == kNoPointSet) {
+        if (freePointSets_.empty()) {
+            p.pointSet = static_cast<std::uint32_t>(pointSets_.size());
+            pointSets_.emplace_back();
+        } else {
+            p.pointSet = freePointSets_.back();
+            freePointSets_.pop_back();
+        }
+        pointSets_[p.pointSet] = PointSet{};
+    }
+    return pointSets_[p.pointSet];
+}
+
+void PhysicsWorld::releasePoints(Pair& p) {
+    if (p.pointSet == kNoPointSet) return;
+    freePointSets_.push_back(p.pointSet);
+    p.pointSet = kNoPointSet;
+}
+
 // Points of the pair's touching contacts, in the world's contact order (a body's contact list
 // keeps the same relative order as the world's), normals from a towards b.
-void PhysicsWorld::buildPoints(Pair& p) {
+void PhysicsWorld::buildPoints(Pair& pair) {
+    PointSet& p = pointSetOf(pair);
     p.builtStep = steps_;
     p.count = 0;
-    if (!p.ca || !p.cb || p.ca->fixtures_.empty() || p.cb->fixtures_.empty()) return;
-    b2Body* body = p.ca->fixtures_.front()->GetBody();
-    if (body->GetType() == b2_staticBody) body = p.cb->fixtures_.front()->GetBody();
+    if (!pair.ca || !pair.cb || pair.ca->fixtures_.empty() || pair.cb->fixtures_.empty()) return;
+    const Collider2D* ca = pair.ca;
+    const Collider2D* cb = pair.cb;
+    b2Body* body = ca->fixtures_.front()->GetBody();
+    b2Body* otherBody = cb->fixtures_.front()->GetBody();
+    if (body->GetType() == b2_staticBody) std::swap(body, otherBody);
     for (b2ContactEdge* e = body->GetContactList(); e && p.count < Collision2D::kMaxContacts; e = e->next) {
+        if (e->other != otherBody) continue;  // (two colliders of one body never touch)
         b2Contact* k = e->contact;
         if (!k->IsTouching() || !k->IsEnabled() || involvesSensor(k)) continue;
         Collider2D* x = colliderOf(k->GetFixtureA());
         Collider2D* y = colliderOf(k->GetFixtureB());
         bool flip;
-        if (x == p.ca && y == p.cb) flip = false;
-        else if (x == p.cb && y == p.ca) flip = true;
+        if (x == ca && y == cb) flip = false;
+        else if (x == cb && y == ca) flip = true;
         else continue;
         const b2Manifold* m = k->GetManifold();
         b2WorldManifold wm;
@@ -478,7 +527,14 @@ std::uint32_t callbackBit(int kind, bool trigger) { return (trigger ? kOnTrigger
 }  // namespace
 
 void PhysicsWorld::dispatch() {
-    events_.clear();
+    // Nothing began or ended, nobody started listening, and the last delivery had nothing to
+    // deliver and no points to build: this one would have none either (a world at rest).
+    const std::uint64_t masks = GameObject::callbackMaskChangeCount();
+    if (!contactsChanged_ && lastDeliveryIdle_ && masks == seenMaskChanges_) return;
+    contactsChanged_ = false;
+    seenMaskChanges_ = masks;
+    int built = 0;
+    for (auto& list : events_) list.clear();
     // The state at the end of the step against the one the last delivery saw: touching now and
     // not then = enter, in both (same shapes, same kind) = stay, then and not now = exit.
     for (std::uint32_t i = 0; i < pairs_.size(); ++i) {
@@ -499,21 +555,24 @@ void PhysicsWorld::dispatch() {
         auto add = [&](int kind, bool trigger) {
             const std::uint32_t bit = callbackBit(kind, trigger);
             const std::uint32_t sides = ((maskA & bit) ? 1u : 0u) | ((maskB & bit) ? 2u : 0u);
-            if (sides) events_.push_back({kind, i, sides, trigger});
+            if (sides) events_[kind].push_back({i, sides, trigger});
         };
         if (p.reported && (!now || fresh)) add(2, p.reportedTrigger);
         if (fresh) add(0, trig);
         else if (now) add(1, trig);
         // Contact data as the step left it, before any receiver can change the world.
-        if (now && !trig && ((maskA | maskB) & kCollisionBits)) buildPoints(p);
+        if (now && !trig && ((maskA | maskB) & kCollisionBits)) {
+            buildPoints(p);
+            ++built;
+        }
         p.reported = now;
         p.reportedTrigger = trig;
         p.reportedGenA = p.genA;
         p.reportedGenB = p.genB;
     }
+    lastDeliveryIdle_ = events_[0].empty() && events_[1].empty() && events_[2].empty() && built == 0;
     for (int kind = 0; kind < 3; ++kind) {
-        for (const Event& e : events_) {
-            if (e.kind != kind) continue;
+        for (const Event& e : events_[kind]) {
             Pair& p = pairs_[e.index];
             for (int side = 0; side < 2; ++side) {
                 if (!(e.sides & (1u << side))) continue;
@@ -527,9 +586,15 @@ void PhysicsWorld::dispatch() {
     for (Pair& p : pairs_) {
         p.listed = p.reported;
         listedPairs_ += p.listed ? 1 : 0;
+        if (p.pointSet == kNoPointSet) continue;
         // (Pairs nobody listens to keep no points: an exit then reports none.)
-        p.lastCount = p.builtStep == steps_ ? p.count : 0;
-        std::copy(p.points, p.points + p.lastCount, p.lastPoints);
+        PointSet& ps = pointSets_[p.pointSet];
+        if (ps.builtStep != steps_ || (!p.reported && p.touching == 0)) {
+            releasePoints(p);
+            continue;
+        }
+        ps.lastCount = ps.count;
+        std::copy(ps.points, ps.points + ps.lastCount, ps.lastPoints);
     }
     std::erase_if(pairs_, [](const Pair& p) { return !p.reported && p.touching == 0; });
 }
@@ -541,15 +606,17 @@ template <typename Fn>
 void forReceivers(Collider2D& self, ObjectId bodyObject, std::uint32_t bit, Fn&& fn) {
     GameObject* g = self.gameObject();
     // Objects are re-resolved after every call: a receiver may destroy anything, even at once.
+    // (Only a callback can change anything: the object is looked up again after each one.)
     auto run = [&](ObjectId oid) {
-        if (auto* o = static_cast<GameObject*>(Object::resolve(oid)); !o || !(o->callbackMask() & bit)) return;
+        auto* o = static_cast<GameObject*>(Object::resolve(oid));
+        if (!o || !(o->callbackMask() & bit)) return;
         for (std::size_t i = 0;; ++i) {
-            auto* o = static_cast<GameObject*>(Object::resolve(oid));
-            if (!o || o->destroyed() || !o->activeInHierarchy() || i >= o->components().size()) return;
-            Component* c = o->components()[i].get();
+            if (!o || o->destroyed() || !o->activeInHierarchy() || i >= o->contactReceivers().size()) return;
+            Component* c = o->contactReceivers()[i];
             if (c->destroyed() || !(c->callbackMask() & bit)) continue;
             if (c->isBehaviour() && !activeAndEnabled(*static_cast<Behaviour*>(c))) continue;
             fn(*c);
+            o = static_cast<GameObject*>(Object::resolve(oid));
         }
     };
     if (!g || g->destroyed() || !g->activeInHierarchy()) return;
@@ -564,20 +631,23 @@ ObjectId bodyObjectOf(const Collider2D& c) {
 }
 }  // namespace
 
-void PhysicsWorld::fillCollision(const Pair& p, bool toA, bool last, Collision2D& out) {
-    Collider2D* self = static_cast<Collider2D*>(Object::resolve(toA ? p.a : p.b));
-    Collider2D* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
-    out.collider = other;
-    out.otherCollider = self;
-    out.rigidbody = other ? other->attachedRigidbody() : nullptr;
-    out.otherRigidbody = self ? self->attachedRigidbody() : nullptr;
-    out.gameObject = other ? other->gameObject() : nullptr;
-    out.transform = other ? other->transform() : nullptr;
-    Vec2 vo = out.rigidbody ? out.rigidbody->velocity() : Vec2{};
-    Vec2 vs = out.otherRigidbody ? out.otherRigidbody->velocity() : Vec2{};
+void PhysicsWorld::fillCollision(const Pair& p, Collider2D& self, Collider2D& other, bool toA, bool last,
+                                 Collision2D& out) const {
+    out.collider = &other;
+    out.otherCollider = &self;
+    out.rigidbody = other.attachedRigidbody();
+    out.otherRigidbody = self.attachedRigidbody();
+    out.gameObject = other.gameObject();
+    out.transform = other.transform();
+    auto velocity = [](const Rigidbody2D* rb) {
+        return rb && rb->body_ ? toVec(rb->body_->GetLinearVelocity()) : Vec2{};  // Rigidbody2D::velocity
+    };
+    Vec2 vo = velocity(out.rigidbody);
+    Vec2 vs = velocity(out.otherRigidbody);
     out.relativeVelocity = vo - vs;
-    const int count = last ? p.lastCount : p.count;
-    const ContactPoint2D* points = last ? p.lastPoints : p.points;
+    const PointSet* ps = p.pointSet == kNoPointSet ? nullptr : &pointSets_[p.pointSet];
+    const int count = !ps ? 0 : last ? ps->lastCount : ps->count;
+    const ContactPoint2D* points = !ps ? nullptr : last ? ps->lastPoints : ps->points;
     out.contactCount = count;
     // Stored normals point from a towards b; a receiver sees them pointing from the other to it.
     float s = toA ? -1.f : 1.f;
@@ -592,7 +662,7 @@ void PhysicsWorld::deliverCollision(Pair& p, int kind, bool toA) {
     auto* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
     if (!self || !other || self->destroyed() || other->destroyed()) return;
     Collision2D col;
-    fillCollision(p, toA, kind == 2, col);
+    fillCollision(p, *self, *other, toA, kind == 2, col);
     forReceivers(*self, bodyObjectOf(*self), callbackBit(kind, false), [&](Component& c) {
         // Re-check the other side: an earlier receiver may have destroyed it.
         if (!Object::resolve(toA ? p.b : p.a) || other->destroyed()) return;

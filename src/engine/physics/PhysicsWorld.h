@@ -13,7 +13,9 @@
 // its enter. Exits caused outside a step (a collider disabled, deactivated or destroyed, a body
 // switched off) arrive after the next step; an exit whose other collider no longer exists is
 // dropped (a receiver never sees a dangling collider). Receivers may destroy, deactivate or
-// disable anything inside a callback.
+// disable anything inside a callback. A world at rest costs little: with no transform or layer
+// written since the last pose write, the teleport and layer checks are skipped, and with no contact
+// begun or ended, nobody new listening and nothing to deliver last time, so is the delivery.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -95,23 +97,31 @@ public:
         // The state the last delivery saw, and what `touching()` answers until the next one.
         bool reported = false, reportedTrigger = false, listed = false;
         std::uint32_t reportedGenA = 0, reportedGenB = 0;
-        // Contact points of the current step (built for a receiver), and of the last delivery
-        // (kept where someone listens to the exit). Normals point from a towards b.
+        // Its contact points (see PointSet), only while someone listens to its collisions.
+        std::uint32_t pointSet = kNoPointSet;
+        bool trigger() const { return touching == sensors; }
+    };
+    static constexpr std::uint32_t kNoPointSet = 0xFFFFFFFFu;
+    // Contact points of a pair in the current step (built for a receiver), and of the last
+    // delivery (kept where someone listens to the exit). Normals point from a towards b. Kept
+    // apart from the pairs so that the pair set stays small to walk.
+    struct PointSet {
         std::uint64_t builtStep = 0;
         int count = 0, lastCount = 0;
         ContactPoint2D points[Collision2D::kMaxContacts];
         ContactPoint2D lastPoints[Collision2D::kMaxContacts];
-        bool trigger() const { return touching == sensors; }
     };
 
 private:
     void syncBeforeStep();
+    void syncBodyPose(Rigidbody2D& rb, b2Body& b);
     void writePoses();
+    void settled();  // every body, collider and layer is in step with its object now
     void dispatch();
     void buildPoints(Pair& p);
     void deliverCollision(Pair& p, int kind, bool toA);
     void deliverTrigger(const Pair& p, int kind, bool toA);
-    static void fillCollision(const Pair& p, bool toA, bool last, Collision2D& out);
+    void fillCollision(const Pair& p, Collider2D& self, Collider2D& other, bool toA, bool last, Collision2D& out) const;
     Pair* findPair(std::uint64_t key);
     void contactBegan(b2Contact* k);
     void contactEnded(b2Contact* k);
@@ -125,17 +135,27 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Pair> pairs_;  // sorted by key
+    std::vector<PointSet> pointSets_;
+    std::vector<std::uint32_t> freePointSets_;
+    PointSet& pointSetOf(Pair& p);  // the pair's, taken from the free ones on first use
+    void releasePoints(Pair& p);
     std::size_t listedPairs_ = 0;
     struct Event {
-        int kind;             // 0 enter, 1 stay, 2 exit
         std::uint32_t index;  // into pairs_
         std::uint32_t sides;  // bit 0: deliver to a, bit 1: to b
         bool trigger;
     };
-    std::vector<Event> events_;
+    std::vector<Event> events_[3];  // by kind: 0 enter, 1 stay, 2 exit
     std::uint64_t steps_ = 0;
     std::uint32_t serial_ = 0;
     bool compactBodies_ = false, compactColliders_ = false;
+    // What the step can skip in a world at rest. A body or collider joined since the last pose
+    // write (`joined_`), a transform or a layer written since (their global write counts), a
+    // contact begun or ended since the last delivery, a listener added since, or a delivery that
+    // had work: the next step checks everything again.
+    bool joined_ = true;
+    std::uint64_t seenTransformWrites_ = 0, seenLayerWrites_ = 0, seenMaskChanges_ = 0;
+    bool contactsChanged_ = true, lastDeliveryIdle_ = false;
 };
 
 }  // namespace bn

@@ -113,6 +113,12 @@ private:
     friend class Collider2D;
     bool dying_ = false;
     void applySettings();
+    // Every scene field is what Box2D has (asked before each step: one pass, no branches).
+    bool settingsApplied() const {
+        return (appliedType_ == bodyType) & (appliedGravity_ == gravityScale) & (appliedDrag_ == linearDrag) &
+               (appliedAngularDrag_ == angularDrag) & (appliedConstraints_ == constraints) &
+               (appliedBullet_ == isBullet) & (appliedMass_ == mass) & (appliedAutoMass_ == useAutoMass);
+    }
     void applyMass();
     b2Body* body_ = nullptr;
     // Values last pushed to Box2D: fields that differ are applied before the next step.

@@ -2,6 +2,8 @@
 
 #include "framework/core/LogoManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,7 +44,13 @@ void startLocalization(KestoSettings& s) {
     LocalizationManager* l = LocalizationManager::instance();
     if (!l || s.localizationFile.empty()) return;
     if (!l->settings) l->settings = &s;
-    l->LoadLocalizedText(s.localizationFile, s.localizationLanguage);
+    const std::string language = LocalizationManager::StartLanguage(s.localizationLanguage);
+    l->LoadLocalizedText(s.localizationFile, language);
+    // A stored choice the file no longer holds: the settings' language instead.
+    const auto known = LocalizationManager::Languages();
+    if (l->IsReady() && language != s.localizationLanguage &&
+        std::find(known.begin(), known.end(), language) == known.end())
+        l->LoadLocalizedText(s.localizationFile, s.localizationLanguage);
 }
 
 bool showSplash(const std::string& panelPath, bn::GameObject* parent, std::function<void()> onClick) {

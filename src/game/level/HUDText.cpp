@@ -8,6 +8,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/TextMesh.h"
 #include "game/level/LevelPhysics.h"
+#include "game/menus/MenuCommon.h"
 
 namespace game {
 
@@ -77,9 +78,10 @@ void HUDText::ShowDMHudOut(int dm, bn::GameObject* p) {
     if (HUDTextChild* h = next()) h->ShowOut(dm, dmColor, p->transform()->position());
 }
 
+void HUDText::awake() { critical_ = menus::localized("critical", critical_); }
+
 void HUDText::ShowHudPos(Vec3 p) {
-    static const std::string kCritical = "Critical";
-    if (HUDTextChild* h = next()) h->ShowPos(kCritical, critColor, p);
+    if (HUDTextChild* h = next()) h->ShowPos(critical_, critColor, p);
 }
 
 void HUDText::ShowCoinHud(int coin) {

@@ -46,6 +46,7 @@ class HUDText : public bn::Behaviour {
     BN_COMPONENT(HUDText, bn::Behaviour)
 public:
     HUDText() = default;
+    void awake() override;
 
     bn::Color coinColor{1, 0.85f, 0.2f, 1};
     bn::Color dmColor{0.4f, 0.9f, 1, 1};
@@ -61,6 +62,9 @@ public:
 
     // The next text of the list, activated (nullptr for an empty list).
     HUDTextChild* next();
+
+private:
+    std::string critical_ = "Critical";  // in the language of the level's start
 };
 
 }  // namespace game

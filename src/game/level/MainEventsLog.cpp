@@ -61,7 +61,7 @@ void MainEventsLog::show(GameObject* o, bool on) {
 
 void MainEventsLog::showMusic(bool on) {
     musicOn = on;
-    setText(MusicText.get(), on ? "On" : "Off");
+    setText(MusicText.get(), menus::localized(on ? "on" : "off", on ? "On" : "Off"));
     const bn::Sprite* face = on ? MusicOnSprite.get() : MusicOffSprite.get();
     if (bn::Text* t = MusicText.get(); t && face)
         if (GameObject* button = t->transform()->parent() ? t->transform()->parent()->gameObject() : nullptr)
@@ -534,7 +534,10 @@ void MainEventsLog::HetMang() {
 void MainEventsLog::chuahoisinh() {
     show(GameOverCamvas.get(), false);
     show(HoiSinhCanvas.get(), true);
-    setText(mangchet.get(), "You have died " + std::to_string(chet) + " times");
+    // The count stands where the text has "{n}".
+    std::string died = menus::localized("died_times", "You have died {n} times");
+    if (const auto at = died.find("{n}"); at != std::string::npos) died.replace(at, 3, std::to_string(chet));
+    setText(mangchet.get(), died);
 }
 
 void MainEventsLog::hoisinhroi() {

@@ -2,6 +2,7 @@
 
 #include "game/level/TiledMap.h"
 
+#include <cassert>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Serialize.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -146,6 +148,7 @@ struct Builder {
     std::map<std::string, std::vector<bn::TileShape>> solidCells;
     std::map<std::string, std::vector<std::vector<bn::Vec2>>> solidPolygons;
     std::map<std::string, int> nameUse;
+    std::map<std::string, std::uint32_t, std::less<>> spriteIndices;  // into out.sprites
     // Cells with no tile to draw are reported once per map (a broken tileset leaves hundreds):
     // the first one in full, then how many more there were.
     std::size_t missingTileError = 0;
@@ -229,7 +232,14 @@ struct Builder {
         return n;
     }
 
-    void tileLayer(const json& layer, json& parent, const std::string& lname) {
+    // The index of a tile sprite path in out.sprites, added on first use.
+    std::uint32_t spriteIndex(const std::string& sprite) {
+        auto [it, added] = spriteIndices.try_emplace(sprite, static_cast<std::uint32_t>(out.sprites.size()));
+        if (added) out.sprites.push_back(sprite);
+        return it->second;
+    }
+
+    void tileLayer(const json& layer, json& parent, const std::string& lname, const std::vector<std::size_t>& at) {
         const int w = layer.value("width", out.width), h = layer.value("height", out.height);
         if (layer.contains("encoding") && layer["encoding"] != "csv") {
             error("layer \"" + lname + "\"", "only uncompressed tile data (JSON array) is supported");
@@ -246,6 +256,9 @@ struct Builder {
         const float ox = layer.value("offsetx", 0.f) / ppu, oy = -layer.value("offsety", 0.f) / ppu;
 
         json node{{"name", lname}, {"position", {ox, oy, 0}}, {"children", json::array()}};
+        TiledTileLayer drawn;
+        drawn.at = at;
+        drawn.at.push_back(parent["children"].size());
         std::map<std::string, std::vector<int>> hazards;
         const json& data = layer["data"];
         for (int row = 0; row < h; ++row)
@@ -273,17 +286,9 @@ struct Builder {
                 const float cx = col + 0.5f, cy = (h - 1 - row) + 0.5f;
                 const float px = cx - (std::cos(r) * 0.5f - std::sin(r) * 0.5f);
                 const float py = cy - (std::sin(r) * 0.5f + std::cos(r) * 0.5f);
-                if (!info->sprite.empty()) {
-                    json comp{{"class", "SpriteRenderer"},
-                              {"sprite", info->sprite},
-                              {"flipX", o.flipX},
-                              {"flipY", o.flipY},
-                              {"sortingLayer", "Default"}};
-                    node["children"].push_back({{"name", "t_" + std::to_string(col) + "_" + std::to_string(row)},
-                                                {"position", {px, py, 0}},
-                                                {"rotation", o.rotation},
-                                                {"components", json::array({comp})}});
-                }
+                if (!info->sprite.empty())
+                    drawn.tiles.push_back(
+                        {col, row, {px, py}, o.rotation, o.flipX, o.flipY, spriteIndex(info->sprite)});
                 const bool collide = info->hasCollide ? info->collide : layerCollide;
                 const std::size_t idx = static_cast<std::size_t>(row * w + col);
                 if (collide) {
@@ -316,6 +321,7 @@ struct Builder {
         };
         addRects(hazards, true, "Hazard_");
         parent["children"].push_back(std::move(node));
+        if (!drawn.tiles.empty()) out.tileLayers.push_back(std::move(drawn));
     }
 
     // First pass over objects: names, so that object properties can point at any object.
@@ -489,16 +495,19 @@ struct Builder {
         return json::array({1, 1, 1, 1});
     }
 
-    void layers(const json& ls, json& parent, const std::string& prefix) {
+    // `at`: where `parent` is in the map's root (child indices from "Map" down).
+    void layers(const json& ls, json& parent, const std::string& prefix, const std::vector<std::size_t>& at) {
         for (auto& layer : ls) {
             if (!layer.is_object()) continue;
             const std::string lname = layer.value("name", std::string("Layer"));
             const std::string type = layer.value("type", std::string());
-            if (type == "tilelayer") tileLayer(layer, parent, lname);
+            if (type == "tilelayer") tileLayer(layer, parent, lname, at);
             else if (type == "objectgroup") objectLayer(layer, parent, lname, prefix);
             else if (type == "group") {
                 json node{{"name", lname}, {"children", json::array()}};
-                if (layer.contains("layers")) layers(layer["layers"], node, prefix + lname + "/");
+                std::vector<std::size_t> inGroup = at;
+                inGroup.push_back(parent["children"].size());
+                if (layer.contains("layers")) layers(layer["layers"], node, prefix + lname + "/", inGroup);
                 parent["children"].push_back(std::move(node));
             }
             if (!layer.value("visible", true) && !parent["children"].empty())
@@ -597,11 +606,11 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     std::string err;
     if (!readJson(relPath, doc, err)) {
         b.out.errors.push_back(relPath + ": " + err);
-        return b.out;
+        return std::move(b.out);
     }
     if (!doc.is_object() || doc.value("type", std::string("map")) != "map") {
         b.out.errors.push_back(relPath + ": not a Tiled map");
-        return b.out;
+        return std::move(b.out);
     }
     if (doc.value("orientation", std::string("orthogonal")) != "orthogonal")
         b.error("map", "only orthogonal maps are supported");
@@ -627,14 +636,14 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     b.out.root = json{{"name", "Map"}, {"children", json::array()}};
     if (!doc.contains("layers") || !doc["layers"].is_array()) {
         b.error("map", "\"layers\" must be an array");
-        return b.out;
+        return std::move(b.out);
     }
     b.nameObjects(doc["layers"], "Map/");
-    b.layers(doc["layers"], b.out.root, "Map/");
+    b.layers(doc["layers"], b.out.root, "Map/", {});
     b.terrain();
     b.finishMissingTiles();
     if (sizes) *sizes = b.sizeOverrides;
-    return b.out;
+    return std::move(b.out);
 }
 
 // A value of the wrong JSON type deep in a map or tileset is a map error, not an exception.
@@ -653,6 +662,50 @@ TiledMapBuild describeChecked(const std::string& relPath, std::vector<Builder::S
 
 TiledMapBuild describeTiledMap(const std::string& relPath) { return describeChecked(relPath, nullptr); }
 
+namespace {
+// The object a tile layer's `at` names in the built map; null when the map was built short.
+bn::GameObject* builtLayer(bn::GameObject& root, const std::vector<std::size_t>& at) {
+    bn::GameObject* g = &root;
+    for (std::size_t i : at) {
+        if (i >= g->children().size()) return nullptr;
+        g = g->children()[i];
+    }
+    return g;
+}
+
+// Places every tile as the description would have: "t_<col>_<row>" with a SpriteRenderer on the
+// sorting layer "Default", before the layer's zones. Each sprite path is loaded once; a sprite
+// that does not load is left to the deferred fields, which report it for every tile using it
+// beside the map's other field errors.
+void buildTiles(const TiledMapBuild& m, bn::GameObject& root, bn::SceneBuildContext& ctx) {
+    const bn::ClassInfo* cls = bn::Registry::instance().find("SpriteRenderer");
+    const bn::FieldInfo* spriteField = cls ? cls->findField("sprite") : nullptr;
+    assert(spriteField && "SpriteRenderer registers its sprite field");
+    const bn::PathResolver noObjects = [](const std::string&) -> bn::GameObject* { return nullptr; };
+    std::vector<const bn::SpriteRenderer*> loaded(m.sprites.size(), nullptr);  // a renderer holding it
+    bn::Engine& engine = bn::Engine::get();
+    for (const TiledTileLayer& l : m.tileLayers) {
+        bn::GameObject* layer = builtLayer(root, l.at);
+        if (!layer) continue;
+        const std::size_t zones = layer->children().size();
+        for (const TiledTile& t : l.tiles) {
+            bn::GameObject* g =
+                engine.createObject("t_" + std::to_string(t.col) + "_" + std::to_string(t.row), layer, false);
+            g->transform()->setLocalPosition({t.position.x, t.position.y, 0});
+            g->transform()->setLocalEulerAngles({0, 0, t.rotation});
+            auto* r = g->addComponent<bn::SpriteRenderer>();
+            r->flipX = t.flipX;
+            r->flipY = t.flipY;
+            r->sortingLayer = "Default";
+            if (const bn::SpriteRenderer* same = loaded[t.sprite]) r->sprite = same->sprite;
+            else if (bn::setField(*r, *spriteField, m.sprites[t.sprite], noObjects).empty()) loaded[t.sprite] = r;
+            else ctx.deferFields(*r, json{{"sprite", m.sprites[t.sprite]}}, g->path() + ": SpriteRenderer");
+        }
+        for (std::size_t i = 0; i < zones; ++i) layer->children().front()->setSiblingIndex(layer->children().size());
+    }
+}
+}  // namespace
+
 void buildTiledMap(const json& value, bn::SceneBuildContext& ctx) {
     if (!value.is_string()) {
         ctx.error("\"map\" must be a path to a Tiled map");
@@ -665,6 +718,7 @@ void buildTiledMap(const json& value, bn::SceneBuildContext& ctx) {
     bn::GameObject* root = ctx.buildObject(m.root, nullptr, "Map");
     if (!root) return;
     ctx.addRoot(root);
+    buildTiles(m, *root, ctx);
     // A rectangle object's size goes to its instance's box collider (zones drawn in the editor).
     if (const bn::ClassInfo* box = bn::Registry::instance().find("BoxCollider2D")) {
         const bn::FieldInfo* size = box->findField("size");

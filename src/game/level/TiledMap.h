@@ -28,6 +28,7 @@
 //     frames "dirt_fill" and "grass_edge" of the map's first tileset), sorted with the tiles.
 // Every error names the map file and the layer, object or tile it concerns.
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,10 +41,29 @@ class SceneBuildContext;
 
 namespace game {
 
+// One drawn tile: an object "t_<col>_<row>" with a SpriteRenderer, built straight into its layer.
+struct TiledTile {
+    int col = 0, row = 0;
+    bn::Vec2 position{};  // local, in the layer
+    float rotation = 0;   // degrees
+    bool flipX = false, flipY = false;
+    std::uint32_t sprite = 0;  // index into TiledMapBuild::sprites
+};
+
+// The tiles of one tile layer. `at` is the layer's place in `root`: child indices from "Map" down.
+struct TiledTileLayer {
+    std::vector<std::size_t> at;
+    std::vector<TiledTile> tiles;  // row by row, the order they are placed in the layer
+};
+
 // The map turned into scene object descriptions (the engine's scene-object JSON), before building.
+// Tiles, a map's bulk, are kept as plain records and built without a JSON description; they come
+// first in their layer object, before its hazard zones.
 struct TiledMapBuild {
-    nlohmann::json root;              // one OBJECT description: "Map" with a child per layer
-    std::vector<std::string> errors;  // "file: where: what"
+    nlohmann::json root;  // one OBJECT description: "Map" with a child per layer
+    std::vector<TiledTileLayer> tileLayers;
+    std::vector<std::string> sprites;  // the tiles' sprite paths ("<sheet>/<frame>"), each once
+    std::vector<std::string> errors;   // "file: where: what"
     float pixelsPerUnit = 64;
     int width = 0, height = 0;  // in tiles
 };

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "game/menus/MainMenu.h"
@@ -27,8 +29,10 @@ void send(const bn::Ref<bn::GameObject>& r, std::string_view msg, const bn::Arg&
 }
 }  // namespace
 
+// Every stored scroll record counts, whether or not the chapter's first key was ever made: a
+// player who went from level to level by "Next" has never shown that page, and its first level's
+// key is created only when its page shows.
 int chapterScrolls(const std::string& prefix) {
-    if (!PlayerPrefs::hasKey(prefix + "1")) return 0;
     int sum = 0;
     for (int i = MainSlideLevels::kLevels; i >= 1; --i)
         sum += PlayerPrefs::getInt(prefix + std::to_string(i) + "Scroll", 0);
@@ -96,15 +100,20 @@ void MainSlideLevels::awake() {
 void MainSlideLevels::start() {
     scrollTong = chapterScrolls(bigLevelName);
     setText(scrollTongText, std::to_string(scrollTong) + kScrollsPerChapter);
-    if (required)
-        if (bn::GameObject* r = requiredText.get()) {
-            const std::string label = kRequiredLabel + std::to_string(requiredValue);
-            if (auto* t = r->getComponent<bn::Text>()) t->setText(label);
-            else if (auto* ct = r->getComponentInChildren<bn::Text>()) ct->setText(label);
-        }
+    showRequirement();
+}
+
+void MainSlideLevels::showRequirement() {
+    if (!required) return;
+    bn::GameObject* r = requiredText.get();
+    if (!r) return;
+    const std::string label = localized("map_required", kRequiredLabel) + std::to_string(requiredValue);
+    if (auto* t = r->getComponent<bn::Text>()) t->setText(label);
+    else if (auto* ct = r->getComponentInChildren<bn::Text>()) ct->setText(label);
 }
 
 void MainSlideLevels::onEnable() {
+    showRequirement();  // the language may have changed while the page was hidden
     if (!PlayerPrefs::hasKey(bigLevelName + "1")) return;
     int i = kLevels;
     for (; i >= 2; --i)
@@ -257,6 +266,45 @@ void NextPageButton::OnPress_IE() {
     placeAt(bang.get(), Vec3);
 }
 
+// ---- numbered world-space tiles ----
+
+void LevelSelectButton::start() {
+    const std::string number = std::to_string(level);
+    if (bn::TextMesh* t = LevelText.get()) t->setText(number);
+    levelKey = number;
+    if (!PlayerPrefs::hasKey(levelKey)) {
+        PlayerPrefs::setInt(levelKey, level == 1 ? 1 : 0);
+        PlayerPrefs::save();
+    }
+    star = PlayerPrefs::getInt(levelKey, 0);
+    // 0 locked, 1..4 the star steps; other values keep the sprite the scene gave.
+    const bn::AssetRef<bn::Sprite>* byValue[] = {&lockSprite, &star_0, &star_1, &star_2, &star_3};
+    if (bn::SpriteRenderer* r = starRenderer.get(); r && star >= 0 && star <= 4) r->setSprite(byValue[star]->get());
+}
+
+void LevelSelectButton::OnPress_IE() {
+    if (bn::SpriteRenderer* r = ButtonEnabledSprite.get()) r->color = ColorON;
+    menus::play(click);
+    if (star > 0) tg = true;
+}
+
+void LevelSelectButton::OnRelease_IE() {
+    if (bn::SpriteRenderer* r = ButtonEnabledSprite.get()) r->color = ColorOFF;
+    if (!tg) return;
+    tg = false;  // a release ends the press: a later stray release loads nothing
+    if (!sceneExists(levelKey)) {
+        // No such scene in the build: no loading screen over a load that will not come.
+        bn::Log::error("LevelSelectButton: no scene \"{}\" to load", levelKey);
+        return;
+    }
+    showAndLoad(show, levelKey);
+}
+
+void UnlockAll::awake() {
+    for (int i = kFirstKey; i <= kLastKey; ++i) PlayerPrefs::setInt(std::to_string(i), kUnlockedValue);
+    PlayerPrefs::save();
+}
+
 BN_REGISTER(LevelChoiseCanvas) {
     using C = LevelChoiseCanvas;
     c.field("coinText", &C::coinText).field("dmText", &C::dmText).field("playButton", &C::playButton);
@@ -273,6 +321,7 @@ BN_REGISTER(MainSlideLevels) {
     c.field("lvMax", &M::lvMax).field("allScroll", &M::allScroll).field("scrollTong", &M::scrollTong);
     c.method("SlideLevel", &M::SlideLevel).method("SlideTo", &M::SlideTo);
     c.method("ScrollLeft", &M::ScrollLeft).method("ScrollRight", &M::ScrollRight);
+    c.method("LanguageChanged", &M::showRequirement);
 }
 
 BN_REGISTER(LevelButton) {
@@ -305,5 +354,19 @@ BN_REGISTER(NextPageButton) {
     c.field("bang", &NextPageButton::bang).field("Vec3", &NextPageButton::Vec3).field("click", &NextPageButton::click);
     c.method("OnPress_IE", &NextPageButton::OnPress_IE).method("OnRelease_IE", &NextPageButton::OnRelease_IE);
 }
+
+BN_REGISTER(LevelSelectButton) {
+    using B = LevelSelectButton;
+    c.field("ColorON", &B::ColorON)
+        .field("ColorOFF", &B::ColorOFF)
+        .field("ButtonEnabledSprite", &B::ButtonEnabledSprite);
+    c.field("show", &B::show).field("click", &B::click).field("level", &B::level).field("LevelText", &B::LevelText);
+    c.field("starRenderer", &B::starRenderer).field("star_0", &B::star_0).field("star_1", &B::star_1);
+    c.field("star_2", &B::star_2).field("star_3", &B::star_3).field("lockSprite", &B::lockSprite);
+    c.field("levelKey", &B::levelKey).field("star", &B::star).field("tg", &B::tg);
+    c.method("OnPress_IE", &B::OnPress_IE).method("OnRelease_IE", &B::OnRelease_IE);
+}
+
+BN_REGISTER(UnlockAll) {}
 
 }  // namespace game

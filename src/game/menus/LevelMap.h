@@ -2,8 +2,9 @@
 
 // The level map of the menu scene: the map canvas (`LevelChoiseCanvas`), one scrolling page per
 // chapter (`MainSlideLevels`), the level buttons (`LevelButton`), the shared play button
-// (`PlayButton`), the three-scroll indicator (`ScrollNumb`) and the world-space page button
-// (`NextPageButton`).
+// (`PlayButton`), the three-scroll indicator (`ScrollNumb`), the world-space page button
+// (`NextPageButton`), and for boards of numbered world-space tiles the tile (`LevelSelectButton`)
+// and the component that opens every tile of such a board (`UnlockAll`).
 //
 // Keys: a level's name (1 unlocked, 0 locked) and its name + "Scroll" (best scrolls, 0..3). A
 // chapter's first level may also need a number of scrolls from the previous chapter.
@@ -20,7 +21,10 @@
 namespace bn {
 class AudioSource;
 class Image;
+class SpriteRenderer;
 class Text;
+class TextMesh;
+struct Sprite;
 }  // namespace bn
 
 namespace game {
@@ -76,6 +80,8 @@ public:
     void SlideTo(int n);
     void ScrollLeft();
     void ScrollRight();
+    // The requirement label ("Required     x" and the number) in the current language.
+    void showRequirement();
     int slideTarget() const { return slideTarget_; }
 
 private:
@@ -137,6 +143,40 @@ public:
     bn::Ref<bn::AudioSource> click;
     void OnPress_IE();
     void OnRelease_IE() {}
+};
+
+// A numbered level tile of a world-space board. Its key is its number's decimal text ("1" for
+// level 1): 0 locked, 1..4 playable with that many steps of its star sprite. It is driven by the
+// touch dispatcher's press and release.
+class LevelSelectButton : public bn::Behaviour {
+    BN_COMPONENT(LevelSelectButton, bn::Behaviour)
+public:
+    bn::Color ColorON{0.8f, 0.8f, 0.8f, 1}, ColorOFF = bn::Color::white();
+    bn::Ref<bn::SpriteRenderer> ButtonEnabledSprite;
+    bn::Ref<bn::GameObject> show;  // the loading screen
+    bn::Ref<bn::AudioSource> click;
+    int level = 1;
+    bn::Ref<bn::TextMesh> LevelText;
+    bn::Ref<bn::SpriteRenderer> starRenderer;
+    bn::AssetRef<bn::Sprite> star_0, star_1, star_2, star_3, lockSprite;
+    std::string levelKey;
+    int star = 0;  // the key's value when the tile started
+    bool tg = false;
+
+    // Reads its key in start(), after every awake of its scene (UnlockAll writes in awake).
+    void start() override;
+    void OnPress_IE();
+    void OnRelease_IE();
+};
+
+// Opens every tile of a numbered board: writes 2 to the keys "1".."35" when its scene starts.
+class UnlockAll : public bn::Behaviour {
+    BN_COMPONENT(UnlockAll, bn::Behaviour)
+public:
+    static constexpr int kFirstKey = 1;
+    static constexpr int kLastKey = 35;
+    static constexpr int kUnlockedValue = 2;  // playable, shown with star_1
+    void awake() override;
 };
 
 }  // namespace game

@@ -92,7 +92,7 @@ std::string LivesManager::getCurrentLivesMsg() const {
 
 std::string LivesManager::getTimeLeftMsg() const {
     if (unlimitedActive()) return secondsToTimeFormatter(getUnlimitedSecondsLeft());
-    if (currentLives == getMaxNumberOfLives()) return kFull;
+    if (currentLives == getMaxNumberOfLives()) return menus::localized("lives_full", kFull);
     return secondsToTimeFormatter(getRefillSecondsLeft());
 }
 

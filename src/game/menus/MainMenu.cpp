@@ -2,6 +2,9 @@
 
 #include "game/menus/MainMenu.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/Widgets.h"
 #include "framework/ads/AdCreator.h"
 #include "framework/ads/AdvertisementManager.h"
+#include "framework/core/LocalizationManager.h"
 #include "framework/rate/BonusRateManager.h"
 #include "framework/rate/RateManager.h"
 #include "game/level/LevelCatalogue.h"
@@ -22,7 +26,7 @@ using bn::PlayerPrefs;
 using namespace menus;
 
 namespace {
-const char* musicLabel(bool on) { return on ? "Music : On" : "Music : Off"; }
+std::string musicLabel(bool on) { return localized(on ? "music_on" : "music_off", on ? "Music : On" : "Music : Off"); }
 
 // A path below "CanvasMain", else a path from a scene root ("LevelMap/ShopPanel").
 bn::GameObject* below(const bn::GameObject& root, const std::string& path) {
@@ -160,6 +164,18 @@ void mainlv::MusicOnOff() {
 
 void mainlv::QuitGame() { bn::Application::quit(); }
 
+void mainlv::ChangeLanguage() {
+    // The next language of the localization file, round to the first again.
+    const std::vector<std::string> all = kesto::LocalizationManager::Languages();
+    if (all.size() < 2) return;
+    const auto cur = std::find(all.begin(), all.end(), kesto::LocalizationManager::CurrentLanguage());
+    const std::size_t next = cur == all.end() ? 0 : (static_cast<std::size_t>(cur - all.begin()) + 1) % all.size();
+    menus::play(clickNomal);
+    kesto::LocalizationManager::SetLanguage(all[next]);
+}
+
+void mainlv::LanguageChanged() { setText(musiconoff, musicLabel(PlayerPrefs::getFloat("AudioValue", 1.0f) != 0.0f)); }
+
 void mainlv::ShowMap() {
     setActive(mainPanel, false);
     setActive(mapCanvas, true);
@@ -266,6 +282,7 @@ BN_REGISTER(mainlv) {
         .method("BonusRateGift", &M::BonusRateGift);
     c.method("RateOK", &M::RateOK).method("RateNo", &M::RateNo).method("RateLater", &M::RateLater);
     c.method("Policy", &M::Policy).method("MusicOnOff", &M::MusicOnOff).method("QuitGame", &M::QuitGame);
+    c.method("ChangeLanguage", &M::ChangeLanguage).method("LanguageChanged", &M::LanguageChanged);
     c.method("ShowMap", &M::ShowMap).method("ShowMainMenu", &M::ShowMainMenu);
     c.method("OpenPanel", &M::OpenPanel).method("ClosePanel", &M::ClosePanel).method("PlayContinue", &M::PlayContinue);
 }

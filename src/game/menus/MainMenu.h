@@ -69,6 +69,10 @@ public:
     void Policy();
     void MusicOnOff();
     void QuitGame();
+    // The settings' language button: the next language of the localization file.
+    void ChangeLanguage();
+    // The labels it writes itself follow a language change.
+    void LanguageChanged();
 
     void ShowMap();
     void ShowMainMenu();

@@ -47,10 +47,7 @@ void setText(const bn::Ref<bn::Text>& r, const std::string& s) {
 }
 
 std::string localized(std::string_view key, std::string_view fallback) {
-    if (!kesto::LocalizationManager::instance()) return std::string(fallback);
-    std::string v = kesto::LocalizationManager::GetLocalizedValue(key);
-    if (v.empty() || v.starts_with(kesto::LocalizationManager::missingTextString)) return std::string(fallback);
-    return v;
+    return kesto::LocalizationManager::Localized(key, fallback);
 }
 
 void showAndLoad(const bn::Ref<bn::GameObject>& loadingPanel, std::string_view scene) {

@@ -113,7 +113,7 @@ void ChoiseBtn::ItemSellected(const std::string& iName, int iPrice, ItemScript* 
     // The stored balance, not the one read when the button came up: a purchase elsewhere in the
     // menu may have spent coins since.
     coin = PlayerPrefs::getInt("Coin", 0);
-    const char* label = "USE";
+    labelKey_ = "shop_use";
     bn::Color c = gold;
     if (itemName == inUse) {
         mua = muako::muaroidangdung;
@@ -122,16 +122,19 @@ void ChoiseBtn::ItemSellected(const std::string& iName, int iPrice, ItemScript* 
         mua = muako::muaroikodung;
     } else if (coin < price) {
         mua = muako::deodutienmua;
-        label = "BUY";
+        labelKey_ = "shop_buy";
         c = red;
     } else {
         mua = muako::chuamuonmua;
-        label = "BUY";
+        labelKey_ = "shop_buy";
     }
-    if (bn::Text* l = TextBtn.get()) {
-        l->setText(label);
-        l->color = c;
-    }
+    LanguageChanged();
+    if (bn::Text* l = TextBtn.get()) l->color = c;
+}
+
+void ChoiseBtn::LanguageChanged() {
+    if (bn::Text* l = TextBtn.get(); l && !labelKey_.empty())
+        l->setText(menus::localized(labelKey_, labelKey_ == "shop_buy" ? "BUY" : "USE"));
 }
 
 void ChoiseBtn::ClickOk() {
@@ -189,7 +192,7 @@ BN_REGISTER(ChoiseBtn) {
     c.field("itemName", &B::itemName).field("inUse", &B::inUse).field("curr", &B::curr).field("price", &B::price);
     c.field("main", &B::main).field("specChar", &B::specChar);
     c.enumField("mua", &B::mua, {"muaroidangdung", "muaroikodung", "chuamuonmua", "deodutienmua"});
-    c.method("ClickOk", &B::ClickOk);
+    c.method("ClickOk", &B::ClickOk).method("LanguageChanged", &B::LanguageChanged);
 }
 
 BN_REGISTER(DauBiNgo) { c.field("dauThuong", &DauBiNgo::dauThuong).field("dauBiNgo", &DauBiNgo::dauBiNgo); }

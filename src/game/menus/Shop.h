@@ -84,6 +84,11 @@ public:
     void onEnable() override;
     void ItemSellected(const std::string& iName, int iPrice, ItemScript* t, const std::string& iSpecChar);
     void ClickOk();
+    // The button's label ("BUY" / "USE") in the current language.
+    void LanguageChanged();
+
+private:
+    std::string labelKey_;  // the label's localization key, empty before a selection
 };
 
 class DauBiNgo : public bn::Behaviour {

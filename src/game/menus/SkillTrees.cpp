@@ -126,7 +126,7 @@ void StarTree::ShowInfo(int i) {
     auto shown = [](int p) { return p == INT_MAX ? std::string("-") : std::to_string(p); };
     setText(coinPriceText, shown(price(coinPrice, i)));
     setText(dmPriceText, shown(price(dmPrice, i)));
-    setText(infoText, std::string(nodeText(i)));
+    setText(infoText, menus::localized("skill_" + std::string(levelKey()) + "_" + std::to_string(i), nodeText(i)));
 }
 
 void StarTree::UpgrageIt() {

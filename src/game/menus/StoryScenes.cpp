@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Widgets.h"
+#include "framework/core/LocalizationManager.h"
 #include "game/menus/MenuCommon.h"
 
 namespace game {
@@ -132,8 +134,27 @@ void EndGameGoHome::GoHome() { showAndLoad({}, kMenuScene); }
 
 // ---- label helpers ----
 
-void LocalizedLabel::awake() {
-    if (auto* t = getComponent<bn::Text>(); t && !key.empty()) t->setText(localized(key, t->text));
+void LocalizedLabel::awake() { apply(); }
+
+void LocalizedLabel::onEnable() {
+    if (applied_ >= 0 && applied_ != kesto::LocalizationManager::revision()) apply();
+}
+
+void LocalizedLabel::LanguageChanged() { apply(); }
+
+void LocalizedLabel::apply() {
+    applied_ = kesto::LocalizationManager::revision();
+    if (key.empty()) return;
+    auto* t = getComponent<bn::Text>();
+    auto* m = t ? nullptr : getComponent<bn::TextMesh>();
+    if (!t && !m) return;
+    if (!haveBase_) {
+        base_ = t ? t->text : m->text;
+        haveBase_ = true;
+    }
+    const std::string text = localized(key, base_);
+    if (t) t->setText(text);
+    else m->setText(text);
 }
 
 void Blink::update() {
@@ -175,7 +196,10 @@ BN_REGISTER(ChatStory) {
     c.method("Chien", &ChatStory::Chien);
 }
 BN_REGISTER(EndGameGoHome) { c.method("GoHome", &EndGameGoHome::GoHome); }
-BN_REGISTER(LocalizedLabel) { c.field("key", &LocalizedLabel::key); }
+BN_REGISTER(LocalizedLabel) {
+    c.field("key", &LocalizedLabel::key);
+    c.method("LanguageChanged", &LocalizedLabel::LanguageChanged);
+}
 BN_REGISTER(Blink) { c.field("period", &Blink::period).field("minAlpha", &Blink::minAlpha); }
 
 }  // namespace game

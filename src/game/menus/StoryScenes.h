@@ -101,11 +101,21 @@ public:
     void GoHome();
 };
 
+// On a UI label (Text) or a world text (TextMesh). The scene's text is the English one, kept for
+// keys the table lacks; a language change applies again (at once, or when next shown).
 class LocalizedLabel : public bn::Behaviour {
     BN_COMPONENT(LocalizedLabel, bn::Behaviour)
 public:
     std::string key;
     void awake() override;
+    void onEnable() override;
+    void LanguageChanged();
+
+private:
+    void apply();
+    std::string base_;
+    bool haveBase_ = false;
+    int applied_ = -1;  // the table revision last applied
 };
 
 class Blink : public bn::Behaviour {

@@ -69,7 +69,8 @@ bool LinhCamKiem::activation() {
     return true;
 }
 
-void LinhCamKiem::setFollow(bool on) {
+void LinhCamKiem::setSeeing(bool on) {
+    canSeePlayer = on;
     if (bn::Animator* a = anim.get()) a->setBool("Follow", on);
 }
 
@@ -78,40 +79,8 @@ void LinhCamKiem::step(float dt) {
     if (usesActivation_ && !activation()) return;
     stopBody(*gameObject());
     if (EnemyDead) return;
-    const NinjaMovementScript* ps = PlayerScript.get();
-    if (!seesThroughDisguise_ && ps->isTransing) {
-        if (canSeePlayer) {
-            setFollow(false);
-            canSeePlayer = false;
-        }
-        DiTuan(dt);
-        return;
-    }
-    if (attacking) return;
-    const Vec3 pp = player->transform()->position();
-    if (insideWatch(pp, xOf(boderOutL.get()), xOf(boderOutR.get()))) {
-        if (canSeePlayer) {
-            DiXien(dt);
-            if (!checksLineOfSight_) return;
-            const SightHit h = castLine(startPoint->transform()->position(), pp + Vec3{0, kPlayerAimHeight, 0}, layer);
-            if (h && !h.isPlayer()) {
-                canSeePlayer = false;
-                setFollow(false);
-            }
-        } else {
-            if (castRay(startPoint->transform()->position(), dir, watchDistance, layer).isPlayer()) {
-                canSeePlayer = true;
-                setFollow(true);
-            }
-            DiTuan(dt);
-        }
-    } else {
-        if (canSeePlayer) {
-            setFollow(false);
-            canSeePlayer = false;
-        }
-        DiTuan(dt);
-    }
+    const bool hidden = !seesThroughDisguise_ && PlayerScript->isTransing;
+    guardStep(*this, dt, hidden, [this] { return checksLineOfSight_; });
 }
 
 void LinhCamKiem::face(float x) { faceToward(*MySpriteOBJ, MySpriteOriginalScale, transform()->position().x, x, dir); }
@@ -181,23 +150,27 @@ void LinhCamKiem::Chem() {
 }
 
 void LinhCamKiem::Hit(Vec2) {
-    if (EnemyDead) return;
+    if (EnemyDead || !woundOrKill()) return;
+    if (playsGoBack_)
+        if (MainEventsLog* m = mainEvent.get()) m->EnemiesGoBack1();
+    afterHit();
+}
+
+bool LinhCamKiem::woundOrKill() {
     if (drawsCritical_ && criticalDraw(crit)) {
         EnemyDead = true;
         deathSequence();
         if (MainEventsLog* m = mainEvent.get()) m->CritHUD(transform()->position());
-        return;
+        return false;
     }
     if (hp < 2) {
         EnemyDead = true;
         deathSequence();
-        return;
+        return false;
     }
     --hp;
     if (bn::Animator* a = anim.get(); a && a->hasParameter("Hit")) a->setTrigger("Hit");
-    if (playsGoBack_)
-        if (MainEventsLog* m = mainEvent.get()) m->EnemiesGoBack1();
-    afterHit();
+    return true;
 }
 
 void LinhCamKiem::afterHit() {

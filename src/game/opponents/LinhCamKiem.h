@@ -78,6 +78,8 @@ public:
     // Patrol and chase (named as the family names them).
     void DiTuan(float dt);
     virtual void DiXien(float dt);
+    // Sees the ninja or not, and shows it with the animator's chase bool.
+    void setSeeing(bool on);
 
 protected:
     // Member switches.
@@ -100,7 +102,9 @@ protected:
     void dieNow(bool splash);
     // Faces `x` as the patrol does.
     void face(float x);
-    void setFollow(bool on);
+    // A shuriken hit: a critical draw or the last hp kills (false); otherwise one hp goes and the
+    // hit animation plays (true).
+    bool woundOrKill();
     // The strike ray: the ninja hit by it, else nullptr; `point` receives the hit point.
     bn::GameObject* strikeRay(float length, bn::Vec2& point) const;
     // Sparks against a raised shield, else blood and `harm` on the player controller.

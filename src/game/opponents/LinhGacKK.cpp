@@ -122,21 +122,8 @@ void LinhGai::DiTiep() {
     speedFollow = speedFollowtg;
 }
 
-void LinhGai::Hit(Vec2) {
-    if (EnemyDead) return;
-    if (criticalDraw(crit)) {
-        EnemyDead = true;
-        deathSequence();
-        if (MainEventsLog* m = mainEvent.get()) m->CritHUD(transform()->position());
-        return;
-    }
-    if (hp < 2) {
-        EnemyDead = true;
-        deathSequence();
-        return;
-    }
-    --hp;
-    if (bn::Animator* a = anim.get(); a && a->hasParameter("Hit")) a->setTrigger("Hit");
+void LinhGai::afterHit() {
+    // A hit lowers the shield and turns the soldier toward the ninja, charging on if it saw it.
     if (up) HaKhien();
     const float px = player ? player->transform()->position().x : 0.f;
     if (px < transform()->position().x) target = canSeePlayer ? boderOutL : boderInL;

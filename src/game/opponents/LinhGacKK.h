@@ -44,7 +44,6 @@ public:
     void awake() override;
     void step(float dt) override;
     void DiXien(float dt) override;
-    void Hit(bn::Vec2 p) override;
 
     void HaKhien();
     void NangKhien();
@@ -53,6 +52,7 @@ public:
     void StopAni();
 
 protected:
+    void afterHit() override;
     void deathSequence() override;
     void activeChanged(bool on) override;
 

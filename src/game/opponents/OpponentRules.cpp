@@ -48,6 +48,15 @@ SightHit castLine(bn::Vec2 from, bn::Vec2 to, int mask) {
     return h;
 }
 
+bool sightBlocked(bn::Vec2 eye, bn::Vec3 playerPos, int mask) {
+    const SightHit h = castLine(eye, playerPos + bn::Vec3{0, kPlayerAimHeight, 0}, mask);
+    return h && !h.isPlayer();
+}
+
+bool spotsPlayer(bn::Vec2 eye, bn::Vec2 facing, float distance, int mask) {
+    return castRay(eye, facing, distance, mask).isPlayer();
+}
+
 bool criticalDraw(int crit) { return bn::Random::range(0, kCritDrawMax + 1) <= crit; }
 
 bool faceToward(bn::GameObject& sprite, bn::Vec3 originalScale, float selfX, float targetX, bn::Vec2& dir) {

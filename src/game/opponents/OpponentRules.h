@@ -52,6 +52,11 @@ struct SightHit {
 };
 SightHit castRay(bn::Vec2 from, bn::Vec2 dir, float length, int mask);
 SightHit castLine(bn::Vec2 from, bn::Vec2 to, int mask);
+// The two looks of a watcher on guard. One that sees the ninja loses it when the line from its eye
+// to the ninja's middle meets something else first; one that does not spots it when the ray along
+// its facing meets the ninja first within `distance`.
+bool sightBlocked(bn::Vec2 eye, bn::Vec3 playerPos, int mask);
+bool spotsPlayer(bn::Vec2 eye, bn::Vec2 facing, float distance, int mask);
 
 // True when `x` is farther than the activation range from the ninja's x, on either side.
 inline bool outOfActivationRange(float x, float playerX) { return std::fabs(x - playerX) > kActivationRange; }
@@ -76,5 +81,29 @@ void stopBody(bn::GameObject& g);
 void disableColliders(bn::GameObject& g);
 // The position of a referenced object, or nullptr-safe fallback.
 inline float xOf(const bn::GameObject* g) { return g->transform()->position().x; }
+
+// One guard step of a soldier or the boss, on the names both give their parts. A ninja that hides
+// from the watcher (`hidden`: in a disguise that fools it) or stands outside the outer borders
+// ends the chase and the watcher patrols; an attacking watcher stands. Otherwise a watcher that
+// sees the ninja chases it and, when `checksLineAfterChase()` holds after that chase step, loses
+// it behind cover; one that does not looks along its facing and patrols.
+template <class Watcher, class CheckLine>
+void guardStep(Watcher& w, float dt, bool hidden, CheckLine checksLineAfterChase) {
+    const bn::Vec3 pp = w.player->transform()->position();
+    if (!hidden && w.attacking) return;
+    if (hidden || !insideWatch(pp, xOf(w.boderOutL.get()), xOf(w.boderOutR.get()))) {
+        if (w.canSeePlayer) w.setSeeing(false);
+        w.DiTuan(dt);
+        return;
+    }
+    if (w.canSeePlayer) {
+        w.DiXien(dt);
+        if (checksLineAfterChase() && sightBlocked(w.startPoint->transform()->position(), pp, w.layer))
+            w.setSeeing(false);
+    } else {
+        if (spotsPlayer(w.startPoint->transform()->position(), w.dir, w.watchDistance, w.layer)) w.setSeeing(true);
+        w.DiTuan(dt);
+    }
+}
 
 }  // namespace game

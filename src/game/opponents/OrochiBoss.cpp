@@ -79,7 +79,8 @@ bool OrochiBoss::linksOk() const {
 
 void OrochiBoss::face(float x) { faceToward(*MySpriteOBJ, MySpriteOriginalScale, transform()->position().x, x, dir); }
 
-void OrochiBoss::setFollow(bool on) {
+void OrochiBoss::setSeeing(bool on) {
+    canSeePlayer = on;
     if (bn::Animator* a = anim.get()) a->setBool("Follow", on);
 }
 
@@ -123,40 +124,8 @@ void OrochiBoss::fixedUpdate() { step(bn::Time::fixedDeltaTime()); }
 void OrochiBoss::step(float dt) {
     if (bn::Input::isAction(kGolemAction) && bn::Input::getActionDown(kGolemAction) && !EnemyDead) launchGolem();
     if (EnemyDead || !linksOk()) return;
-    const NinjaMovementScript* ps = PlayerScript.get();
-    if (ps->isTransing) {
-        if (canSeePlayer) {
-            canSeePlayer = false;
-            setFollow(false);
-        }
-        DiTuan(dt);
-        return;
-    }
-    if (attacking) return;
-    const Vec3 pp = player->transform()->position();
-    if (!insideWatch(pp, xOf(boderOutL.get()), xOf(boderOutR.get()))) {
-        if (canSeePlayer) {
-            canSeePlayer = false;
-            setFollow(false);
-        }
-        DiTuan(dt);
-        return;
-    }
-    if (canSeePlayer) {
-        DiXien(dt);
-        if (attacking) return;  // an attack started: the boss may already be out of view
-        const SightHit h = castLine(startPoint->transform()->position(), pp + Vec3{0, kPlayerAimHeight, 0}, layer);
-        if (h && !h.isPlayer()) {
-            canSeePlayer = false;
-            setFollow(false);
-        }
-    } else {
-        if (castRay(startPoint->transform()->position(), dir, watchDistance, layer).isPlayer()) {
-            canSeePlayer = true;
-            setFollow(true);
-        }
-        DiTuan(dt);
-    }
+    // After a chase step that started an attack the boss may already be out of view: no line check.
+    guardStep(*this, dt, PlayerScript->isTransing, [this] { return !attacking; });
 }
 
 void OrochiBoss::DiTuan(float dt) {
@@ -464,6 +433,12 @@ void OrochiBoss::updateBar() {
 
 void OrochiBoss::die() {
     EnemyDead = true;
+    // Beating the boss finishes the level: its result is kept (the next level, "Tuyet1",
+    // unlocked; coins and gems saved) before the end story takes over. The level has no gate.
+    if (MainEventsLog* m = mainEvent.get(); m && !m->finished) {
+        m->finished = true;
+        m->SaveResuil();
+    }
     if (bn::Animator* a = anim.get()) a->setTrigger("Die");
     if (OrochiSoul* s = soul.get()) s->iDied();
     if (bn::Rigidbody2D* b = bodyOf(*gameObject())) {
@@ -523,8 +498,11 @@ void OrochiSoul::step(float dt) {
         t->setPosition(moveTowards(t->position(), diePos, 2.f * speed * dt));
         return;
     }
+    // It homes on the ninja's body, not its feet: skimming the floor it would fly under every
+    // shuriken (they leave the ninja at body height).
     if (EnemyAwake && !EnemyDead && player)
-        t->setPosition(moveTowards(t->position(), player->transform()->position(), speed * dt));
+        t->setPosition(
+            moveTowards(t->position(), player->transform()->position() + Vec3{0, kPlayerAimHeight, 0}, speed * dt));
 }
 
 void OrochiSoul::onTriggerEnter2D(bn::Collider2D& other) {

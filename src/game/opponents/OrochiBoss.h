@@ -142,6 +142,8 @@ public:
 
     void DiXien(float dt);
     void DiTuan(float dt);
+    // Sees the ninja or not, and shows it with the animator's chase bool.
+    void setSeeing(bool on);
     // The style that follows `used` (the recovery's table); `now` decides whether the golem may come.
     int nextStyle(int used, float now) const;
     // Where a teleport beside a ninja at `playerX` lands: `side` 0 right of it, 1 left; outside
@@ -153,7 +155,6 @@ public:
 private:
     bool linksOk() const;
     void face(float x);
-    void setFollow(bool on);
     void perform(int style);
     void showHpBar(bool on);
     void updateBar();

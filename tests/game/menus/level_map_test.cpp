@@ -5,8 +5,11 @@
 // level, the scroll indicator, select-then-play and refusals.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <string>
 
+#include "engine/input/InputDevices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Widgets.h"
@@ -114,6 +117,19 @@ INSTANTIATE_TEST_SUITE_P(, Requirement,
                                            RequirementCase{"BossOneShort", "Boss", "Nui", 25, 24, false},
                                            RequirementCase{"BossExactly", "Boss", "Nui", 25, 25, true}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A player who went through the bamboo forest by "Next" never showed its page, so the key "Truc1"
+// was never made; the scrolls recorded by the finished levels still open the forest.
+TEST_F(LevelMap, ScrollsCountWhenTheChaptersPageNeverShowed) {
+    for (int i = 2; i <= 15; ++i) setInt("Truc" + std::to_string(i) + "Scroll", 2);
+    setInt("Rung1", 1);
+    open();
+    page(1);
+    EXPECT_TRUE(button("Rung1")->canPlay);
+    EXPECT_FALSE(shown(tile("Rung1") + "/Lock"));
+    page(0);
+    EXPECT_EQ(comp<bn::Text>("LevelMap/Truc/ScrollTotal/Text")->text, "28/45");
+}
 
 struct PageCase {
     const char* name;
@@ -242,42 +258,78 @@ TEST_F(LevelMap, PlayButtonStaysOnTheMapForALevelNotBuiltYet) {
 
 namespace {
 
-// Desktop players drive the menu without a mouse: keys alone reach the map, back out of it with
-// Esc, return, select Truc1 and start it.
-TEST_F(MenuWorld, KeyboardAloneOpensTheMapAndStartsTruc1) {
-    setInt("G11", 1);
-    load("Select");
-    auto key = [&](const char* action) {
-        bn::Input::pressAction(action);
+// Desktop players drive the menu without a mouse, from the keyboard or a gamepad, through the
+// devices' own events: keys or the pad alone reach the map, back out of it, return, select Truc1
+// and start it.
+enum class Device { Keyboard, Gamepad };
+enum class Key { Down, Right, Submit, Cancel };
+
+SDL_Event deviceEvent(Device d, Key k, bool down) {
+    SDL_Event e{};
+    if (d == Device::Keyboard) {
+        const SDL_Scancode codes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = codes[static_cast<int>(k)];
+    } else {
+        const SDL_GameControllerButton buttons[] = {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                    SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = 3;
+        e.cbutton.button = static_cast<Uint8>(buttons[static_cast<int>(k)]);
+    }
+    return e;
+}
+
+class MenuWithoutMouse : public MenuWorld, public ::testing::WithParamInterface<Device> {
+protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        bn::InputDevices::reset();
+    }
+    void TearDown() override {
+        bn::InputDevices::reset();
+        MenuWorld::TearDown();
+    }
+    void key(Key k) {
+        bn::InputDevices::handleEvent(deviceEvent(GetParam(), k, true));
         frames(1);
-        bn::Input::releaseAction(action);
+        bn::InputDevices::handleEvent(deviceEvent(GetParam(), k, false));
         frames(1);
-    };
-    auto focused = [] {
+    }
+    static std::string focused() {
         bn::Selectable* s = bn::FocusNavigator::focused();
         return s ? s->gameObject()->name() : std::string();
-    };
-    key("ui_down");
+    }
+};
+
+TEST_P(MenuWithoutMouse, OpensTheMapBacksOutAndStartsTruc1) {
+    setInt("G11", 1);
+    load("Select");
+    key(Key::Down);
     EXPECT_EQ(focused(), "Play") << "the first key shows the focus on the menu's first button";
-    key("ui_down");
+    key(Key::Down);
     EXPECT_EQ(focused(), "Map");
-    key("ui_submit");
+    key(Key::Submit);
     ASSERT_TRUE(shown("LevelMap"));
-    key("ui_cancel");
-    EXPECT_TRUE(shown("CanvasMain/MainPanel")) << "Esc goes back from the map";
+    key(Key::Cancel);
+    EXPECT_TRUE(shown("CanvasMain/MainPanel")) << "back from the map";
     EXPECT_FALSE(shown("LevelMap"));
-    key("ui_down");
+    key(Key::Down);
     EXPECT_EQ(focused(), "Play") << "a hidden button gave its focus up; the panel starts again";
-    key("ui_down");
-    key("ui_submit");
+    key(Key::Down);
+    key(Key::Submit);
     ASSERT_TRUE(shown("LevelMap"));
-    key("ui_right");
+    key(Key::Right);
     EXPECT_EQ(focused(), "Truc1");
-    key("ui_submit");
+    key(Key::Submit);
     EXPECT_TRUE(shown("LevelMap/PlayButton"));
-    key("ui_submit");
+    key(Key::Submit);
     frames(2);
     EXPECT_EQ(scene(), "truc1");
 }
+
+INSTANTIATE_TEST_SUITE_P(, MenuWithoutMouse, ::testing::Values(Device::Keyboard, Device::Gamepad), [](const auto& i) {
+    return std::string(i.param == Device::Keyboard ? "Keyboard" : "Gamepad");
+});
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "app/Automation.h"
 #include "game/ScriptedPlayer.h"
-#include "game/menus/MenuCommon.h"
 
 using nlohmann::json;
 
@@ -21,34 +20,19 @@ constexpr float kGateX = 268.5f;  // truc1's gate (tools/gen_levels.py)
 
 class MenuLoop : public PlaythroughTest {
 protected:
-    void SetUp() override {
-        freshWorld("menuloop", 3);
-        game::menus::takeMapRequest();
-    }
+    void SetUp() override { freshWorld("menuloop", 3); }
 };
 
 class Walker : public ScriptedPlayer {
 public:
     Walker(app::AutomationDriver& d, std::string& failure) : ScriptedPlayer(d, failure, "", 2) {}
-    bool root(const std::string& name) {
-        const json all = ask({{"cmd", "objects"}});
-        for (const json& o : all["objects"])
-            if (o["path"] == name) return o.value("active", false);
-        return false;
-    }
-    bool active(const std::string& path) {
-        json a = ask({{"cmd", "objects"}, {"under", path}});
-        return a.value("ok", false) && !a["objects"].empty() && a["objects"][0].value("active", false);
-    }
-    void click(const std::string& path) { ask({{"cmd", "call"}, {"object", path}, {"message", "Click"}}); }
-    json pref(const char* key) { return ask({{"cmd", "prefs.get"}, {"key", key}})["value"]; }
     // Steps (10 frames at a time) until the scene with this root object is up, at most `seconds`.
     bool reach(const char* rootName, double seconds, const char* what) {
         for (long f = 0; f < static_cast<long>(seconds * 60); f += 10) {
-            if (root(rootName)) return true;
+            if (rootActive(rootName)) return true;
             step(10);
         }
-        if (root(rootName)) return true;
+        if (rootActive(rootName)) return true;
         failure() = std::string(what) + " did not happen";
         return false;
     }
@@ -108,7 +92,7 @@ TEST_F(MenuLoop, FreshSaveWalksTitleStoryLevelMapAndBack) {
     w.click("LevelMap/Truc/Strip/Truc3");
     w.click("LevelMap/Truc/Strip/Truc3");
     w.step(5);
-    EXPECT_TRUE(w.root("CanvasMain"));
+    EXPECT_TRUE(w.rootActive("CanvasMain"));
     EXPECT_FALSE(w.active("LevelMap/PlayButton"));
 
     // Truc1: select, then play.

@@ -15,6 +15,7 @@
 #include "framework/core/MessageManager.h"
 #include "framework/core/PrefsFile.h"
 #include "game/ScriptedPlayer.h"
+#include "game/framework_state.h"
 #include "platform/ConsentSdk.h"
 #include "platform/DeviceProfile.h"
 #include "platform/SdkThread.h"
@@ -27,11 +28,7 @@ class PrivacyOptionsMenu : public PlaythroughTest {
 protected:
     void SetUp() override {
         freshWorld("privacymenu", 3);
-        kesto::PrefsFile::reset();
-        kesto::MessageManager::main().clear();
-        kesto::clearSettingsCache();
-        kesto::KestoManager::resetProcessState();
-        platform::ConsentInformation::reset();
+        resetFrameworkState();
         bn::Application::setHeadless(true);
         bn::Application::clearQuit();
         ASSERT_EQ(platform::DeviceProfile::load(std::string(BN_SOURCE_DIR) + "/content/profiles/consent_region.json"),
@@ -43,45 +40,33 @@ protected:
         platform::DeviceProfile::set(p);
     }
     void TearDown() override {
-        while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
+        drainSdkCallbacks();
         PlaythroughTest::TearDown();
         platform::DeviceProfile::set(json::object());
-        kesto::MessageManager::main().clear();
-        kesto::PrefsFile::reset();
-        kesto::clearSettingsCache();
-        kesto::KestoManager::resetProcessState();
-        platform::ConsentInformation::reset();
+        resetFrameworkState();
     }
 
-    json ask(const json& cmd) { return json::parse(d.handleLine(cmd.dump())); }
-    void step(int frames) { ask({{"cmd", "step"}, {"frames", frames}}); }
     // Steps until `done` holds, letting the SDK worker thread run; false after `maxFrames`.
     template <typename F>
     bool stepUntil(F done, int maxFrames) {
         for (int f = 0; f < maxFrames; ++f) {
             if (done()) return true;
             std::this_thread::yield();
-            step(1);
+            p.step(1);
         }
         return done();
     }
-    bool active(const std::string& path) {
-        json a = ask({{"cmd", "objects"}, {"under", path}});
-        return a.value("ok", false) && !a["objects"].empty() && a["objects"][0].value("active", false);
-    }
-    void click(const std::string& path) {
-        json a = ask({{"cmd", "call"}, {"object", path}, {"message", "Click"}});
-        EXPECT_EQ(a.value("receivers", 0), 1) << path << ": " << a.dump();
-    }
 
     app::AutomationDriver d;
+    std::string failure;
+    ScriptedPlayer p{d, failure, "", 2};
 };
 
 constexpr const char* kPrivacyButton = "CanvasMain/SettingsPanel/Board/PrivacyOptions/Button";
 
 TEST_F(PrivacyOptionsMenu, SettingsButtonReopensThePrivacyOptionsForm) {
     int changed = 0;
-    ASSERT_TRUE(ask({{"cmd", "load"}, {"scene", "Boot"}}).value("ok", false));
+    ASSERT_TRUE(p.ask({{"cmd", "load"}, {"scene", "Boot"}}).value("ok", false));
     ASSERT_TRUE(stepUntil([] { return platform::ConsentForm::formOnScreen(); }, 15 * 60))
         << "the boot shows the consent form";
     ASSERT_TRUE(platform::ConsentForm::press("Reject"));
@@ -92,14 +77,14 @@ TEST_F(PrivacyOptionsMenu, SettingsButtonReopensThePrivacyOptionsForm) {
     kesto::MessageManager::main().AddObserver(kesto::CMP::CMPManager::ConsentChangedMessageID,
                                               kesto::MessageObserver([&](const kesto::Message&) { ++changed; }));
 
-    ask({{"cmd", "prefs.set"}, {"key", "G11"}, {"value", 1}});  // the first-visit guide was seen
-    ASSERT_TRUE(ask({{"cmd", "load"}, {"scene", "Select"}}).value("ok", false));
-    step(30);
-    click("CanvasMain/MainPanel/Settings");
-    step(5);
-    ASSERT_TRUE(active(kPrivacyButton)) << "shown where privacy options are required";
+    p.ask({{"cmd", "prefs.set"}, {"key", "G11"}, {"value", 1}});  // the first-visit guide was seen
+    ASSERT_TRUE(p.ask({{"cmd", "load"}, {"scene", "Select"}}).value("ok", false));
+    p.step(30);
+    p.click("CanvasMain/MainPanel/Settings");
+    p.step(5);
+    ASSERT_TRUE(p.active(kPrivacyButton)) << "shown where privacy options are required";
     EXPECT_FALSE(platform::ConsentForm::formOnScreen());
-    click(kPrivacyButton);
+    p.click(kPrivacyButton);
     ASSERT_TRUE(stepUntil([] { return platform::ConsentForm::formOnScreen(); }, 60))
         << "the privacy-options form reopens";
     ASSERT_TRUE(platform::ConsentForm::press("Accept"));

@@ -22,6 +22,7 @@
 #include "framework/rate/BonusRateManager.h"
 #include "framework/rate/RateManager.h"
 #include "game/ScriptedPlayer.h"
+#include "game/framework_state.h"
 #include "platform/AnalyticsServices.h"
 #include "platform/ConsentSdk.h"
 #include "platform/DeviceProfile.h"
@@ -37,11 +38,7 @@ class RatePromptsLoop : public PlaythroughTest {
 protected:
     void SetUp() override {
         freshWorld("rateloop", 5);
-        kesto::PrefsFile::reset();
-        kesto::MessageManager::main().clear();
-        kesto::clearSettingsCache();
-        kesto::KestoManager::resetProcessState();
-        platform::ConsentInformation::reset();
+        resetFrameworkState();
         platform::FirebaseAnalytics::reset();
         platform::ReviewManager::reset();
         bn::Application::setHeadless(true);
@@ -53,34 +50,12 @@ protected:
                                       {"analytics", {{"firebaseLatencySeconds", 0}}}});
     }
     void TearDown() override {
-        while (platform::SdkThread::pending() > 0) bn::Engine::get().tick(1.0 / 60.0);
+        drainSdkCallbacks();
         PlaythroughTest::TearDown();
         platform::DeviceProfile::set(json::object());
         platform::ReviewManager::reset();
-        kesto::MessageManager::main().clear();
-        kesto::PrefsFile::reset();
-        kesto::clearSettingsCache();
-        kesto::KestoManager::resetProcessState();
-        platform::ConsentInformation::reset();
+        resetFrameworkState();
     }
-
-    json ask(const json& cmd) { return json::parse(d.handleLine(cmd.dump())); }
-    void step(int frames) { ask({{"cmd", "step"}, {"frames", frames}}); }
-    bool root(const std::string& name) {
-        const json all = ask({{"cmd", "objects"}});
-        for (const json& o : all["objects"])
-            if (o["path"] == name) return o.value("active", false);
-        return false;
-    }
-    bool active(const std::string& path) {
-        json a = ask({{"cmd", "objects"}, {"under", path}});
-        return a.value("ok", false) && !a["objects"].empty() && a["objects"][0].value("active", false);
-    }
-    void click(const std::string& path) {
-        json a = ask({{"cmd", "call"}, {"object", path}, {"message", "Click"}});
-        EXPECT_EQ(a.value("receivers", 0), 1) << path << ": " << a.dump();
-    }
-    json pref(const char* key) { return ask({{"cmd", "prefs.get"}, {"key", key}})["value"]; }
     std::vector<std::string> singularEvents() {
         std::vector<std::string> out;
         std::ifstream in(platform::AnalyticsLog::filePath("singular"));
@@ -92,72 +67,74 @@ protected:
     }
 
     app::AutomationDriver d;
+    std::string failure;
+    ScriptedPlayer p{d, failure, "", 2};
 };
 
 TEST_F(RatePromptsLoop, BothPromptsFromTheMenuCountRateAndGiveTheGiftOnce) {
-    ASSERT_TRUE(ask({{"cmd", "load"}, {"scene", "Boot"}}).value("ok", false));
-    for (int f = 0; f < 15 * 60 && !root("Title"); f += 10) step(10);
-    ASSERT_TRUE(root("Title")) << "boot -> title";
+    ASSERT_TRUE(p.ask({{"cmd", "load"}, {"scene", "Boot"}}).value("ok", false));
+    for (int f = 0; f < 15 * 60 && !p.rootActive("Title"); f += 10) p.step(10);
+    ASSERT_TRUE(p.rootActive("Title")) << "boot -> title";
     // The shipped settings make Singular wait for the consent front: let its answer arrive first.
     while (!(kesto::CMP::CMPManager::Instance() && kesto::CMP::CMPManager::Instance()->IsCMPReady())) {
         std::this_thread::yield();
-        step(1);
+        p.step(1);
     }
-    step(2);
-    ask({{"cmd", "prefs.set"}, {"key", "G11"}, {"value", 1}});  // the first-visit guide was seen
-    ask({{"cmd", "prefs.set"}, {"key", "ContadorNiveles"}, {"value", 4}});
+    p.step(2);
+    p.ask({{"cmd", "prefs.set"}, {"key", "G11"}, {"value", 1}});  // the first-visit guide was seen
+    p.ask({{"cmd", "prefs.set"}, {"key", "ContadorNiveles"}, {"value", 4}});
 
     // The menu asks for the rate prompt: yes, then rate -> the store's review sheet.
-    ASSERT_TRUE(ask({{"cmd", "load"}, {"scene", "Select"}}).value("ok", false));
-    step(30);
-    ASSERT_TRUE(root("RateDialog"));
-    EXPECT_FALSE(root("BonusRateDialog")) << "one prompt at a time";
+    ASSERT_TRUE(p.ask({{"cmd", "load"}, {"scene", "Select"}}).value("ok", false));
+    p.step(30);
+    ASSERT_TRUE(p.rootActive("RateDialog"));
+    EXPECT_FALSE(p.rootActive("BonusRateDialog")) << "one prompt at a time";
     EXPECT_TRUE(kesto::RateManager::IsOpened());
-    EXPECT_TRUE(active("RateDialog/Board/OkKoScreen"));
-    click("RateDialog/Board/OkKoScreen/Yes");
-    step(2);
-    EXPECT_TRUE(active("RateDialog/Board/OpenerScreen"));
-    click("RateDialog/Board/OpenerScreen/Yes");
-    step(60);
-    EXPECT_FALSE(root("RateDialog"));
+    EXPECT_TRUE(p.active("RateDialog/Board/OkKoScreen"));
+    p.click("RateDialog/Board/OkKoScreen/Yes");
+    p.step(2);
+    EXPECT_TRUE(p.active("RateDialog/Board/OpenerScreen"));
+    p.click("RateDialog/Board/OpenerScreen/Yes");
+    p.step(60);
+    EXPECT_FALSE(p.rootActive("RateDialog"));
     EXPECT_FALSE(kesto::RateManager::IsOpened());
     EXPECT_EQ(platform::ReviewManager::shownCount(), 1);
     EXPECT_EQ(PrefsFile::GetInt("RateManager::showTimes"), 1);
     EXPECT_EQ(PrefsFile::GetInt("RateManager::rated"), 1);
 
     // Next visit: rated, so the star prompt comes. Two star presses, one gift.
-    ASSERT_TRUE(ask({{"cmd", "load"}, {"scene", "Select"}}).value("ok", false));
-    step(30);
-    ASSERT_FALSE(root("RateDialog")) << "a rated player is not asked again";
-    ASSERT_TRUE(root("BonusRateDialog"));
+    ASSERT_TRUE(p.ask({{"cmd", "load"}, {"scene", "Select"}}).value("ok", false));
+    p.step(30);
+    ASSERT_FALSE(p.rootActive("RateDialog")) << "a rated player is not asked again";
+    ASSERT_TRUE(p.rootActive("BonusRateDialog"));
     EXPECT_TRUE(kesto::BonusRateManager::IsOpened());
-    EXPECT_TRUE(active("BonusRateDialog/Board/StarScreen"));
-    const int coins = pref("Coin").is_number() ? pref("Coin").get<int>() : 0;
-    const int gems = pref("DM").is_number() ? pref("DM").get<int>() : 0;
-    click("BonusRateDialog/Board/StarScreen/Stars/Star4");
-    step(6);
-    click("BonusRateDialog/Board/StarScreen/Stars/Star5");
-    step(60);
-    EXPECT_EQ(pref("Coin"), coins + 150);
-    EXPECT_EQ(pref("DM"), gems + 5);
-    EXPECT_EQ(pref("BonusRateGift"), 1);
+    EXPECT_TRUE(p.active("BonusRateDialog/Board/StarScreen"));
+    const int coins = p.pref("Coin").is_number() ? p.pref("Coin").get<int>() : 0;
+    const int gems = p.pref("DM").is_number() ? p.pref("DM").get<int>() : 0;
+    p.click("BonusRateDialog/Board/StarScreen/Stars/Star4");
+    p.step(6);
+    p.click("BonusRateDialog/Board/StarScreen/Stars/Star5");
+    p.step(60);
+    EXPECT_EQ(p.pref("Coin"), coins + 150);
+    EXPECT_EQ(p.pref("DM"), gems + 5);
+    EXPECT_EQ(p.pref("BonusRateGift"), 1);
     EXPECT_EQ(PrefsFile::GetInt("BonusRateManager::ratedstars"), 5);
     EXPECT_TRUE(PrefsFile::GetBool("BonusRateManager::giftReceived"));
-    EXPECT_TRUE(active("BonusRateDialog/Board/OpenerScreen"));
-    click("BonusRateDialog/Board/Close");
-    step(30);
-    EXPECT_FALSE(root("BonusRateDialog"));
+    EXPECT_TRUE(p.active("BonusRateDialog/Board/OpenerScreen"));
+    p.click("BonusRateDialog/Board/Close");
+    p.step(30);
+    EXPECT_FALSE(p.rootActive("BonusRateDialog"));
     EXPECT_EQ(PrefsFile::GetInt("BonusRateManager::closeTimes"), 1);
 
     // Later (past the 20 minutes between star prompts): the gift screen, and a post-gift rating.
     kesto::KestoManager::gameTime += 21 * 60;
-    ASSERT_TRUE(ask({{"cmd", "load"}, {"scene", "Select"}}).value("ok", false));
-    step(30);
-    ASSERT_TRUE(root("BonusRateDialog"));
-    EXPECT_TRUE(active("BonusRateDialog/Board/AlreadyReceivedScreen"));
-    click("BonusRateDialog/Board/AlreadyReceivedScreen/Yes");
-    step(60);
-    EXPECT_EQ(pref("Coin"), coins + 150) << "the gift is given once";
+    ASSERT_TRUE(p.ask({{"cmd", "load"}, {"scene", "Select"}}).value("ok", false));
+    p.step(30);
+    ASSERT_TRUE(p.rootActive("BonusRateDialog"));
+    EXPECT_TRUE(p.active("BonusRateDialog/Board/AlreadyReceivedScreen"));
+    p.click("BonusRateDialog/Board/AlreadyReceivedScreen/Yes");
+    p.step(60);
+    EXPECT_EQ(p.pref("Coin"), coins + 150) << "the gift is given once";
     EXPECT_EQ(PrefsFile::GetInt("BonusRateManager::showTimes"), 2);
     EXPECT_EQ(PrefsFile::GetInt("BonusRateManager::rated"), 1);
     EXPECT_EQ(platform::ReviewManager::shownCount(), 2);
