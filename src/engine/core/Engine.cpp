@@ -372,7 +372,9 @@ void Engine::destroyImmediate(GameObject* g) {
 
 void Engine::destroyNow(GameObject* g) {
     if (g->destroyed_) return;
-    std::vector<GameObject*> tree;
+    // The tree list reuses one buffer (a destroy from inside a callback below takes a fresh one).
+    std::vector<GameObject*> tree = std::move(destroyTree_);
+    tree.clear();
     collectTree(*g, tree);
     for (auto* o : tree) o->destroyed_ = true;
     // Disable on the way out (the destroyed flag makes the whole tree inactive).
@@ -404,6 +406,8 @@ void Engine::destroyNow(GameObject* g) {
     g->setParentInternal(nullptr);
     std::erase_if(persistent_, [&](ObjectId id) { return id == g->id(); });
     needsCompact_ = true;
+    tree.clear();
+    destroyTree_ = std::move(tree);
 }
 
 void Engine::destroyComponentNow(Component* c) {

@@ -174,6 +174,7 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<RoutineEntry> routines_;
     std::vector<DestroyEntry> destroyQueue_;
+    std::vector<GameObject*> destroyTree_;  // destroyNow's list of the tree, kept for the next one
     std::uint64_t nextRoutineId_ = 1;
     bool needsCompact_ = false;
 };
