@@ -7,22 +7,33 @@
 # (scripts/package_check.sh; BN_SKIP_PACKAGE=1 leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+t0=$(date +%s)
+# Each step names itself with the seconds since the start, so a slow step shows in the CI log.
+phase() { echo "== $1 (at $(($(date +%s) - t0)) s)"; }
+phase setup
 scripts/setup.sh
+phase checks
 python3 tools/check_layers.py
 # The level maps: written from their layouts, and sound (start, gate, scrolls, known fields, borders).
 python3 tools/gen_levels.py --check
 python3 tools/check_levels.py
 scripts/check_format.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+phase "asan build"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
+phase "asan tests"
 ctest --preset asan -j"$jobs"
 # The framework's threading tests (main-thread dispatcher, futures, SDK stand-ins: ads, consent) under the thread
 # sanitizer; only their test binary is built.
+phase "tsan build and tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs" --target framework_tests
 ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest|ConsentTest)\.'
+phase fuzz
 scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
 if [ "${BN_SKIP_PACKAGE:-0}" != 1 ]; then
+  phase packages
   JOBS=$jobs scripts/package_check.sh
 fi
+phase done
