@@ -7,6 +7,8 @@ the arena gate and the intro comic panels), animators, prefabs, the Tiled map an
   content/animators/orochi.json, golem.json, boss_intro.json, cong_boss.json, soul.json
   content/prefabs/BossArena.json, Enemy_FlyBoss.json, FlyMinion.json, HPFlyDrogon.json, hp_dragon_trigger.json
   content/levels/boss1.tmj     (terrain and objects through tools/gen_levels.py's builder)
+  content/levels/Boss1.route.json  (the reference route: the approach, then the fight played by
+                               tools/boss_fight.py, to the end story)
   content/scenes/Boss1.json    (the level template, the map, the boss health bar and the intro panel)
 
 The arena is one prefab (boss, spirit, golem skill, effects, sounds, arena trigger and gate, laid out
@@ -29,6 +31,8 @@ from atlas import Sheet       # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
 ENEMY_LAYER = 9
+# Trigger zones sit on "Ignore Raycast": shurikens and the opponents' sight rays pass through them.
+ZONE_LAYER = 2
 OUT = N.OUT
 
 # ---- art ----
@@ -366,8 +370,9 @@ def orochi():
 
 def golem_skill():
     return {"name": "Golem", "active": False, "children": [
+        # Behind the ground tiles: it rises out of the floor and sinks back into it.
         {"name": "Figure", "components": [
-            {"class": "SpriteRenderer", "sprite": "boss/golem_walk_0", "sortingOrder": 7},
+            {"class": "SpriteRenderer", "sprite": "boss/golem_walk_0", "sortingOrder": -1},
             {"class": "Animator", "controller": "animators/golem.json"}]},
         # The body hurts from the moment it strikes; the falling rocks cover the ground in front.
         {"name": "Body", "tag": "Trap2", "layer": ENEMY_LAYER, "active": False, "components": [
@@ -397,7 +402,7 @@ def arena_prefab():
                   direction=(0, 1), spread=360),
         particles("DarkBurst", "fx/smoke", (0.08, 0.02, 0.12, 1), (0.2, 0.05, 0.3, 0), burst=36, speed=(2, 7),
                   size=(0.6, 1.4), spread=360)]}
-    gate = {"name": "Gate", "position": [1.0, 0, 0], "components": [
+    gate = {"name": "Gate", "layer": ZONE_LAYER, "position": [1.0, 0, 0], "components": [
         {"class": "BoxCollider2D", "isTrigger": True, "size": [1.6, 4.0], "offset": [-1.4, 2.0]},
         {"class": "CongBoss", "anim": ARENA + "/Gate/Door", "TimeToClose": 2.0}],
         "children": [{"name": "Door", "tag": "Wall", "layer": 10, "components": [
@@ -406,7 +411,7 @@ def arena_prefab():
             {"class": "BoxCollider2D", "size": [0.6, 4.0], "offset": [0, 2.0]},
             {"class": "Animator", "controller": "animators/cong_boss.json"},
             {"class": "AnimationEventRelay"}]}]}
-    trigger = {"name": "Trigger", "position": [5.0, 2.5, 0], "components": [
+    trigger = {"name": "Trigger", "layer": ZONE_LAYER, "position": [5.0, 2.5, 0], "components": [
         {"class": "BoxCollider2D", "isTrigger": True, "size": [1, 6]},
         {"class": "TriggerActive", "activeOBJ": [ARENA + "/Orochi", ARENA + "/Gate"]}]}
     soul_obj = {"name": "Soul", "tag": "Enemy", "layer": ENEMY_LAYER, "position": [64.0, 99.0, 0], "components": [
@@ -453,7 +458,7 @@ def dragon_prefab():
 
 
 def dragon_trigger_prefab():
-    return {"format": 1, "name": "HPDragonTrigger", "components": [
+    return {"format": 1, "name": "HPDragonTrigger", "layer": ZONE_LAYER, "components": [
         {"class": "BoxCollider2D", "isTrigger": True, "size": [1, 6]}, {"class": "HPFly"}]}
 
 
@@ -483,7 +488,11 @@ APPROACH = [
         L.enemy(20, "LinhCamKiem", patrol=(2, 2), watch=(3, 3), props={"LinhCamKiem.hp": ("int", 1)})]),
 ]
 ARENA_W = 40
-ARENA_GRID = ["." * (ARENA_W - 2) + "SS"] * 10 + [
+# Three shields hang over the arena floor, a jump high (the fight is long for a ninja whose
+# every hit is a life).
+ARENA_SHIELDS = (8, 20, 32)
+ARENA_GRID = ["." * (ARENA_W - 2) + "SS"] * 8 + [
+    "".join("D" if c in ARENA_SHIELDS else "." for c in range(ARENA_W - 2)) + "SS"] + ["." * (ARENA_W - 2) + "SS"] + [
     # The arena floor is one tile lower than the approach: its top is y 1.
     "...f.......u..........r.........u.....".ljust(ARENA_W - 2, ".") + "SS",
     "#" * ARENA_W]
@@ -531,6 +540,19 @@ def build_map():
     with open(os.path.join(CONTENT, "levels", "boss1.tmj"), "w", encoding="utf-8") as f:
         f.write(L.write(doc))
     return info
+
+
+# ---- the reference route ----
+
+ROUTE = {"format": 1, "end": "CotTruyenEnd", "steps": [
+    {"wait": 90}, {"press": "right"},
+    # The guard: one shuriken from 7 units (the dragon's trigger on the way lets it through).
+    {"x": 13, "segment": "the approach"}, {"tap": "shuriken"},
+    # Under the flying boss, through the gate and on (the fight walks on to the arena's trigger,
+    # which takes the controls for the intro on the first visit).
+    {"x": ARENA_X + 2, "segment": "the arena"}, {"release": "right"},
+    {"fight": "OrochiBoss", "segment": "the fight"},
+]}
 
 
 # ---- the scene ----
@@ -607,6 +629,7 @@ def main():
     for name, doc in prefabs.items():
         write_json(os.path.join(CONTENT, "prefabs", name + ".json"), doc)
     info = build_map()
+    write_json(os.path.join(CONTENT, "levels", "Boss1.route.json"), ROUTE)
     write_json(os.path.join(CONTENT, "scenes", "Boss1.json"),
                {"format": 1, "include": ["scenes/level_template.json"], "map": "levels/boss1.tmj"})
     print("boss1:", info)

@@ -246,14 +246,14 @@ def main_canvas():
                           "mainPanel": "CanvasMain/MainPanel", "mapCanvas": "LevelMap"}])
 
 
-def level_tile(prefix, i, x, y, boss=False):
-    name = "%s%d" % (prefix, i)
+def level_tile(prefix, i, x, y, boss=False, name=None, number=None):
+    name = name or "%s%d" % (prefix, i)
     return obj(name, [rt((x, y), (128, 128), (0, 0.5)), {"class": "Image", "sprite": "menus/tile_boss" if boss else "menus/tile_open"},
                       {"class": "Button", "onClick": []},
                       {"class": "LevelButton", "playButton": "LevelMap/PlayButton", "quangSang": "Highlight",
                        "iconLock": "Lock", "mainScript": "CanvasMain"}], [
         image("Highlight", "menus/tile_highlight", r=rt((0, 0), (180, 180)), raycast=False, active=False),
-        label("Number", "B" if boss else str(i), 48, r=rt((0, 4), (128, 80)), color=INK),
+        label("Number", number or ("B" if boss else str(i)), 48, r=rt((0, 4), (128, 80)), color=INK),
         image("Lock", "menus/icon_lock", r=rt((34, -34), (56, 56)), raycast=False),
     ])
 
@@ -267,6 +267,9 @@ def fix_refs(tile, page_path):
     return tile
 
 
+BOSS_PAIR_GAP = 110  # px: Boss1 and Tuyet1 either side of the boss page's middle
+
+
 def map_page(prefix, key, title_text, bg):
     page_path = "LevelMap/" + key.capitalize()
     n = 1 if prefix == 'Boss' else 15
@@ -277,6 +280,10 @@ def map_page(prefix, key, title_text, bg):
         else:
             x, y = TILE_X0 + (i - 1) * TILE_STEP, (50 if i % 2 == 0 else -40)
         tiles.append(fix_refs(level_tile(prefix, i, x, y, n == 1), page_path))
+    if prefix == 'Boss':
+        # The snow level after the boss shares its page, beside it.
+        tiles[0]["components"][0] = rt((640 - 64 - BOSS_PAIR_GAP, 0), (128, 128), (0, 0.5))
+        tiles.append(fix_refs(level_tile(prefix, 1, 640 - 64 + BOSS_PAIR_GAP, 0, name="Tuyet1", number="S"), page_path))
     width = TILE_X0 * 2 + (n - 1) * TILE_STEP
     lo = min(0, REF[0] - width)
     target = [0.0] if n == 1 else [float(max(lo, min(0, REF[0] / 2 - (TILE_X0 + k * TILE_STEP)))) for k in range(n)]

@@ -20,10 +20,13 @@ and reads the ninja's position through the driver, so a step can wait for a plac
                                 "component": C, "field": F,   a field of one of its components
                                 "index": I (of a vector),     equals V, or lies at or above /
                                 "equals": V | "min": A | "max": B   at or below a number
+  {"fight": CLASS}            fight the boss of that component class to its death (tools/boss_fight.py:
+                              it reads the fight and answers with the controls only)
 
 A step may name the "segment" of the level it begins, for the messages of a stuck run.
 
-After the last step the runner waits for the finish board. Every wait has a frame limit: a route
+After the last step the runner waits for the finish board, or, when the route names an "end"
+(a component class, as the end story's "CotTruyenEnd"), for a scene that has it. Every wait has a frame limit: a route
 that gets stuck fails with the step, the frame and the ninja's place. A death fails the route too.
 
 Run: python3 tools/replay_route.py --exe build/asan/bamboo-ninja truc2 [more levels...]
@@ -38,6 +41,8 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import boss_fight  # noqa: E402
 TAP_FRAMES = 2
 WAIT_LIMIT = 1200        # frames one positional step may take (20 s of game time)
 FINISH_POLL = 10         # frames between two looks for the board
@@ -61,6 +66,7 @@ class Driver:
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, text=True, env=env, bufsize=1)
         self.frame = 0
+        self.time = 0.0  # game time after the last step
         self.path = NINJA_PATHS[0]
         self.paths = {}  # level object name -> its path, found once
 
@@ -79,7 +85,8 @@ class Driver:
         return a
 
     def step(self, n=1):
-        self.frame = self.must(cmd="step", frames=n)["frame"]
+        a = self.must(cmd="step", frames=n)
+        self.frame, self.time = a["frame"], a["time"]
 
     def ninja(self, component, field):
         for p in (self.path,) + NINJA_PATHS:
@@ -199,13 +206,26 @@ def run_route(drv, level, route):
             drv.must(cmd="press", control=s["press"])
         elif "release" in s:
             drv.must(cmd="release", control=s["release"])
+        elif "fight" in s:
+            try:
+                facts["fight"] = boss_fight.BossFight(drv, s["fight"]).run()
+            except boss_fight.Lost as e:
+                raise Stuck(f"step {i}: {e}")
         else:
             raise Stuck(f"step {i}: unknown step {s}")
+    end = route.get("end")
+    done = (lambda: bool(drv.must(cmd="find", component=end)["paths"])) if end else drv.finished
+    what = f"a scene with {end}" if end else "the finish board"
     for _ in range(0, FINISH_LIMIT, FINISH_POLL):  # the board comes up after a fade: look now and then
-        if drv.finished():
+        if done():
             break
         drv.step(FINISH_POLL)
-    until(drv.finished, "the finish board", FINISH_POLL)
+    if end:
+        if not done():
+            raise Stuck(f"{what}: not after {FINISH_LIMIT} frames (frame {drv.frame})")
+        facts.update(frames=drv.frame, seconds=round(drv.frame / 60, 1), ended=end)
+        return facts
+    until(drv.finished, what, FINISH_POLL)
     log = drv.must(cmd="get", object="MainEventLog", component="MainEventsLog", field="coin")["value"]
     scrolls = drv.must(cmd="get", object="MainEventLog", component="MainEventsLog", field="newScroll")["value"]
     facts.update(frames=drv.frame, seconds=round(drv.frame / 60, 1), coins_end=log, scrolls=scrolls)

@@ -328,6 +328,33 @@ TEST_F(Truc1Playthrough, GateBringsTheFinishBoardOverTheFade) {
     p.screenshot("truc1_gate_board.png");
 }
 
+// The first level of the whole-game run (tools/play_game.py): played on a fresh save kept in
+// BN_WHOLE_GAME_SAVE, left through the finish board's "Next", which must bring up truc2. The
+// runner goes on from the save left there (ctest runs the two in order).
+TEST_F(Truc1Playthrough, WholeGameStartsHereAndNextPlaysTruc2) {
+    const char* keep = std::getenv("BN_WHOLE_GAME_SAVE");
+    if (!keep) GTEST_SKIP() << "part of the whole-game run (BN_WHOLE_GAME_SAVE names its save folder)";
+    fs::remove_all(keep);
+    fs::create_directories(keep);
+    bn::Paths::setDataDir(keep);
+    bn::PlayerPrefs::reset();
+    RunResult r;
+    {
+        const RunResult played = playTruc1("");
+        ASSERT_TRUE(played.failure.empty()) << "stuck at: " << played.failure;
+        ASSERT_TRUE(played.finished);
+    }
+    app::AutomationDriver d;
+    Player p(d, r, "");
+    EXPECT_GE(p.ask({{"cmd", "call"}, {"object", "FinishCavas/SafeArea/Panel/Next"}, {"message", "Click"}})
+                  .value("receivers", 0),
+              1);
+    p.step(30);
+    EXPECT_EQ(p.get("MainEventLog", "MainEventsLog", "currentLevel"), "Truc2");
+    EXPECT_EQ(bn::PlayerPrefs::getInt("Truc2", 0), 1);
+    bn::PlayerPrefs::save();
+}
+
 TEST_F(Truc1Playthrough, SameScriptSameSeedRepeatsFrameForFrame) {
     const RunResult a = playTruc1("");
     fresh();

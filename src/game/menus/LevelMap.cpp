@@ -29,8 +29,10 @@ void send(const bn::Ref<bn::GameObject>& r, std::string_view msg, const bn::Arg&
 }
 }  // namespace
 
+// Every stored scroll record counts, whether or not the chapter's first key was ever made: a
+// player who went from level to level by "Next" has never shown that page, and its first level's
+// key is created only when its page shows.
 int chapterScrolls(const std::string& prefix) {
-    if (!PlayerPrefs::hasKey(prefix + "1")) return 0;
     int sum = 0;
     for (int i = MainSlideLevels::kLevels; i >= 1; --i)
         sum += PlayerPrefs::getInt(prefix + std::to_string(i) + "Scroll", 0);

@@ -433,6 +433,12 @@ void OrochiBoss::updateBar() {
 
 void OrochiBoss::die() {
     EnemyDead = true;
+    // Beating the boss finishes the level: its result is kept (the next level, "Tuyet1",
+    // unlocked; coins and gems saved) before the end story takes over. The level has no gate.
+    if (MainEventsLog* m = mainEvent.get(); m && !m->finished) {
+        m->finished = true;
+        m->SaveResuil();
+    }
     if (bn::Animator* a = anim.get()) a->setTrigger("Die");
     if (OrochiSoul* s = soul.get()) s->iDied();
     if (bn::Rigidbody2D* b = bodyOf(*gameObject())) {
@@ -492,8 +498,11 @@ void OrochiSoul::step(float dt) {
         t->setPosition(moveTowards(t->position(), diePos, 2.f * speed * dt));
         return;
     }
+    // It homes on the ninja's body, not its feet: skimming the floor it would fly under every
+    // shuriken (they leave the ninja at body height).
     if (EnemyAwake && !EnemyDead && player)
-        t->setPosition(moveTowards(t->position(), player->transform()->position(), speed * dt));
+        t->setPosition(
+            moveTowards(t->position(), player->transform()->position() + Vec3{0, kPlayerAimHeight, 0}, speed * dt));
 }
 
 void OrochiSoul::onTriggerEnter2D(bn::Collider2D& other) {

@@ -118,6 +118,19 @@ INSTANTIATE_TEST_SUITE_P(, Requirement,
                                            RequirementCase{"BossExactly", "Boss", "Nui", 25, 25, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A player who went through the bamboo forest by "Next" never showed its page, so the key "Truc1"
+// was never made; the scrolls recorded by the finished levels still open the forest.
+TEST_F(LevelMap, ScrollsCountWhenTheChaptersPageNeverShowed) {
+    for (int i = 2; i <= 15; ++i) setInt("Truc" + std::to_string(i) + "Scroll", 2);
+    setInt("Rung1", 1);
+    open();
+    page(1);
+    EXPECT_TRUE(button("Rung1")->canPlay);
+    EXPECT_FALSE(shown(tile("Rung1") + "/Lock"));
+    page(0);
+    EXPECT_EQ(comp<bn::Text>("LevelMap/Truc/ScrollTotal/Text")->text, "28/45");
+}
+
 struct PageCase {
     const char* name;
     std::vector<const char*> unlocked;

@@ -48,6 +48,7 @@ protected:
         int shurikenHits = 0, dashHits = 0;
         bool bossDead = false;
         bool ending = false;
+        json nextUnlocked;  // the stored key of the level after the boss
         std::string failure;
     };
 
@@ -118,6 +119,7 @@ protected:
             r.bossDead = p.boss("EnemyDead").get<bool>() && hp <= 0;
         }
         if (!r.bossDead) return r;
+        r.nextUnlocked = p.ask({{"cmd", "prefs.get"}, {"key", "Tuyet1"}})["value"];
         p.step(60 * 5 + 30);
         r.ending = !p.ask({{"cmd", "find"}, {"component", "CotTruyenEnd"}})["paths"].empty();
         return r;
@@ -134,6 +136,7 @@ TEST_F(BossAutomation, FreshSaveSeesTheIntroAndBeatsTheBoss) {
     EXPECT_GT(r.shurikenHits, 0);
     EXPECT_GT(r.dashHits, 0);
     EXPECT_TRUE(r.ending) << "the end story follows";
+    EXPECT_EQ(r.nextUnlocked, 1) << "beating the boss finishes the level: the next one opens";
 }
 
 TEST_F(BossAutomation, IntroSeenFightsAtOnceAndBeatsTheBoss) {

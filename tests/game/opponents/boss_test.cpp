@@ -477,6 +477,22 @@ TEST_F(Boss, SpiritFollowsWithinItsDistanceAndDriftsAwayFromADyingNinja) {
     EXPECT_NEAR(std::hypot(after.x - before.x, after.y - before.y), 2.f * 2.f * 0.2f, 0.02f);
 }
 
+// Coming down from its summon point it settles on the ninja's body, where the shurikens fly (they
+// leave the ninja 0.6 above its feet), not on the floor under them.
+TEST_F(Boss, SpiritClosesInAtTheHeightOfTheShurikens) {
+    makeNinja(10.f);
+    GameObject* so = bn::Engine::get().createObject("Soul");
+    auto* soul = so->addComponent<OrochiSoul>();
+    soul->speed = 2.f;
+    soul->Summon({14.f, 5.f, 0});
+    frames(60 * 4);
+    const Vec3 n = ninjaObj()->transform()->position();
+    const Vec3 s = so->transform()->position();
+    EXPECT_NEAR(s.x, n.x, 0.05f);
+    EXPECT_NEAR(s.y - n.y, game::kPlayerAimHeight, 0.05f);
+    EXPECT_GT(s.y - n.y + 0.4f, 0.6f) << "the shuriken line passes through its 0.4 radius";
+}
+
 TEST_F(Boss, StompedFlyingBossSplitsIntoFourMinionsAroundTheNinja) {
     makeNinja(6.f);
     auto* fb = spawnAs<game::Enemy_FlyBoss>("Enemy_FlyBoss", 9.f, 3.f);
