@@ -4,6 +4,7 @@
 // `Trap2Childrent`, `Trap3`, `Trap6`, `Trap7`, `CucMau`), the scenery movers (`RotateTornado`,
 // `Twist`, `WeatherLoop`) and the level's end gate `CongChao`.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -105,6 +106,15 @@ public:
     bn::Ref<bn::GameObject> player;
     void awake() override;
     void Trap6PlaySound();
+
+    // Spark copies made so far (played, or idle and waiting for the next event).
+    std::size_t sparkCount() const { return sparks_.size(); }
+
+private:
+    // Sparks are pooled: a copy whose particles have died out is deactivated (AutoDestruct) and
+    // played again at a later event, so a trap that keeps sparking touches no heap.
+    bn::GameObject* takeSpark(const bn::GameObject& tmpl);
+    std::vector<bn::Ref<bn::GameObject>> sparks_;
 };
 
 class Trap7 : public bn::Behaviour {

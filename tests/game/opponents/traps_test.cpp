@@ -5,7 +5,7 @@
 // container; the bear trap's hold and breaks, the cage's breaks and single spring; the electric
 // trap's three rays and danger window; the flame line and its blocker; the poison nozzle spilling
 // over; collapsing ground timings; the door's hit count; the weather layer's jumps; the saw's
-// sound pausing and resuming with the distance to the ninja.
+// sound pausing and resuming with the distance to the ninja; the spark trap's pooled sparks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -606,6 +606,50 @@ TEST_F(Traps, SawSoundPausesOutOfRangeAndResumesWhereItWas) {
     frames(2);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_GE(s->time(), at);
+}
+
+TEST_F(Traps, SparkTrapPlaysItsSparksAtBothPointsAndReusesThemOnceDiedOut) {
+    makeNinja(0);
+    auto* trap = spawnAs<game::Trap6>("Trap6", 2.f, 0.5f);
+    ASSERT_NE(trap, nullptr);
+    trap->getComponent<bn::Animator>()->setEnabled(false);  // the test fires the events
+    auto activeSparks = [] {
+        std::vector<GameObject*> roots, out;
+        bn::Engine::get().roots(roots);
+        for (GameObject* g : roots)
+            if (g->name() == "TiaLua" && g->activeSelf()) out.push_back(g);
+        return out;
+    };
+    trap->Trap6PlaySound();
+    frames(1);
+    auto first = activeSparks();
+    ASSERT_EQ(first.size(), 2u);
+    for (GameObject* g : first) EXPECT_TRUE(g->getComponent<bn::ParticleSystem>()->isAlive());
+    const Vec3 a = trap->vec3[0]->transform()->position(), b = trap->vec3[1]->transform()->position();
+    EXPECT_EQ(first[0]->transform()->position(), a);
+    EXPECT_EQ(first[1]->transform()->position(), b);
+
+    trap->Trap6PlaySound();  // the first pair still glows: it is not taken away
+    frames(1);
+    EXPECT_EQ(activeSparks().size(), 4u);
+
+    frames(100);  // 2 s: every spark has died out and been put away, not destroyed
+    EXPECT_TRUE(activeSparks().empty());
+    EXPECT_EQ(count("TiaLua"), 4);
+    trap->Trap6PlaySound();
+    frames(1);
+    auto again = activeSparks();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(trap->sparkCount(), 4u) << "no new copy while idle ones wait";
+    EXPECT_EQ(again[0]->transform()->position(), a);
+    EXPECT_TRUE(again[0]->getComponent<bn::ParticleSystem>()->isAlive());
+
+    frames(100);
+    placeNinja(30.f);  // out of range: the event only stops the sound
+    frames(1);
+    trap->Trap6PlaySound();
+    frames(1);
+    EXPECT_TRUE(activeSparks().empty());
 }
 
 }  // namespace
