@@ -5,7 +5,8 @@
 // teleport checks, pose write-back, contact collection and callback dispatch) against raw Box2D
 // stepping the same world; and the 60-box world of the "boxes" scene (boxes of 0.8 x 1.6 units,
 // 2 units apart, resting on one wide static ground, 50 Hz) per simulated second, engine against
-// raw Box2D. Prints both ratios at the end; the goal for each is at most 1.10.
+// raw Box2D, and the falling phase before the boxes rest. Prints both ratios at the end; the goal
+// for each is at most 1.10.
 #include <benchmark/benchmark.h>
 #include <atomic>
 
@@ -250,6 +251,28 @@ static void BM_Boxes60EnginePerSimulatedSecond(benchmark::State& state) {
     Engine::reset();
 }
 BENCHMARK(BM_Boxes60EnginePerSimulatedSecond);
+
+// The falling phase of the same world: the boxes dropped from their start onto the ground until
+// they sleep (the settle steps), rebuilt for every iteration; only the steps are timed.
+static void BM_Boxes60EngineFallingPerSimulatedSecond(benchmark::State& state) {
+    double stepNs = 0;
+    long phases = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildBoxesEngine();
+        PhysicsWorld& w = PhysicsWorld::get();
+        state.ResumeTiming();
+        auto t0 = CpuClock::now();
+        for (int i = 0; i < kSettleSteps; ++i) w.fixedStep(kDt);
+        stepNs += std::chrono::duration<double, std::nano>(CpuClock::now() - t0).count();
+        ++phases;
+    }
+    constexpr double kPhaseSeconds = double(kSettleSteps) / kStepsPerSecond;
+    state.counters["us_per_sim_s"] = stepNs / 1e3 / (double(phases) * kPhaseSeconds);
+    state.counters["awake"] = double(awakeBodies(PhysicsWorld::get().box2d()));
+    Engine::reset();
+}
+BENCHMARK(BM_Boxes60EngineFallingPerSimulatedSecond);
 
 static void BM_Boxes60RawBox2DPerSimulatedSecond(benchmark::State& state) {
     b2World world(b2Vec2(0, -9.81f));
