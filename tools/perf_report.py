@@ -127,7 +127,7 @@ def goal_godot(res, godot):
     # resting: Godot's process CPU over 2000 simulated s; falling: 2 s, too short for /proc's 10 ms
     # tick, so Godot's wall time of its physics frames
     for phase, key, what, pattern, exclude in (
-            ("resting", "resting_cpu", "CPU time", r"Boxes.*Engine", r"Falling"),
+            ("resting", "resting_cpu", "Godot's process CPU time", r"Boxes.*Engine", r"Falling"),
             ("falling", "falling", "Godot's frame wall time", r"Boxes.*EngineFalling", None)):
         fig = f"60 boxes per simulated second / Godot 3, {phase} phase (our CPU time vs {what})"
         eng = find(res, pattern, exclude)
