@@ -239,6 +239,8 @@ private:
     void setText(bn::Text* t, const std::string& s);
     void showMusic(bool on);
     void showControls(bool on);
+    // Presses the direction the player holds on the controls that just came back.
+    void takeHeldDirection(bn::GameObject* touchControls);
     void showTrans2(bool on);  // the disguised ninja's transform button and its dial  // the play canvas and the
                                // world-space touch controls  // the music text and the button face
     void setFill(bn::Image* i, float f);
