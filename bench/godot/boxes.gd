@@ -89,7 +89,9 @@ func _physics_process(_delta):
 	elif frame == FALL_FRAMES + rest_frames:
 		var t_end = OS.get_ticks_usec()
 		var cpu_end = process_cpu_seconds()
-		print("godot %s: %d boxes, %d sleeping after %d frames" % [Engine.get_version_info().string, BOXES, sleeping_boxes(), frame])
+		var first = get_child(1).position / PIXELS_PER_UNIT
+		print("godot %s: %d boxes, %d sleeping after %d frames, the first at (%.3f, %.3f) units" % [
+			Engine.get_version_info().string, BOXES, sleeping_boxes(), frame, first.x, -first.y])
 		print("falling_us_per_sim_s=%.1f frames=%d (wall)" % [per_second_us(t_fall_end - t_start, FALL_FRAMES), FALL_FRAMES])
 		print("resting_us_per_sim_s=%.1f frames=%d (wall)" % [per_second_us(t_end - t_fall_end, rest_frames), rest_frames])
 		print("resting_cpu_us_per_sim_s=%.1f frames=%d (process CPU)" % [per_second_us((cpu_end - cpu_fall_end) * 1e6, rest_frames), rest_frames])
