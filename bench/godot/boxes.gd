@@ -14,6 +14,7 @@ const FRICTION = 0.4
 const BOX_MASS = 1.0                    # kg
 const FALL_FRAMES = 100                 # frames of the falling phase (2 s at 50 Hz), as the bench settles
 const STEPS_PER_SECOND = 50
+const CLOCK_TICKS_PER_SECOND = 100.0    # unit of the CPU times in /proc/self/stat
 
 var rest_frames = 5000                  # frames of the resting phase; "--rest-frames=N" after "--"
 var frame = 0
@@ -63,8 +64,8 @@ func process_cpu_seconds():
 	var line = f.get_line()
 	f.close()
 	var fields = line.substr(line.find_last(")") + 2).split(" ")
-	# after the command: state is field 3, utime 14 and stime 15 (1-based over the whole line)
-	return (float(fields[11]) + float(fields[12])) / 100.0
+	# the fields after the command name start at field 3 (state); utime is field 14, stime 15
+	return (float(fields[14 - 3]) + float(fields[15 - 3])) / CLOCK_TICKS_PER_SECOND
 
 
 func sleeping_boxes():
