@@ -16,12 +16,14 @@
 #include <string>
 
 #include "CountingAllocator.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/level/MainEventsLog.h"
 
 using namespace bn;
 
@@ -65,6 +67,71 @@ static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_LevelFrameWithShurikensInFlight)->Iterations(3000);
+
+// A level frame while the ninja runs through a row of coins: each pickup plays the coin effect,
+// raises the HUD count and throws a floating "+1" from its pool. Pickups must not allocate. The
+// row is laid again (its instancing is not counted) each time the ninja goes back to the start.
+static void BM_LevelFrameRunningThroughCoins(benchmark::State& state) {
+    auto data = std::filesystem::temp_directory_path() / "bn-bench-coins";
+    std::filesystem::remove_all(data);
+    Paths::setDataDir(data);
+    PlayerPrefs::reset();
+    Engine::reset();
+    Random::seed(3);
+    if (!Engine::get().scenes().loadBuildList().empty() || !Engine::get().scenes().loadSceneNow("sandbox")) {
+        state.SkipWithError("the sandbox scene does not load");
+        return;
+    }
+    const Prefab* coin = Assets::load<Prefab>("prefabs/coin.json");
+    GameObject* ninja = Engine::get().findWithTag("Player");
+    if (!coin || !coin->root || !ninja) {
+        state.SkipWithError("no coin prefab or no ninja");
+        return;
+    }
+    constexpr float kStartX = 2, kStartY = 3;
+    constexpr int kCoins = 32;        // every half unit up to the sandbox's first wall (x 23)
+    constexpr long kLapFrames = 600;  // back to the start every 10 s
+    long uncounted = 0;               // allocations of laying the row
+    auto lap = [&] {
+        const long before = bench::allocations();
+        ninja->transform()->setPosition({kStartX, kStartY, 0});
+        const float y = kStartY + 0.5f;  // the ninja's middle on the sandbox's flat start
+        for (int i = 0; i < kCoins; ++i) instantiate(*coin->root, {kStartX + 3.f + 0.5f * float(i), y, 0});
+        uncounted += bench::allocations() - before;
+    };
+    for (int i = 0; i < 120; ++i) Engine::get().tick(1.0 / 60.0);  // the fade-in
+    Input::pressAction("right");
+    long i = 0;
+    for (; i < 2 * kLapFrames; ++i) {  // pools, texts and contact buffers reach their working sizes
+        if (i % kLapFrames == 0) lap();
+        Engine::get().tick(1.0 / 60.0);
+    }
+    uncounted = 0;
+    GameObject* log = Engine::get().find("MainEventLog");
+    const game::MainEventsLog* level = log ? log->getComponent<game::MainEventsLog>() : nullptr;
+    const int coinsBefore = level ? level->coin : 0;
+    const long before = bench::allocations();
+    long frames = 0;
+    bench::TraceAllocations trace;
+    for (auto _ : state) {
+        if (i % kLapFrames == 0) {
+            state.PauseTiming();
+            lap();
+            state.ResumeTiming();
+        }
+        Engine::get().tick(1.0 / 60.0);
+        ++i;
+        ++frames;
+    }
+    trace.stop();
+    state.counters["allocs_per_frame"] =
+        double(bench::allocations() - before - uncounted) / double(frames ? frames : 1);
+    if (level) state.counters["coins"] = level->coin - coinsBefore;
+    Input::reset();
+    Engine::reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LevelFrameRunningThroughCoins)->Iterations(3000);
 
 // A frame of a themed level at its start while the weather falls (leaves, mist, snow: pooled
 // particles carried by the camera), and the same frame with the weather switched off (second

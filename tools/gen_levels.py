@@ -648,8 +648,9 @@ def build(level, sections):
                 # A shooter looks from its eye toward this marker: on the ninja's side, the way in.
                 m = obj(f"{name}_Aim", "", x - SHOOTER_AIM * TILE, y - SHOOTER_EYE * TILE, point=True)
                 marks.append(m)
+                # The prefab already faces left (its root is mirrored, the eye and the gun head with
+                # it): flipping the sprite as well would turn its back to the way in.
                 props.append({"name": f"{cls}.endPoint", "type": "object", "value": m["id"]})
-                props.append(prop("SpriteRenderer.flipX", "bool", True))
             elif cls == "EnemyOnGround":
                 m = obj(f"{name}_End", "", x + s["patrol"][1] * TILE, y, point=True)
                 marks.append(m)

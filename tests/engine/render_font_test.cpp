@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 
-// Font names: a content path, an absolute path, or a bare name of the fonts folder.
+// Font names: a content path, an absolute path, or a bare name of the fonts folder; the black
+// outline of rendered text, and the cache that renders a text again only when it changes.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
@@ -29,6 +33,49 @@ TEST(RenderFont, BareNamesPathsAndMissingFontsResolve) {
         EXPECT_EQ(log.contains("is missing"), c.warns);
         EXPECT_EQ(m.x > regular.x, c.bold) << m.x << " vs " << regular.x;
     }
+    bn::Fonts::closeAll();
+}
+
+// Counts the opaque pixels of a rendered text: black ones (the rim) and white ones (the glyphs).
+struct Ink {
+    int black = 0, white = 0;
+};
+Ink inkOf(const bn::Texture& t) {
+    Ink ink;
+    SDL_Surface* s = t.surface();
+    if (!s) return ink;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const std::uint8_t* p = row + 4 * x;
+            if (p[3] < 250) continue;
+            if (p[0] < 20 && p[1] < 20 && p[2] < 20) ++ink.black;
+            if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++ink.white;
+        }
+    }
+    return ink;
+}
+
+TEST(RenderFont, OutlinedTextHasABlackRimAroundWhiteGlyphs) {
+    const auto plain = bn::Fonts::render("x 12", "DejaVuSans", 32);
+    const auto rimmed = bn::Fonts::render("x 12", "DejaVuSans", 32, 2);
+    ASSERT_TRUE(plain && rimmed);
+    EXPECT_EQ(rimmed->width, plain->width + 4) << "two pixels more on either side";
+    EXPECT_EQ(rimmed->height, plain->height + 4);
+    const Ink a = inkOf(*plain), b = inkOf(*rimmed);
+    EXPECT_EQ(a.black, 0);
+    EXPECT_GT(b.black, a.white / 2) << "a rim all round the glyphs";
+    EXPECT_GT(b.white, a.white / 2) << "the glyphs stay white over it (the tint colours them)";
+    // The shared font is left without an outline for the next plain text.
+    const auto again = bn::Fonts::render("x 12", "DejaVuSans", 32);
+    EXPECT_EQ(again->width, plain->width);
+    EXPECT_EQ(inkOf(*again).black, 0);
+
+    bn::TextCache cache;
+    const bn::Texture* first = cache.get("7", "DejaVuSans", 32, 2);
+    const int rimmedWidth = first->width;
+    EXPECT_EQ(cache.get("7", "DejaVuSans", 32, 2), first) << "unchanged: not rendered again";
+    EXPECT_EQ(cache.get("7", "DejaVuSans", 32, 0)->width, rimmedWidth - 4) << "the outline is part of the key";
     bn::Fonts::closeAll();
 }
 

@@ -272,6 +272,48 @@ TEST_F(PlayerController, WalkOffThenFullJumpThenDoubleJump) {
     EXPECT_FLOAT_EQ(n->body()->velocity().y, -3.f);
 }
 
+// Walking off a block's edge at run speed must never tip the ninja over: it lands upright on the
+// ground below and runs on. The step is one terrain loop (a chain, as the maps build it) and the
+// ninja has the level template's rounded box.
+TEST_F(PlayerController, WalkingOffAnEdgeLandsUprightAndRunsOn) {
+    struct Case {
+        float speed, height;
+    };
+    const Case cases[] = {{3, 1}, {5, 1}, {8, 1}, {8, 0.5f}, {8, 2}, {8, 4}, {10, 2}, {4, 3}, {1.5f, 2}};
+    for (const Case& c : cases) {
+        const std::string what = "speed " + std::to_string(c.speed) + ", drop " + std::to_string(c.height);
+        GameObject* terrain = bn::Engine::get().createObject("Terrain");
+        terrain->setActive(false);  // colliders take their shape when enabled
+        terrain->addComponent<bn::ChainCollider2D>()->points = {{-10, -1}, {30, -1},      {30, 0},
+                                                                {0, 0},    {0, c.height}, {-10, c.height}};
+        terrain->setActive(true);
+        NinjaMovementScript* n = makeNinja({-3, c.height + 0.05f, 0});
+        auto* box = n->getComponent<bn::BoxCollider2D>();
+        box->size = {0.4f, 0.8f};
+        box->edgeRadius = 0.1f;
+        box->refresh();
+        n->maxVelocity = c.speed;
+        n->PlayerSpeed = 400 * c.speed / 8;
+        frames(1);
+        n->Btn_Right_bool = true;  // held all the way
+        float worstLean = 0;
+        const bool ranOn = until(
+            [&] {
+                const float lean = std::fabs(std::remainder(n->transform()->eulerAngles().z, 360.f));
+                if (n->transform()->position().y < c.height - 0.3f) worstLean = std::max(worstLean, lean);
+                return n->transform()->position().x > 12;
+            },
+            1500);
+        EXPECT_TRUE(ranOn) << what << ": stuck at x " << n->transform()->position().x;
+        EXPECT_TRUE(n->IsGrounded) << what;
+        EXPECT_LT(std::fabs(std::remainder(n->transform()->eulerAngles().z, 360.f)), 5.f) << what;
+        EXPECT_LT(worstLean, 45.f) << what << ": tipped on the way down";
+        bn::Engine::get().destroy(n->gameObject());
+        bn::Engine::get().destroy(terrain);
+        frames(1);
+    }
+}
+
 // The merged terrain is one collider: a floor, a wall face and a slope of it touch the ninja in one
 // collision. Each point counts by its own normal; the ground press is one push along the average
 // ground normal, whatever the number of points.

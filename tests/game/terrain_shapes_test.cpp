@@ -14,25 +14,14 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/TerrainPolygonRenderer.h"
+#include "fixture_content.h"
 #include "game/level/TiledMap.h"
 
 namespace {
 
 using nlohmann::json;
 
-class TerrainShapes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bn::Engine::reset();
-        saved_ = bn::Paths::contentRoot();
-        bn::Paths::setContentRoot(std::string(BN_SOURCE_DIR) + "/tests/fixtures/game");
-    }
-    void TearDown() override {
-        bn::Engine::reset();
-        bn::Paths::setContentRoot(saved_);
-    }
-    std::string saved_;
-};
+class TerrainShapes : public FixtureContentTest {};
 
 const json* child(const json& node, const std::string& name) {
     for (auto& c : node["children"])

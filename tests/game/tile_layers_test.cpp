@@ -12,22 +12,11 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
+#include "fixture_content.h"
 
 namespace {
 
-class TileLayers : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bn::Engine::reset();
-        saved_ = bn::Paths::contentRoot();
-        bn::Paths::setContentRoot(std::string(BN_SOURCE_DIR) + "/tests/fixtures/game");
-    }
-    void TearDown() override {
-        bn::Engine::reset();
-        bn::Paths::setContentRoot(saved_);
-    }
-    std::string saved_;
-};
+class TileLayers : public FixtureContentTest {};
 
 std::vector<std::string> childNames(const bn::GameObject& g) {
     std::vector<std::string> out;

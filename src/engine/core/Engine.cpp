@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <unordered_map>
 
@@ -372,24 +373,30 @@ void Engine::destroyImmediate(GameObject* g) {
 
 void Engine::destroyNow(GameObject* g) {
     if (g->destroyed_) return;
-    std::vector<GameObject*> tree;
-    collectTree(*g, tree);
-    for (auto* o : tree) o->destroyed_ = true;
+    // The tree goes on the end of a kept list (no allocation in a steady frame); a destroy from
+    // an onDisable or onDestroy below appends its own tree after it and takes it off again, so
+    // this one is walked by index.
+    const std::size_t first = destroying_.size();
+    collectTree(*g, destroying_);
+    const std::size_t last = destroying_.size();
+    auto each = [&](auto fn) {
+        for (std::size_t i = first; i < last; ++i) fn(destroying_[i]);
+    };
+    each([](GameObject* o) { o->destroyed_ = true; });
     // Disable on the way out (the destroyed flag makes the whole tree inactive).
-    for (auto* o : tree) {
-        if (o->activeInHierarchy_) {
-            o->activeInHierarchy_ = false;
-            for (auto& c : o->components_)
-                if (c->isBehaviour()) {
-                    auto* b = static_cast<Behaviour*>(c.get());
-                    if (b->enableCalled_) {
-                        b->enableCalled_ = false;
-                        b->onDisable();
-                    }
+    each([](GameObject* o) {
+        if (!o->activeInHierarchy_) return;
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_)
+            if (c->isBehaviour()) {
+                auto* b = static_cast<Behaviour*>(c.get());
+                if (b->enableCalled_) {
+                    b->enableCalled_ = false;
+                    b->onDisable();
                 }
-        }
-    }
-    for (auto* o : tree) {
+            }
+    });
+    each([this](GameObject* o) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->awoken_ && !c->destroyed_) c->onDestroy();
@@ -399,8 +406,10 @@ void Engine::destroyNow(GameObject* g) {
             }
         }
         for (auto* s : systems_) s->objectDestroyed(*o);
-    }
-    for (auto* o : tree) stopRoutinesOf(*o);
+    });
+    each([this](GameObject* o) { stopRoutinesOf(*o); });
+    assert(destroying_.size() == last);
+    destroying_.resize(first);
     g->setParentInternal(nullptr);
     std::erase_if(persistent_, [&](ObjectId id) { return id == g->id(); });
     needsCompact_ = true;

@@ -176,6 +176,7 @@ private:
     std::vector<DestroyEntry> destroyQueue_;
     std::uint64_t nextRoutineId_ = 1;
     bool needsCompact_ = false;
+    std::vector<GameObject*> destroying_;  // the trees being destroyed (see destroyNow)
 };
 
 // Short forms used throughout the game code.

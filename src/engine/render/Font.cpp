@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontFolder = "fonts/";
+constexpr int kMaxOutline = 16;  // pixels
 
 struct FontKey {
     std::string path;
@@ -94,30 +96,40 @@ Vec2 Fonts::measure(const std::string& text, const std::string& font, int pixelS
     return {static_cast<float>(w), static_cast<float>(lines * TTF_FontLineSkip(f))};
 }
 
-std::shared_ptr<Texture> Fonts::render(const std::string& text, const std::string& font, int pixelSize) {
+std::shared_ptr<Texture> Fonts::render(const std::string& text, const std::string& font, int pixelSize, int outline) {
     TTF_Font* f = openFont(font, pixelSize);
     if (!f || text.empty()) return nullptr;
+    outline = std::clamp(outline, 0, kMaxOutline);
     Vec2 size = measure(text, font, pixelSize);
     if (size.x <= 0 || size.y <= 0) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
-                                                      SDL_PIXELFORMAT_RGBA32);
+    const int pad = 2 * outline;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x) + pad, static_cast<int>(size.y) + pad,
+                                                      32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
     SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
     const int skip = TTF_FontLineSkip(f);
-    int y = 0;
-    forLines(text, [&](const std::string& line) {
-        if (!line.empty()) {
-            SDL_Surface* ls = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
-            if (ls) {
-                SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_BLEND);
-                SDL_Rect dst{0, y, ls->w, ls->h};
-                SDL_BlitSurface(ls, nullptr, out, &dst);
-                SDL_FreeSurface(ls);
+    // The rim first (SDL_ttf grows an outlined line by the outline on every side, so it goes that
+    // much further up and left), then the plain glyphs over it.
+    auto pass = [&](int rim, SDL_Color colour, int at) {
+        TTF_SetFontOutline(f, rim);
+        int y = at;
+        forLines(text, [&](const std::string& line) {
+            if (!line.empty()) {
+                SDL_Surface* ls = TTF_RenderUTF8_Blended(f, line.c_str(), colour);
+                if (ls) {
+                    SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_BLEND);
+                    SDL_Rect dst{at - rim, y - rim, ls->w, ls->h};
+                    SDL_BlitSurface(ls, nullptr, out, &dst);
+                    SDL_FreeSurface(ls);
+                }
             }
-        }
-        y += skip;
-    });
+            y += skip;
+        });
+        TTF_SetFontOutline(f, 0);
+    };
+    if (outline > 0) pass(outline, SDL_Color{0, 0, 0, 255}, outline);
+    pass(0, SDL_Color{255, 255, 255, 255}, outline);
     return Texture::fromSurface(out, "text:" + text);
 }
 
@@ -128,12 +140,13 @@ void Fonts::closeAll() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
-const Texture* TextCache::get(const std::string& text, const std::string& font, int pixelSize) {
-    if (text != text_ || font != font_ || pixelSize != size_) {
+const Texture* TextCache::get(const std::string& text, const std::string& font, int pixelSize, int outline) {
+    if (text != text_ || font != font_ || pixelSize != size_ || outline != outline_) {
         text_ = text;
         font_ = font;
         size_ = pixelSize;
-        tex_ = Fonts::render(text, font, pixelSize);
+        outline_ = outline;
+        tex_ = Fonts::render(text, font, pixelSize, outline);
     }
     return tex_.get();
 }

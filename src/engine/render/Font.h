@@ -30,8 +30,10 @@ class Fonts {
 public:
     static constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
     // White text on transparent pixels, lines split at '\n'; nullptr for empty text or no font.
-    // The caller tints it when drawing.
-    static std::shared_ptr<Texture> render(const std::string& text, const std::string& font, int pixelSize);
+    // The caller tints it when drawing. With an outline (pixels), every glyph gets a black rim of
+    // that width, which the tint leaves black: the text reads over bright and busy backgrounds.
+    static std::shared_ptr<Texture> render(const std::string& text, const std::string& font, int pixelSize,
+                                           int outline = 0);
     // Pixel size of the text without rendering it ({0, 0} when no font).
     static Vec2 measure(const std::string& text, const std::string& font, int pixelSize);
     // Closes every opened font (engine reset / shutdown).
@@ -43,7 +45,7 @@ public:
 class TextCache {
 public:
     // Returns the texture for the current parameters (nullptr for empty text / no font).
-    const Texture* get(const std::string& text, const std::string& font, int pixelSize);
+    const Texture* get(const std::string& text, const std::string& font, int pixelSize, int outline = 0);
     void reset() {
         tex_.reset();
         text_.clear();
@@ -53,7 +55,7 @@ public:
 private:
     std::shared_ptr<Texture> tex_;
     std::string text_, font_;
-    int size_ = 0;
+    int size_ = 0, outline_ = 0;
 };
 
 }  // namespace bn

@@ -34,6 +34,7 @@ BN_REGISTER(Text) {
     c.field("text", &Text::text);
     c.field("font", &Text::font);
     c.field("fontSize", &Text::fontSize);
+    c.field("outline", &Text::outline);
     c.enumField("alignment", &Text::alignment,
                 {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
                  "LowerCenter", "LowerRight"});
@@ -252,7 +253,10 @@ void Text::drawUI(RenderBackend& b, Rect rect, const UIXform& xf, float alpha, b
     if (text.empty() || c.a <= 0 || !b.draws()) return;
     int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * std::fabs(xf.scale.y)));
     if (px <= 0) return;
-    const Texture* t = cache_.get(text, font, px);
+    // The rim scales with the text, and widens the box on every side by its width.
+    const int rim =
+        outline > 0 ? std::max(1, static_cast<int>(std::lround(float(outline) * float(px) / float(fontSize)))) : 0;
+    const Texture* t = cache_.get(text, font, px, rim);
     if (!t) return;
     Vec2 pv = textAnchorPivot(alignment);
     Vec2 anchor = xf.apply(Vec2{rect.x + rect.w * pv.x, rect.y + rect.h * pv.y});

@@ -141,6 +141,7 @@ public:
     std::string font = Fonts::kDefaultFont;
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    int outline = 0;  // black rim around the glyphs, in pixels at fontSize (0: none)
 
     void setText(std::string t) { text = std::move(t); }
     // Operation by name: "SetText"(string).

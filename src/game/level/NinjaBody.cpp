@@ -35,6 +35,11 @@ void NinjaMovementScript::press(bn::Vec2 f, const bn::Vec2* at) {
     else b->addForce(f);
 }
 
+bn::Vec2 NinjaMovementScript::centreOfMass() const {
+    bn::Rigidbody2D* b = body();
+    return b ? b->worldCenterOfMass() : bn::Vec2(transform()->position());
+}
+
 // The controller's torques are in degree units, like the angles they correct (the change of angular
 // velocity in degrees per second is torque x time / inertia); the body takes newton-metres, so
 // convert here. Unconverted, the ground alignment (angle x 1000 x step) spins the ninja tens of

@@ -33,8 +33,15 @@ constexpr float kWallJumpGrace = 0.16f;
 // An ongoing touch turns into ground only while the ninja is not rising off it (a jump's first
 // step still touches the floor it leaves).
 constexpr float kStayLandingMaxRise = 0.5f;
-// Contact points closer than this are one point (a chain vertex reported by both its edges).
-constexpr float kSamePoint = 0.05f;
+// The press into the ground (newtons), and the lighter one while the centre of mass overhangs
+// the ground points: about the ninja's weight in the air, enough to keep it on the foot of a
+// slope, too little to lever it over a block's edge.
+constexpr float kGroundPress = 300.0f;
+constexpr float kOverhangPress = 30.0f;
+// Running faster than this (units/s) towards a span's end carries the ninja off it.
+constexpr float kRunningOff = 0.5f;
+// How far the centre of mass may pass the outermost ground point and still be pressed (units).
+constexpr float kSupportSlack = 0.02f;
 constexpr float kJumpBoostBudget = 0.02f;
 constexpr float kDeathShield = 5.0f;
 constexpr float kOutOfSight = 70.0f;
@@ -208,6 +215,36 @@ void NinjaMovementScript::rootTo(GameObject* o) {
 
 void NinjaMovementScript::detach() {
     if (transform()->parent()) transform()->setParent(nullptr, true);
+}
+
+// Where the ground press acts. At the centre of mass while that stays over the span of the ground
+// points along the ground, which settles a lifted point. A centre beside that span is pressed at
+// the nearest point, so a ninja on one corner (the foot of a slope) is not levered over it. A
+// ninja running off the span's end (a block's edge; the points are a step old, so the centre is
+// taken where it will be after the step) gets only the light press: pressed harder it would tip
+// over the edge. Returns the force's size; `at` is set when it acts at a point.
+float NinjaMovementScript::groundPress(Vec2 n, const Vec2* normals, const Vec2* points, int count,
+                                       const Vec2*& at) const {
+    at = nullptr;
+    if (!points) return kGroundPress;
+    const Vec2 along{n.y, -n.x};
+    const float c = Vec2::dot(centreOfMass() + velocity() * stepLength(), along);
+    const float run = velocity().x;  // ground normals point up, so `along` points right
+    int lo = -1, hi = -1;
+    for (int i = 0; i < count; ++i) {
+        if (classifyNormal(normals[i]) != ContactNormalKind::Ground) continue;
+        const float t = Vec2::dot(points[i], along);
+        if (lo < 0 || t < Vec2::dot(points[lo], along)) lo = i;
+        if (hi < 0 || t > Vec2::dot(points[hi], along)) hi = i;
+    }
+    if (lo < 0) return kGroundPress;
+    const bool pastLo = c < Vec2::dot(points[lo], along) - kSupportSlack;
+    const bool pastHi = c > Vec2::dot(points[hi], along) + kSupportSlack;
+    if (!pastLo && !pastHi) return kGroundPress;
+    if ((pastHi && Btn_Right_bool && run > kRunningOff) || (pastLo && Btn_Left_bool && run < -kRunningOff))
+        return kOverhangPress;
+    at = &points[pastHi ? hi : lo];
+    return kGroundPress;
 }
 
 ContactNormalKind NinjaMovementScript::classifyNormal(Vec2 n) {
@@ -624,9 +661,7 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
 
     if (IsGrounded) {
         // Align to and press into the average ground normal of this object's ground points; a wall
-        // face or a ceiling of the same object takes no part. The press acts at the middle of those
-        // points: on one corner it puts no turn on the body (pressed at the centre of mass, a ninja
-        // resting on a corner is levered over it), on two it settles the lifted one.
+        // face or a ceiling of the same object takes no part. Where the press acts: groundPress.
         int listed = 0;
         for (auto& g : GroundedToObjectsList) listed += g == ref ? 1 : 0;
         Vec2 N{};
@@ -644,18 +679,9 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
             float s = nn.x > nu.x ? -1.f : 1.f;
             if (nu.y < -nn.y) s = -s;
             addTorque(s * a * 1000.f * dt);
-            // Where the ground holds the ninja at one point only (a corner on the foot of a slope, a
-            // ledge), the press acts at that point; elsewhere at the centre of mass.
-            const Vec2* single = nullptr;
-            for (int i = 0; points && i < count; ++i) {
-                if (classifyNormal(normals[i]) != ContactNormalKind::Ground) continue;
-                if (!single) single = &points[i];
-                else if ((points[i] - *single).length() > kSamePoint) {
-                    single = nullptr;
-                    break;
-                }
-            }
-            press(N * -300.f, single);
+            const Vec2* at = nullptr;
+            const float f = groundPress(N, normals, points, count, at);
+            press(N * -f, at);
         }
     }
 

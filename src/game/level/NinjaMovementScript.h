@@ -257,6 +257,9 @@ private:
     void addTorque(float t);
     // The ground press: at the contact point when there is one, else at the centre of mass.
     void press(bn::Vec2 f, const bn::Vec2* at);
+    float groundPress(bn::Vec2 n, const bn::Vec2* normals, const bn::Vec2* points, int count,
+                      const bn::Vec2*& at) const;
+    bn::Vec2 centreOfMass() const;
     void leaveWall();
     float gravityScale() const;
     void setGravityScale(float g);

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/level/LevelObjectContacts.h"
 #include "game/level/MovingPlatform.h"
+#include "game/level/SelfDestroy.h"
 
 namespace game {
 
@@ -97,6 +98,7 @@ void Trap2::spring() {
 }
 
 void Trap2Childrent::onCollisionEnter2D(const bn::Collision2D& c) { landed(c.gameObject); }
+void Trap2Childrent::onTriggerEnter2D(bn::Collider2D& other) { landed(contactObject(other)); }
 void Trap2Childrent::landed(GameObject* other) {
     if (!other || !other->compareTag("KillZone")) return;
     if (auto* col = gameObject()->getComponent<bn::Collider2D>()) {
@@ -129,9 +131,36 @@ void Trap6::Trap6PlaySound() {
     restart(s);
     const bn::Prefab* pf = TiaLua.get();
     if (!pf || !pf->root) return;
-    for (const auto& p : vec3)
-        if (GameObject* g = p.get())
-            bn::instantiate(*pf->root, g->transform()->position(), g->transform()->eulerAngles());
+    for (const auto& p : vec3) {
+        GameObject* at = p.get();
+        if (!at) continue;
+        GameObject* spark = takeSpark(*pf->root);
+        spark->transform()->setPosition(at->transform()->position());
+        spark->transform()->setEulerAngles(at->transform()->eulerAngles());
+        spark->setActive(true);  // its particle systems play on enable
+        if (auto* ps = spark->getComponent<bn::ParticleSystem>(); ps && !ps->isPlaying()) ps->play();
+    }
+}
+
+GameObject* Trap6::takeSpark(const GameObject& tmpl) {
+    bn::Ref<GameObject>* freeSlot = nullptr;
+    for (auto& r : sparks_) {
+        GameObject* g = r.get();
+        if (g && !g->destroyed() && !g->activeSelf()) return g;
+        if (!g || g->destroyed()) freeSlot = &r;  // destroyed with its scene part: the slot is reused
+    }
+    auto& e = bn::Engine::get();
+    GameObject* g = e.cloneInactive(tmpl);
+    // The copy is kept instead of destroyed: its self-destroy timer gives way to a release.
+    if (auto* d = g->getComponent<Destroy>()) g->detach(d);
+    auto* release = g->getComponent<AutoDestruct>();
+    if (!release) release = g->addComponent<AutoDestruct>();
+    release->Deactive = true;
+    g->setActive(false);
+    e.activateNew(*g);
+    if (freeSlot) *freeSlot = g;
+    else sparks_.emplace_back(g);
+    return g;
 }
 
 void Trap7::awake() { player = findPlayer(); }

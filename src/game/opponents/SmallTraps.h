@@ -4,6 +4,7 @@
 // `Trap2Childrent`, `Trap3`, `Trap6`, `Trap7`, `CucMau`), the scenery movers (`RotateTornado`,
 // `Twist`, `WeatherLoop`) and the level's end gate `CongChao`.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -82,6 +83,8 @@ class Trap2Childrent : public bn::Behaviour {
 public:
     bn::Ref<bn::AudioSource> trap2Sound;
     void onCollisionEnter2D(const bn::Collision2D& c) override;
+    // A kill zone made a trigger reports the log's touch as a trigger contact.
+    void onTriggerEnter2D(bn::Collider2D& other) override;
     void landed(bn::GameObject* other);
 };
 
@@ -103,6 +106,15 @@ public:
     bn::Ref<bn::GameObject> player;
     void awake() override;
     void Trap6PlaySound();
+
+    // Spark copies made so far (played, or idle and waiting for the next event).
+    std::size_t sparkCount() const { return sparks_.size(); }
+
+private:
+    // Sparks are pooled: a copy whose particles have died out is deactivated (AutoDestruct) and
+    // played again at a later event, so a trap that keeps sparking touches no heap.
+    bn::GameObject* takeSpark(const bn::GameObject& tmpl);
+    std::vector<bn::Ref<bn::GameObject>> sparks_;
 };
 
 class Trap7 : public bn::Behaviour {

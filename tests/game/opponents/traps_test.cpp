@@ -5,7 +5,7 @@
 // container; the bear trap's hold and breaks, the cage's breaks and single spring; the electric
 // trap's three rays and danger window; the flame line and its blocker; the poison nozzle spilling
 // over; collapsing ground timings; the door's hit count; the weather layer's jumps; the saw's
-// sound pausing and resuming with the distance to the ninja.
+// sound pausing and resuming with the distance to the ninja; the spark trap's pooled sparks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -537,6 +537,37 @@ TEST_F(Traps, DoorCracksOnTheFirstShurikenAndOpensOnTheSecond) {
     }
 }
 
+// A log of the falling-log trap that drops into a pit's kill zone, solid or a trigger, sinks
+// through it and is gone a second later; one that falls on plain ground stays.
+TEST_F(Traps, FallingLogsSinkIntoAKillZoneAndAreRemoved) {
+    struct Case {
+        const char* what;
+        bool killZone, trigger;
+        int logsLeft;
+    };
+    const Case cases[] = {
+        {"solid kill zone", true, false, 0}, {"trigger kill zone", true, true, 0}, {"plain ground", false, false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.killZone) {
+            GameObject* zone = spawn("KillZone", 0, 0.5f);
+            auto* box = zone->getComponent<bn::BoxCollider2D>();
+            box->isTrigger = c.trigger;
+            box->refresh();
+        }
+        GameObject* trap = spawn("Trap2", 0, 1.0f);
+        GameObject* logs = trap->transform()->find("Logs")->gameObject();
+        logs->setActive(true);
+        frames(150);  // three seconds: fallen, sunk and removed
+        int left = 0;
+        for (std::size_t i = 0; i < logs->transform()->childCount(); ++i)
+            if (!logs->transform()->child(i)->gameObject()->destroyed()) ++left;
+        EXPECT_EQ(left, c.logsLeft);
+        TearDown();
+    }
+}
+
 // ---- scenery and sounds ----
 
 TEST_F(Traps, WeatherLayerJumpsPastFortySixLeftAndFortyFourRight) {
@@ -575,6 +606,50 @@ TEST_F(Traps, SawSoundPausesOutOfRangeAndResumesWhereItWas) {
     frames(2);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_GE(s->time(), at);
+}
+
+TEST_F(Traps, SparkTrapPlaysItsSparksAtBothPointsAndReusesThemOnceDiedOut) {
+    makeNinja(0);
+    auto* trap = spawnAs<game::Trap6>("Trap6", 2.f, 0.5f);
+    ASSERT_NE(trap, nullptr);
+    trap->getComponent<bn::Animator>()->setEnabled(false);  // the test fires the events
+    auto activeSparks = [] {
+        std::vector<GameObject*> roots, out;
+        bn::Engine::get().roots(roots);
+        for (GameObject* g : roots)
+            if (g->name() == "TiaLua" && g->activeSelf()) out.push_back(g);
+        return out;
+    };
+    trap->Trap6PlaySound();
+    frames(1);
+    auto first = activeSparks();
+    ASSERT_EQ(first.size(), 2u);
+    for (GameObject* g : first) EXPECT_TRUE(g->getComponent<bn::ParticleSystem>()->isAlive());
+    const Vec3 a = trap->vec3[0]->transform()->position(), b = trap->vec3[1]->transform()->position();
+    EXPECT_EQ(first[0]->transform()->position(), a);
+    EXPECT_EQ(first[1]->transform()->position(), b);
+
+    trap->Trap6PlaySound();  // the first pair still glows: it is not taken away
+    frames(1);
+    EXPECT_EQ(activeSparks().size(), 4u);
+
+    frames(100);  // 2 s: every spark has died out and been put away, not destroyed
+    EXPECT_TRUE(activeSparks().empty());
+    EXPECT_EQ(count("TiaLua"), 4);
+    trap->Trap6PlaySound();
+    frames(1);
+    auto again = activeSparks();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(trap->sparkCount(), 4u) << "no new copy while idle ones wait";
+    EXPECT_EQ(again[0]->transform()->position(), a);
+    EXPECT_TRUE(again[0]->getComponent<bn::ParticleSystem>()->isAlive());
+
+    frames(100);
+    placeNinja(30.f);  // out of range: the event only stops the sound
+    frames(1);
+    trap->Trap6PlaySound();
+    frames(1);
+    EXPECT_TRUE(activeSparks().empty());
 }
 
 }  // namespace
