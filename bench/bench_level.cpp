@@ -27,17 +27,34 @@
 
 using namespace bn;
 
-static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
-    auto data = std::filesystem::temp_directory_path() / "bn-bench-level";
+namespace {
+
+// A fresh save folder, engine and seed, then the scene loaded from the build list; false (and the
+// benchmark skipped) when it does not load. finishLevel() undoes it.
+bool startLevel(benchmark::State& state, const std::filesystem::path& data, const char* scene) {
     std::filesystem::remove_all(data);
     Paths::setDataDir(data);
     PlayerPrefs::reset();
     Engine::reset();
     Random::seed(3);
-    if (!Engine::get().scenes().loadBuildList().empty() || !Engine::get().scenes().loadSceneNow("sandbox")) {
-        state.SkipWithError("the sandbox scene does not load");
-        return;
+    if (!Engine::get().scenes().loadBuildList().empty() || !Engine::get().scenes().loadSceneNow(scene)) {
+        state.SkipWithError("the scene does not load");
+        return false;
     }
+    return true;
+}
+
+void finishLevel(const std::filesystem::path& data) {
+    Input::reset();
+    Engine::reset();
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
+
+static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "bn-bench-level";
+    if (!startLevel(state, data, "sandbox")) return;
     // Let the fade-in finish, then hold the run and keep throwing.
     for (int i = 0; i < 120; ++i) Engine::get().tick(1.0 / 60.0);
     Input::pressAction("right");
@@ -62,9 +79,7 @@ static void BM_LevelFrameWithShurikensInFlight(benchmark::State& state) {
     }
     trace.stop();
     state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(frames ? frames : 1);
-    Input::reset();
-    Engine::reset();
-    std::filesystem::remove_all(data);
+    finishLevel(data);
 }
 BENCHMARK(BM_LevelFrameWithShurikensInFlight)->Iterations(3000);
 
@@ -72,16 +87,8 @@ BENCHMARK(BM_LevelFrameWithShurikensInFlight)->Iterations(3000);
 // raises the HUD count and throws a floating "+1" from its pool. Pickups must not allocate. The
 // row is laid again (its instancing is not counted) each time the ninja goes back to the start.
 static void BM_LevelFrameRunningThroughCoins(benchmark::State& state) {
-    auto data = std::filesystem::temp_directory_path() / "bn-bench-coins";
-    std::filesystem::remove_all(data);
-    Paths::setDataDir(data);
-    PlayerPrefs::reset();
-    Engine::reset();
-    Random::seed(3);
-    if (!Engine::get().scenes().loadBuildList().empty() || !Engine::get().scenes().loadSceneNow("sandbox")) {
-        state.SkipWithError("the sandbox scene does not load");
-        return;
-    }
+    const auto data = std::filesystem::temp_directory_path() / "bn-bench-coins";
+    if (!startLevel(state, data, "sandbox")) return;
     const Prefab* coin = Assets::load<Prefab>("prefabs/coin.json");
     GameObject* ninja = Engine::get().findWithTag("Player");
     if (!coin || !coin->root || !ninja) {
@@ -127,9 +134,7 @@ static void BM_LevelFrameRunningThroughCoins(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         double(bench::allocations() - before - uncounted) / double(frames ? frames : 1);
     if (level) state.counters["coins"] = level->coin - coinsBefore;
-    Input::reset();
-    Engine::reset();
-    std::filesystem::remove_all(data);
+    finishLevel(data);
 }
 BENCHMARK(BM_LevelFrameRunningThroughCoins)->Iterations(3000);
 
@@ -142,16 +147,8 @@ static void BM_ThemedLevelFrameWithWeather(benchmark::State& state) {
     const char* scene = kScenes[state.range(0)];
     const bool weather = state.range(1) != 0;
     state.SetLabel(std::string(scene) + (weather ? " with weather" : " without weather"));
-    auto data = std::filesystem::temp_directory_path() / "bn-bench-weather";
-    std::filesystem::remove_all(data);
-    Paths::setDataDir(data);
-    PlayerPrefs::reset();
-    Engine::reset();
-    Random::seed(3);
-    if (!Engine::get().scenes().loadBuildList().empty() || !Engine::get().scenes().loadSceneNow(scene)) {
-        state.SkipWithError("the scene does not load");
-        return;
-    }
+    const auto data = std::filesystem::temp_directory_path() / "bn-bench-weather";
+    if (!startLevel(state, data, scene)) return;
     if (!weather)
         if (auto* w = Engine::get().findByPath("Main Camera/Weather")) w->setActive(false);
     for (int i = 0; i < 900; ++i) Engine::get().tick(1.0 / 60.0);  // the weather reaches its steady count
@@ -166,9 +163,7 @@ static void BM_ThemedLevelFrameWithWeather(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(frames ? frames : 1);
     if (auto* w = Engine::get().findByPath("Main Camera/Weather"))
         if (auto* ps = w->getComponent<ParticleSystem>()) state.counters["particles"] = ps->particleCount();
-    Input::reset();
-    Engine::reset();
-    std::filesystem::remove_all(data);
+    finishLevel(data);
 }
 BENCHMARK(BM_ThemedLevelFrameWithWeather)->ArgsProduct({{0, 1, 2}, {1, 0}})->Iterations(1200);
 

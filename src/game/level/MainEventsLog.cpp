@@ -26,6 +26,7 @@
 #include "game/level/LevelCatalogue.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/SkillTables.h"
+#include "game/level/TouchControls.h"
 #include "game/menus/MenuCommon.h"
 
 namespace game {
@@ -396,7 +397,18 @@ void MainEventsLog::showControls(bool on) {
     show(PlayCanvas.get(), on);
     // The arrow pad and the jump button hang under the camera, outside the play canvas: they go
     // and come back with it.
-    show(bn::Engine::get().findByPath(kTouchControlsPath), on);
+    GameObject* touch = bn::Engine::get().findByPath(kTouchControlsPath);
+    show(touch, on);
+    if (on) takeHeldDirection(touch);
+}
+
+void MainEventsLog::takeHeldDirection(GameObject* touchControls) {
+    // A direction held while the controls were away (from the level's first frame, through a
+    // death or a pause) was never pressed on them: it runs now, as the player holding it expects.
+    // Keyboard and gamepad first, then a finger on the arrow pad.
+    if (NinjaMovementScript* n = NinjaMovScript.get()) n->pressHeldDirection();
+    if (touchControls)
+        if (auto* pad = touchControls->getComponentInChildren<Touch_BTN_Arrows>()) pad->pressHeldTouch();
 }
 void MainEventsLog::GetControl() { showControls(true); }
 

@@ -237,10 +237,11 @@ private:
     void click();
     void show(bn::GameObject* o, bool on);
     void setText(bn::Text* t, const std::string& s);
-    void showMusic(bool on);
-    void showControls(bool on);
-    void showTrans2(bool on);  // the disguised ninja's transform button and its dial  // the play canvas and the
-                               // world-space touch controls  // the music text and the button face
+    void showMusic(bool on);     // the music text and the button face
+    void showControls(bool on);  // the play canvas and the world-space touch controls
+    // Presses the direction the player holds on the controls that just came back.
+    void takeHeldDirection(bn::GameObject* touchControls);
+    void showTrans2(bool on);  // the disguised ninja's transform button and its dial
     void setFill(bn::Image* i, float f);
     void stopDials();
     void leaveTo(const std::string& scene, bool adFirst);

@@ -354,6 +354,14 @@ bool NinjaMovementScript::controlShown(const char* buttonPath) const {
     return !b || b->activeInHierarchy();
 }
 
+void NinjaMovementScript::pressHeldDirection() {
+    using bn::Input;
+    if (!controlShown(kArrowsPath)) return;
+    // In the order of update(): with both held, right wins as it does when both go down at once.
+    if (Input::getAction("left")) Button_Left_press();
+    if (Input::getAction("right")) Button_Right_press();
+}
+
 void NinjaMovementScript::update() {
     // Keyboard / gamepad / automation actions drive the same operations as the touch buttons, and
     // a press counts only where a touch could press: with the control on screen. Releases always
@@ -364,13 +372,14 @@ void NinjaMovementScript::update() {
     };
     if (pressed("left", kArrowsPath)) Button_Left_press();
     if (pressed("right", kArrowsPath)) Button_Right_press();
+    // Letting go of one direction while the other is still held turns the run around.
     if (Input::getActionUp("left")) {
         Button_Left_release();
-        if (Input::getAction("right") && controlShown(kArrowsPath)) Button_Right_press();
+        pressHeldDirection();
     }
     if (Input::getActionUp("right")) {
         Button_Right_release();
-        if (Input::getAction("left") && controlShown(kArrowsPath)) Button_Left_press();
+        pressHeldDirection();
     }
     if (pressed("jump", kJumpPath)) Button_Jump_press();
     if (Input::getActionUp("jump")) Button_Jump_release();

@@ -161,6 +161,11 @@ public:
     void Button_Trans_press();
     void Button_Check_press();
     void Button_Check_release();
+    // A direction action (keyboard, gamepad) held down counts as pressed while its control is on
+    // screen. A press made while the controls were away was not taken, so the level controller
+    // calls this when it gives control back; update() calls it when one of two held directions is
+    // let go.
+    void pressHeldDirection();
 
     // ---- damage entry points ----
     void NinjaBiDinhDoc();

@@ -39,6 +39,20 @@ void forget(TouchArea* a) {
     l.erase(std::remove(l.begin(), l.end(), a), l.end());
 }
 
+std::vector<CameraTouchControl*>& dispatcherList() {
+    static std::vector<CameraTouchControl*> list = [] {
+        std::vector<CameraTouchControl*> v;
+        v.reserve(4);
+        return v;
+    }();
+    return list;
+}
+
+void forgetDispatcher(CameraTouchControl* d) {
+    auto& l = dispatcherList();
+    l.erase(std::remove(l.begin(), l.end(), d), l.end());
+}
+
 bool inMask(int mask, int layer) {
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
 }
@@ -89,6 +103,14 @@ void CameraTouchControl::start() {
     DragPos.fill(Vec3{});
 }
 
+void CameraTouchControl::onEnable() {
+    auto& l = dispatcherList();
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+void CameraTouchControl::onDisable() { forgetDispatcher(this); }
+void CameraTouchControl::onDestroy() { forgetDispatcher(this); }
+CameraTouchControl::~CameraTouchControl() { forgetDispatcher(this); }
+
 bn::Camera* CameraTouchControl::camera() const {
     if (bn::Camera* c = getComponent<bn::Camera>()) return c;
     return bn::Camera::main();
@@ -127,13 +149,38 @@ GameObject* CameraTouchControl::rayCast(Vec2 screen, int i) {
 
 void CameraTouchControl::press(Vec2 screen, int i) {
     if (i < 0 || i >= kTouchSlots) return;
-    GameObject* go = rayCast(screen, i);
+    deliverPress(rayCast(screen, i), i);
+}
+
+void CameraTouchControl::deliverPress(GameObject* go, int i) {
     lastGo = go;
     if (!go) return;
     go->sendMessage("OnPress_IE", i);
     // The message's receivers may have deactivated the object; its area still reports the press.
     if (GameObject* hit = lastGo.get())
         if (TouchArea* a = hit->getComponent<TouchArea>()) a->onPress.invoke(i);
+}
+
+bool CameraTouchControl::pressHeld(GameObject* target) {
+    const int n = std::min(bn::Input::touchCount(), kTouchSlots);
+    for (int i = 0; i < n; ++i) {
+        const bn::Touch& t = bn::Input::getTouch(i);
+        if (t.phase == bn::TouchPhase::Ended || t.phase == bn::TouchPhase::Canceled) continue;
+        if (bn::UI::consumesTouch(t.fingerId)) continue;
+        TouchRayHit hit;
+        if (!pick(t.position, hit) || hit.object != target) continue;
+        inputHitPos[static_cast<std::size_t>(i)] = hit.point;
+        DragPos[static_cast<std::size_t>(i)] = hit.point;
+        deliverPress(target, i);
+        return true;
+    }
+    return false;
+}
+
+bool CameraTouchControl::pressHeldOn(GameObject* target) {
+    for (CameraTouchControl* d : dispatcherList())
+        if (d->isActiveAndEnabled() && d->pressHeld(target)) return true;
+    return false;
 }
 
 void CameraTouchControl::release(Vec2 screen, int i) {
@@ -232,6 +279,10 @@ void Touch_BTN_Arrows::lateUpdate() {
             p->Button_Right_press();
         }
     }
+}
+
+void Touch_BTN_Arrows::pressHeldTouch() {
+    if (!IsPressed && isActiveAndEnabled()) CameraTouchControl::pressHeldOn(gameObject());
 }
 
 void Touch_BTN_Arrows::onDisable() {

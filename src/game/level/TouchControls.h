@@ -77,8 +77,14 @@ public:
     bn::Ref<bn::GameObject> lastGo;
     int IncludeThisLayer = ~0;  // layer mask the touch rays see
 
+    CameraTouchControl() = default;
+    ~CameraTouchControl() override;
+
     void start() override;   // clears the shared positions
     void update() override;  // dispatches this frame's touches
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
 
     // The three touch actions for a screen point (pixels, bottom-left origin) and a touch index.
     // Indices outside 0..19 are ignored.
@@ -88,6 +94,12 @@ public:
     // A held touch (moved or still) while the camera moved by `cameraMoved` since the last frame.
     void hold(bn::Vec2 screen, int i, bn::Vec3 cameraMoved);
 
+    // A finger already down over `target` (one that came on screen under it) presses it now, as
+    // if it had just touched it: true when one did. The first such touch of this dispatcher counts.
+    bool pressHeld(bn::GameObject* target);
+    // The same through every enabled dispatcher, until one finds such a touch.
+    static bool pressHeldOn(bn::GameObject* target);
+
     // Casts through a screen point; on a hit stores the point in entry i of both arrays.
     bn::GameObject* rayCast(bn::Vec2 screen, int i);
     // The nearest area along the camera's ray through a screen point, without storing anything.
@@ -95,6 +107,8 @@ public:
 
 private:
     bn::Camera* camera() const;
+    // "OnPress_IE" with index i to the object a press hit (none: nothing), then its area's event.
+    void deliverPress(bn::GameObject* go, int i);
     bn::Vec3 lastCameraPos_;
     bool haveCameraPos_ = false;
 };
@@ -118,6 +132,9 @@ public:
     void lateUpdate() override;
     // Hidden while held (control removed): the held side is let go, as no release will come.
     void onDisable() override;
+    // Back on screen with a finger still on it: that finger presses the pad now (no press of it
+    // will come). Called by the level controller when it gives control back.
+    void pressHeldTouch();
 
     void OnPress_IE(int i);
     void OnRelease_IE(int i);
