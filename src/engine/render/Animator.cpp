@@ -296,10 +296,12 @@ const AnimatorController* AnimatorController::load(std::string_view nameOrPath) 
 // ---------------- animator ----------------
 
 void Animator::setController(const AnimatorController* c) {
+    // The path is rewritten only for another controller: re-enabling keeps the one it has, and the
+    // path that named it (a short scene path like "shuriken" still names it), so steady frames stay
+    // off the heap. Assigned in place, no temporary.
+    if (!c) controller.path.clear();
+    else if (c != controller.asset) controller.path = c->path;
     controller.asset = c;
-    // Assigned in place (no temporary): keeps steady frames off the heap.
-    if (c) controller.path = c->path;
-    else controller.path.clear();
     ctrl_ = c;
     resetParams();
     if (ctrl_ && !ctrl_->states.empty()) enterState(ctrl_->defaultState, 0);
