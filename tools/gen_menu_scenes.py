@@ -426,21 +426,21 @@ def shop_page():
     import gen_disguises
     base = "Dojo/Shop"
     tiles = []
-    for n, (key, shown, price, spec) in enumerate(gen_disguises.DISGUISES):
+    for n, (key, shown, price, mark) in enumerate(gen_disguises.DISGUISES):
         x, y = -440 + (n % 5) * 220, (75 if n < 5 else -145)
         t = base + "/Strip/" + key
         tiles.append(obj(key, [rt((x, y), (200, 210)), {"class": "Image", "sprite": "ui/panel_paper"},
                                {"class": "Button", "onClick": [t + ".Sellect", "CanvasMain.ClickNomal"]},
                                {"class": "ItemScript", "choiseButton": base + "/Confirm:ChoiseBtn", "quangSang": t + "/Highlight",
                                 "tPrice": t + "/Price", "tBuyed": t + "/Owned", "tInUse": t + "/InUse", "itemName": key,
-                                "price": price, "specChar": spec}], [
+                                "price": price, "specChar": mark}], [
             image("Highlight", "menus/tile_highlight", r=rt((0, 0), (236, 246)), raycast=False, active=False),
             image("Icon", "disguises/" + key, r=rt((0, 22), (84, 126)), raycast=False),
             label("Name", shown, 19, "item_" + key, r=rt((0, -60), (190, 28)), color=INK),
-            obj("Price", [rt((14, -86), (150, 30)), {"class": "Text", "text": spec or str(price), "fontSize": 24,
+            obj("Price", [rt((14, -86), (150, 30)), {"class": "Text", "text": mark or str(price), "fontSize": 24,
                                                       "alignment": "MiddleCenter", "color": INK}] +
-                ([{"class": "LocalizedLabel", "key": "shop_" + spec.lower()}] if spec else []),
-                [] if spec else [image("Coin", "ui/hud_coin", r=rt((-58, 0), (28, 28)), raycast=False)]),
+                ([{"class": "LocalizedLabel", "key": "shop_" + mark.lower()}] if mark else []),
+                [] if mark else [image("Coin", "ui/hud_coin", r=rt((-58, 0), (28, 28)), raycast=False)]),
             label("Owned", "Owned", 22, "shop_owned", r=rt((0, -86), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
             obj("InUse", [rt((0, -86), (150, 30)), {"class": "Image", "color": [0.95, 0.7, 0.15, 1]}],
                 [label("Text", "In use", 22, "shop_in_use", color=INK)]),

@@ -137,7 +137,7 @@ def container(cls, art, tag, loai="Tien"):
                            {"class": cls, "loai": loai, "tienTo": False, "tuiTien": "prefabs/TuiTien.json",
                             "tuiTienTo": "prefabs/TuiTienTo.json", "enemy": ["prefabs/LinhCamKiem.json"],
                             "bonus": ["prefabs/heart.json", "prefabs/shield_pickup.json", "prefabs/gem.json"],
-                            "phiTieu": "prefabs/TuiTien.json", "spec": "prefabs/scroll.json", "force": 260.0}]}
+                            "phiTieu": "prefabs/TuiTien.json", "special": "prefabs/scroll.json", "force": 260.0}]}
 
 
 def coin_bag(name, art, tag, radius):

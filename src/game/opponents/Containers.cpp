@@ -25,13 +25,13 @@ const Prefab* pick(const std::vector<AssetRef<Prefab>>& list) {
 
 const Prefab* chooseLoot(LoaiChum loai, bool tienTo, const AssetRef<Prefab>& tuiTien, const AssetRef<Prefab>& tuiTienTo,
                          const std::vector<AssetRef<Prefab>>& enemy, const std::vector<AssetRef<Prefab>>& bonus,
-                         const AssetRef<Prefab>& phiTieu, const AssetRef<Prefab>& spec) {
+                         const AssetRef<Prefab>& phiTieu, const AssetRef<Prefab>& special) {
     switch (loai) {
     case LoaiChum::Tien: return tienTo ? tuiTienTo.get() : tuiTien.get();
     case LoaiChum::Enemy: return pick(enemy);
     case LoaiChum::Bonus: return pick(bonus);
     case LoaiChum::PhiTieu: return phiTieu.get();
-    case LoaiChum::Special: return spec.get();
+    case LoaiChum::Special: return special.get();
     }
     return nullptr;
 }
@@ -54,7 +54,7 @@ bn::GameObject* ChumBase::breakOpen() {
     if (broken) return nullptr;
     broken = true;
     bn::GameObject* out = nullptr;
-    const Prefab* pf = chooseLoot(loai, tienTo, tuiTien, tuiTienTo, enemy, bonus, phiTieu, spec);
+    const Prefab* pf = chooseLoot(loai, tienTo, tuiTien, tuiTienTo, enemy, bonus, phiTieu, special);
     if (pf && pf->root) {
         out = bn::instantiate(*pf->root, transform()->position());
         if (out && loai != LoaiChum::Special) {
@@ -106,7 +106,7 @@ BN_REGISTER(ChumBase) {
     using C = ChumBase;
     c.enumField("loai", &C::loai, {"Tien", "Enemy", "Bonus", "PhiTieu", "Special"});
     c.field("tienTo", &C::tienTo).field("tuiTien", &C::tuiTien).field("tuiTienTo", &C::tuiTienTo);
-    c.field("enemy", &C::enemy).field("bonus", &C::bonus).field("phiTieu", &C::phiTieu).field("spec", &C::spec);
+    c.field("enemy", &C::enemy).field("bonus", &C::bonus).field("phiTieu", &C::phiTieu).field("special", &C::special);
     c.field("force", &C::force).field("broken", &C::broken);
     c.method("Hit", &C::Hit).method("Hit2", &C::Hit2).method("DashOver", &C::DashOver).method("Exp", &C::Exp);
 }

@@ -31,7 +31,7 @@ const bn::Prefab* chooseLoot(LoaiChum loai, bool tienTo, const bn::AssetRef<bn::
                              const bn::AssetRef<bn::Prefab>& tuiTienTo,
                              const std::vector<bn::AssetRef<bn::Prefab>>& enemy,
                              const std::vector<bn::AssetRef<bn::Prefab>>& bonus,
-                             const bn::AssetRef<bn::Prefab>& phiTieu, const bn::AssetRef<bn::Prefab>& spec);
+                             const bn::AssetRef<bn::Prefab>& phiTieu, const bn::AssetRef<bn::Prefab>& special);
 // The push direction for a draw a in [-0.5, 0.5]: (a, 1) normalised.
 bn::Vec2 lootDirection(float a);
 
@@ -46,7 +46,7 @@ public:
     std::vector<bn::AssetRef<bn::Prefab>> enemy;
     std::vector<bn::AssetRef<bn::Prefab>> bonus;
     bn::AssetRef<bn::Prefab> phiTieu;
-    bn::AssetRef<bn::Prefab> spec;
+    bn::AssetRef<bn::Prefab> special;
     float force = 0;
 
     // Set by the first break: the container's destruction waits for the end of the frame, and a
