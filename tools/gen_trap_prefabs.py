@@ -13,6 +13,8 @@ DEFAULT_LAYER = 0
 TRAP_LAYER = 13
 GROUND_LAYER = 10
 PICKUP_LAYER = 11
+# Touch-only zones and drops: shurikens, the soldiers' sight and the dash pass through them.
+IGNORE_RAYCAST_LAYER = 2
 SOLID_FOR_RAYS = (1 << 0) | (1 << 8) | (1 << 9) | (1 << 10) | (1 << 16)  # default, player, enemy, ground, platform
 
 
@@ -281,7 +283,7 @@ def lava_vent():
 
 
 def blood_blob():
-    return {"format": 1, "name": "CucMau", "layer": DEFAULT_LAYER,
+    return {"format": 1, "name": "CucMau", "layer": IGNORE_RAYCAST_LAYER,
             "components": [sprite("cuc_mau_0", 5), animator("cuc_mau"), box((0.6, 0.6), (0, -0.55), True),
                            {"class": "CucMau", "anim": "CucMau"}]}
 
@@ -301,7 +303,7 @@ def weather(kind):
 
 
 def gate(kieu):
-    return {"format": 1, "name": "CongChao",
+    return {"format": 1, "name": "CongChao", "layer": IGNORE_RAYCAST_LAYER,
             "components": [{"class": "SpriteRenderer", "sprite": "items/CongChao", "sortingOrder": 1},
                            box((1.0, 3.0), (0, 1.5), True),
                            {"class": "CongChao", "AudioFinish": "CongChao/Sound", "kieu": kieu}],
