@@ -17,14 +17,13 @@ STEPS_PER_SECOND=50
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
 
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-range() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo ".." hi}'; }
-children_ms() { awk '{print ($16 + $17) * 10}' /proc/$$/stat; }  # user + system of waited-for children (100 ticks/s)
+# shellcheck source=stats.sh
+. "$HERE/stats.sh"
 
 run_ms() {
     local before
     before=$(children_ms)
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy taskset -c 2-14 "$EXE" --headless --scene boxes --seconds "$1" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy pinned "$EXE" --headless --scene boxes --seconds "$1" \
         --data-dir "$DATA" >/dev/null 2>&1
     echo $(($(children_ms) - before))
 }

@@ -27,15 +27,14 @@ fi
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-range() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo ".." hi}'; }
-children_ms() { awk '{print ($16 + $17) * 10}' /proc/$$/stat; }  # user + system of waited-for children (100 ticks/s)
+# shellcheck source=stats.sh
+. "$HERE/stats.sh"
 
 # One godot run: prints "falling resting resting_cpu process_cpu_ms"
 run_once() {
     local before out after
     before=$(children_ms)
-    out=$(XDG_DATA_HOME="$SCRATCH" taskset -c 2-14 godot3-server --path "$HERE" --fixed-fps "$STEPS_PER_SECOND" \
+    out=$(XDG_DATA_HOME="$SCRATCH" pinned godot3-server --path "$HERE" --fixed-fps "$STEPS_PER_SECOND" \
         -- --rest-frames="$1" 2>/dev/null)
     after=$(children_ms)
     echo "$out" | grep -q resting_us_per_sim_s || { echo "godot run failed: $out" >&2; exit 1; }
