@@ -124,11 +124,15 @@ TEST_F(Scenes, UnknownOrBrokenScenesAreReportedAndTheCurrentSceneStays) {
         {"BadField", "scenes/BadField.json: Root/Deep: SceneProbe.count: expected an integer, got \"seven\""},
         {"BadField", "scenes/BadField.json: Root/Deep: SceneProbe: unknown field \"colour\""},
         {"BadRef", "scenes/BadRef.json: R: SceneProbe.buddy: no object at path \"Nowhere/Thing\""},
+        // Values of the wrong JSON kind are reported, not thrown: in the scene, in an instance, in a prefab.
+        {"BadKinds", "scenes/BadKinds.json: objects[0]: \"name\" must be a string"},
+        {"BadKinds", "scenes/BadKinds.json: Holder: \"name\" must be a string"},
+        {"BadKinds", "prefabs/badname.json: (prefab): \"name\" must be a string"},
     };
     for (auto& c : cases) {
         LogCapture log;
         EXPECT_FALSE(sm().loadSceneNow(c.scene)) << c.scene;
-        EXPECT_TRUE(log.contains(c.expected)) << c.scene << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_TRUE(log.contains(c.expected)) << c.scene << ": " << testing::PrintToString(log.lines());
         EXPECT_EQ(sm().activeSceneName(), "Second");
         EXPECT_NE(findObject("OnlyInSecond"), nullptr) << c.scene;
     }

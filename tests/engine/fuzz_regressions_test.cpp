@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-// Scene and engine store files the fuzzers once broke (tests/fixtures/fuzz/engine_prefs/): numbers outside
-// their entry's kind. Each must be refused like any malformed file (moved aside, reported), and a
-// store must never save what it cannot read back.
+// Scene, prefab and engine store files the fuzzers once broke (tests/fixtures/fuzz/<target>/): numbers
+// outside their entry's kind, values of the wrong JSON kind. Each must be refused like any malformed
+// file (moved aside, reported), and a store must never save what it cannot read back.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -79,6 +80,30 @@ TEST(SceneFuzzRegressions, ScenesWithNumbersBeyondDoubleRangeAreReportedAsInvali
         ctx.discard();
         ++seen;
     }
+    bn::Engine::reset();
+    bn::Paths::setContentRoot(keep);
+    EXPECT_GT(seen, 0);
+}
+
+// Prefabs whose values have the wrong JSON kind (a number for "name", a whole file that is a string)
+// threw out of the asset reader and ended the game.
+TEST(SceneFuzzRegressions, PrefabsWithValuesOfTheWrongKindAreRefusedWithTheirFile) {
+    const fs::path keep = bn::Paths::contentRoot();
+    bn::Paths::setContentRoot(fs::path(BN_SOURCE_DIR) / "tests/fixtures/fuzz");
+    int seen = 0;
+    for (auto& e : fs::directory_iterator(fs::path(BN_SOURCE_DIR) / "tests/fixtures/fuzz/prefab")) {
+        const std::string rel = "prefab/" + e.path().filename().string();
+        bn::Assets::clear();
+        bn::LogCapture log;
+        bn::SceneBuildContext ctx("instance.json");
+        bn::GameObject* g = nullptr;
+        ASSERT_NO_THROW(g = ctx.instantiatePrefab(rel, nullptr, "instance")) << rel;
+        EXPECT_EQ(g, nullptr) << rel;
+        ASSERT_TRUE(ctx.failed()) << rel;
+        EXPECT_NE(ctx.errors()[0].find(rel), std::string::npos) << ctx.errors()[0];
+        ++seen;
+    }
+    bn::Assets::clear();
     bn::Engine::reset();
     bn::Paths::setContentRoot(keep);
     EXPECT_GT(seen, 0);

@@ -187,6 +187,17 @@ TEST_F(AnimatorTest, BadControllersAreRefusedWithTheReason) {
         {R"({"states": {"A": {"events": [{"function": "F"}]}}})", "\"frame\" or a \"time\""},
         {R"({"states": {"A": {"tracks": [{"property": "size", "keys": [[0, 1]]}]}}})", "track property"},
         {R"({"states": {"A": {}}, "defaultState": "B"})", "defaultState"},
+        // Values of the wrong kind are named, never thrown.
+        {R"({"states": {"A": {"fps": "fast"}}})", "\"fps\""},
+        {R"({"states": {"A": {"loop": "yes"}}})", "\"loop\""},
+        {R"({"states": {"A": {"speed": null}}})", "\"speed\""},
+        {R"({"parameters": {"x": {"type": 3}}, "states": {"A": {}}})", "unknown type"},
+        {R"({"parameters": {"x": {"default": 1e300}}, "states": {"A": {}}})", "bad default"},
+        {R"({"states": {"A": {"transitions": [{"to": "A", "canTransitionToSelf": 1}]}}})", "canTransitionToSelf"},
+        {R"({"parameters": {"x": "bool"}, "states": {"A": {"transitions": [{"to": "A", "conditions": [{"param": "x", "op": 1}]}]}}})",
+         "op"},
+        {R"({"states": {"A": {"tracks": [{"property": 5, "keys": [[0, 1]]}]}}})", "track property"},
+        {R"({"states": {"A": {"events": [{"function": "F", "time": 0, "arg": [1, "a", 2]}]}}})", "\"arg\""},
         {"[1, 2", "not valid JSON: line 1, column 6"},
         {"[1, 2]", "not a JSON object"},
     };

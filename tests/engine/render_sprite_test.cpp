@@ -78,6 +78,14 @@ TEST_F(RenderSprite, BadSheetsAndReferencesAreRefusedWithTheReason) {
         {R"({"image": "nope.png", "frames": {}})", "bad/x", "cannot load image"},
         {R"({"image": "test.png", "frames": {"a": {"rect": [0, 0, 2, 2]}}})", "bad/b", "no frame \"b\""},
         {R"({"image": "test.png", "frames": {}})", "noslash", "<sheet>/<frame>"},
+        // A value of the wrong kind is named, never thrown.
+        {R"({"image": "test.png", "pixelsPerUnit": "big", "frames": {}})", "bad/x", "\"pixelsPerUnit\""},
+        {R"({"image": "test.png", "frames": {"a": {"rect": [0, 0, 2, 2], "pixelsPerUnit": [1]}}})", "bad/a",
+         "frame \"a\": \"pixelsPerUnit\""},
+        {R"({"image": "test.png", "frames": {"a": {"rect": [0, 0, 2, 2]}}, "clips": {"c": {"frames": ["a"], "fps": "9"}}})",
+         "bad/a", "clip \"c\": \"fps\""},
+        {R"({"image": "test.png", "frames": {"a": {"rect": [0, 0, 2, 2]}}, "clips": {"c": {"frames": ["a"], "loop": 1}}})",
+         "bad/a", "clip \"c\": \"loop\""},
     };
     for (auto& c : cases) {
         Assets::clear();

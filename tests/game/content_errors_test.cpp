@@ -74,7 +74,7 @@ TEST_F(ContentErrors, MapsAndTilesetsNameLineAndColumnAndABrokenTilesetIsReporte
         {"a value of the wrong type",
          R"({"type": "map", "width": "wide", "layers": []})",
          "",
-         {"levels/m.tmj: a value has the wrong type"}},
+         {"levels/m.tmj: \"width\" must be a whole number from -2147483648 to 2147483647, got \"wide\""}},
         {"a point property without numbers",
          R"({"type": "map", "width": 2, "height": 2, "tilewidth": 64, "tileheight": 64, "tilesets": [], "layers": [)"
          R"({"name": "Objects", "type": "objectgroup", "objects": [{"id": 1, "name": "T", "type": "RotateTornado",)"

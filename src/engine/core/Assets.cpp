@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace bn {
@@ -29,7 +30,14 @@ const void* Assets::load(std::string_view type, std::string_view path, std::stri
         error = "no loader for assets of type " + std::string(type);
         return nullptr;
     }
-    auto asset = l->second(std::string(path), error);
+    std::shared_ptr<const void> asset;
+    try {
+        asset = l->second(std::string(path), error);
+    } catch (const std::exception& e) {
+        // A reader that missed a malformed value: the asset is refused like any other bad file.
+        error = std::string(path) + ": cannot be read: " + e.what();
+        return nullptr;
+    }
     if (!asset) return nullptr;
     const void* raw = asset.get();
     s.cache.emplace(std::move(key), std::move(asset));

@@ -111,4 +111,36 @@ bool jsonToInt32(const json& v, std::int32_t& out) {
     return true;
 }
 
+namespace {
+// The member `key` of `obj`, or nullptr when `obj` is not an object or lacks it.
+const json* member(const json& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+}  // namespace
+
+bool optionalFloat(const json& obj, const char* key, float fallback, float& out) {
+    const json* v = member(obj, key);
+    if (!v) {
+        out = fallback;
+        return true;
+    }
+    return jsonToFloat(*v, out);
+}
+
+bool optionalBool(const json& obj, const char* key, bool fallback, bool& out) {
+    const json* v = member(obj, key);
+    if (v && !v->is_boolean()) return false;
+    out = v ? v->get<bool>() : fallback;
+    return true;
+}
+
+bool optionalString(const json& obj, const char* key, const std::string& fallback, std::string& out) {
+    const json* v = member(obj, key);
+    if (v && !v->is_string()) return false;
+    out = v ? v->get<std::string>() : fallback;
+    return true;
+}
+
 }  // namespace bn

@@ -41,4 +41,11 @@ bool jsonToFloat(const nlohmann::json& v, float& out);
 // A JSON integer that fits 32 bits (larger ones would wrap).
 bool jsonToInt32(const nlohmann::json& v, std::int32_t& out);
 
+// An optional member of a JSON object read into `out`: `fallback` when the member (or the object) is
+// absent; false when it is there with the wrong kind (a float also outside the float range), so the
+// reader can name it instead of throwing.
+bool optionalFloat(const nlohmann::json& obj, const char* key, float fallback, float& out);
+bool optionalBool(const nlohmann::json& obj, const char* key, bool fallback, bool& out);
+bool optionalString(const nlohmann::json& obj, const char* key, const std::string& fallback, std::string& out);
+
 }  // namespace bn

@@ -64,9 +64,16 @@ struct PrefabLoader {
                     error = err;
                     return nullptr;
                 }
-                GameObject* root = ctx.buildObject(doc, nullptr, doc.value("name", std::string("(prefab)")));
-                if (root) ctx.addRoot(root);
-                if (!ctx.failed()) ctx.applyDeferred();
+                std::string name;
+                if (!optionalString(doc, "name", "(prefab)", name)) name = "(prefab)";  // buildObject reports it
+                try {
+                    if (GameObject* root = ctx.buildObject(doc, nullptr, name)) ctx.addRoot(root);
+                    if (!ctx.failed()) ctx.applyDeferred();
+                } catch (...) {
+                    ctx.discard();  // nothing half-built stays behind; the asset store reports the fault
+                    throw;
+                }
+                if (!ctx.failed() && ctx.roots().empty()) ctx.error("the prefab builds no object");
                 if (ctx.failed()) {
                     for (auto& e : ctx.errors()) Log::error("{}", e);
                     ctx.discard();
@@ -74,7 +81,7 @@ struct PrefabLoader {
                     return nullptr;
                 }
                 auto p = std::make_shared<Prefab>();
-                p->root = root;
+                p->root = ctx.roots().front();
                 return p;
             });
     }
@@ -128,6 +135,11 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
             error(where + ": unknown key \"" + k + "\"");
     }
 
+    std::string name;
+    if (!optionalString(desc, "name", "GameObject", name)) {
+        error(where + ": \"name\" must be a string");
+        return nullptr;
+    }
     GameObject* g = nullptr;
     if (desc.contains("prefab")) {
         if (!desc["prefab"].is_string()) {
@@ -136,11 +148,11 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
         }
         g = instantiatePrefab(desc["prefab"].get<std::string>(), parent, where);
         if (!g) return nullptr;
-        if (desc.contains("name")) g->setName(desc["name"].get<std::string>());
+        if (desc.contains("name")) g->setName(name);
     } else {
-        g = Engine::get().createObject(desc.value("name", std::string("GameObject")), parent, false);
+        g = Engine::get().createObject(name, parent, false);
     }
-    std::string here = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : g->name();
+    const std::string here = desc.contains("name") ? name : g->name();
     std::string path = parent ? where + "/" + here : here;
     if (desc.contains("tag")) {
         if (desc["tag"].is_string()) g->setTag(desc["tag"].get<std::string>());
@@ -292,9 +304,9 @@ std::string SceneManager::loadBuildList(const std::string& file) {
     for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
         auto& s = doc["scenes"][i];
         if (s.is_string()) list.push_back({s.get<std::string>(), "scenes/" + s.get<std::string>() + ".json"});
-        else if (s.is_object() && s.contains("name") && s["name"].is_string())
-            list.push_back(
-                {s["name"].get<std::string>(), s.value("path", "scenes/" + s["name"].get<std::string>() + ".json")});
+        else if (std::string path; s.is_object() && s.contains("name") && s["name"].is_string() &&
+                                   optionalString(s, "path", "scenes/" + s["name"].get<std::string>() + ".json", path))
+            list.push_back({s["name"].get<std::string>(), path});
         else return rel + ": scenes[" + std::to_string(i) + "] must be a name or {\"name\", \"path\"}";
     }
     build_ = std::move(list);
@@ -376,8 +388,11 @@ void SceneManager::buildFile(const std::string& relPath, SceneBuildContext& ctx,
     if (doc.contains("objects")) {
         if (!doc["objects"].is_array()) ctx.error("\"objects\" must be an array");
         else
-            for (auto& o : doc["objects"]) {
-                std::string n = o.is_object() ? o.value("name", std::string("GameObject")) : "?";
+            for (std::size_t i = 0; i < doc["objects"].size(); ++i) {
+                const json& o = doc["objects"][i];
+                std::string n;  // an object without a usable name is told by its place (buildObject reports it)
+                if (!o.is_object() || !optionalString(o, "name", "GameObject", n))
+                    n = "objects[" + std::to_string(i) + "]";
                 if (GameObject* g = ctx.buildObject(o, nullptr, n)) ctx.addRoot(g);
             }
     }

@@ -70,7 +70,7 @@ bool jsonArg(const json& v, Arg& out) {
     else if (v.is_string()) out = v.get<std::string>();
     else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
         out = Vec2{v[0].get<float>(), v[1].get<float>()};
-    else if (v.is_array() && v.size() == 3 && v[0].is_number())
+    else if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
         out = Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     else return false;
     return true;
@@ -94,8 +94,9 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
         for (auto& [name, p] : doc["parameters"].items()) {
             Param pr;
             pr.name = name;
-            std::string type =
-                p.is_object() ? p.value("type", std::string("float")) : (p.is_string() ? p.get<std::string>() : "");
+            std::string type;
+            if (p.is_string()) type = p.get<std::string>();
+            else if (!optionalString(p, "type", "float", type)) type.clear();  // reported as an unknown type
             if (type == "float") pr.type = AnimatorParamType::Float;
             else if (type == "int") pr.type = AnimatorParamType::Int;
             else if (type == "bool") pr.type = AnimatorParamType::Bool;
@@ -104,8 +105,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
             if (p.is_object() && p.contains("default")) {
                 auto& d = p["default"];
                 if (d.is_boolean()) pr.defaultValue = d.get<bool>() ? 1.f : 0.f;
-                else if (d.is_number()) pr.defaultValue = d.get<float>();
-                else return fail("parameter \"" + name + "\" has a bad default");
+                else if (!jsonToFloat(d, pr.defaultValue)) return fail("parameter \"" + name + "\" has a bad default");
             }
             c->params.push_back(pr);
         }
@@ -138,7 +138,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
                 tr.hasExitTime = true;
                 tr.exitTime = t["exitTime"].get<float>();
             }
-            tr.canTransitionToSelf = t.value("canTransitionToSelf", false);
+            if (!optionalBool(t, "canTransitionToSelf", false, tr.canTransitionToSelf)) {
+                error = path + ": " + where + ": \"canTransitionToSelf\" must be true or false";
+                return false;
+            }
             if (t.contains("conditions")) {
                 if (!t["conditions"].is_array()) {
                     error = path + ": " + where + ": \"conditions\" must be an array";
@@ -151,7 +154,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
                         error = path + ": " + where + ": a condition names an unknown parameter (" + cd.dump() + ")";
                         return false;
                     }
-                    std::string op = cd.value("op", std::string("if"));
+                    std::string op;
+                    if (!optionalString(cd, "op", "if", op)) op = cd["op"].dump();  // reported as unknown
                     static const std::pair<const char*, Op> ops[] = {
                         {"if", Op::If},     {"ifNot", Op::IfNot},   {"greater", Op::Greater},
                         {"less", Op::Less}, {"equals", Op::Equals}, {"notEqual", Op::NotEqual}};
@@ -163,7 +167,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
                     cond.op = it->second;
                     if (cd.contains("value")) {
                         if (cd["value"].is_boolean()) cond.value = cd["value"].get<bool>() ? 1.f : 0.f;
-                        else if (cd["value"].is_number()) cond.value = cd["value"].get<float>();
+                        else if (!jsonToFloat(cd["value"], cond.value)) {
+                            error = path + ": " + where + ": a condition \"value\" must be a number or true/false";
+                            return false;
+                        }
                     }
                     tr.conditions.push_back(cond);
                 }
@@ -195,10 +202,12 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
                 st.frames.push_back(sp);
             }
         }
-        st.fps = s.value("fps", st.fps);
-        st.loop = s.value("loop", st.loop);
-        st.speed = s.value("speed", 1.f);
-        if (st.fps <= 0) return fail("state \"" + name + "\": \"fps\" must be positive");
+        if (!optionalFloat(s, "fps", st.fps, st.fps) || st.fps <= 0)
+            return fail("state \"" + name + "\": \"fps\" must be a positive number");
+        if (!optionalBool(s, "loop", st.loop, st.loop))
+            return fail("state \"" + name + "\": \"loop\" must be true or false");
+        if (!optionalFloat(s, "speed", 1.f, st.speed))
+            return fail("state \"" + name + "\": \"speed\" must be a number");
         if (s.contains("tracks")) {
             static const std::pair<const char*, Prop> props[] = {
                 {"alpha", Prop::Alpha},   {"posX", Prop::PosX},     {"posY", Prop::PosY},
@@ -206,7 +215,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
                 {"colorR", Prop::ColorR}, {"colorG", Prop::ColorG}, {"colorB", Prop::ColorB}};
             for (auto& t : s["tracks"]) {
                 Track tr;
-                std::string prop = t.is_object() ? t.value("property", std::string()) : "";
+                std::string prop;
+                if (!optionalString(t, "property", "", prop)) prop = t["property"].dump();  // reported as unknown
                 auto it = std::find_if(std::begin(props), std::end(props), [&](auto& p) { return prop == p.first; });
                 if (it == std::end(props))
                     return fail("state \"" + name + "\": unknown track property \"" + prop + "\"");

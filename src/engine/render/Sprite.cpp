@@ -170,8 +170,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::loadFile(const std::string& jsonPath, 
     if (auto slash = jsonPath.rfind('/'); slash != std::string::npos) dir = jsonPath.substr(0, slash + 1);
     sheet->texture = Texture::loadFile(dir + doc["image"].get<std::string>(), error);
     if (!sheet->texture) return nullptr;
-    sheet->pixelsPerUnit = doc.value("pixelsPerUnit", 100.f);
-    if (sheet->pixelsPerUnit <= 0) {
+    if (!optionalFloat(doc, "pixelsPerUnit", 100.f, sheet->pixelsPerUnit) || sheet->pixelsPerUnit <= 0) {
         error = jsonPath + ": \"pixelsPerUnit\" must be positive";
         return nullptr;
     }
@@ -184,7 +183,10 @@ std::shared_ptr<SpriteSheet> SpriteSheet::loadFile(const std::string& jsonPath, 
             Sprite s;
             s.name = name;
             s.texture = sheet->texture.get();
-            s.pixelsPerUnit = f.is_object() ? f.value("pixelsPerUnit", sheet->pixelsPerUnit) : sheet->pixelsPerUnit;
+            if (!optionalFloat(f, "pixelsPerUnit", sheet->pixelsPerUnit, s.pixelsPerUnit) || s.pixelsPerUnit <= 0) {
+                error = jsonPath + ": frame \"" + name + "\": \"pixelsPerUnit\" must be positive";
+                return nullptr;
+            }
             float r[4], p[2];
             if (!f.is_object() || !f.contains("rect") || !readFloats(f["rect"], r, 4)) {
                 error = jsonPath + ": frame \"" + name + "\" needs \"rect\": [x, y, w, h]";
@@ -223,8 +225,14 @@ std::shared_ptr<SpriteSheet> SpriteSheet::loadFile(const std::string& jsonPath, 
                 }
                 clip.frames.push_back(s);
             }
-            clip.fps = c.value("fps", 12.f);
-            clip.loop = c.value("loop", true);
+            if (!optionalFloat(c, "fps", 12.f, clip.fps) || clip.fps <= 0) {
+                error = jsonPath + ": clip \"" + name + "\": \"fps\" must be a positive number";
+                return nullptr;
+            }
+            if (!optionalBool(c, "loop", true, clip.loop)) {
+                error = jsonPath + ": clip \"" + name + "\": \"loop\" must be true or false";
+                return nullptr;
+            }
             sheet->clips.emplace(name, std::move(clip));
         }
     }

@@ -295,7 +295,9 @@ std::string deserialize(std::string_view text, PrefsTable& table) {
             bn::Log::warn("PlayerPrefs::Deserialize() parameterContent has {} elements", fields.size());
         std::string key = unescape(fields[0]);
         bool unsupported = false;
-        const std::string type = unescape(fields[2]);
+        // Type names hold no spaces: one with a line break around it (a file's last line ending, a hand
+        // edit) is read as the bare name, so what is written back never depends on where the entry stood.
+        const std::string type(trim(unescape(fields[2])));
         auto value = parseValue(type, unescape(fields[1]), &unsupported);
         if (unsupported) bn::Log::warn("Unsupported type: {}", type);
         if (!value) {

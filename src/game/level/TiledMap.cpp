@@ -4,9 +4,12 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +26,35 @@ namespace game {
 using nlohmann::json;
 
 namespace {
+
+// Tiled writes ids, sizes and gids as whole numbers. Anything else (a fraction, a number beyond the
+// field's range) is a map error: cast to an integer it would have an undefined value.
+struct BadNumber : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <class Int>
+Int wholeNumber(const json& v, const std::string& what) {
+    using Limits = std::numeric_limits<Int>;
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max()))
+            return static_cast<Int>(v.get<std::uint64_t>());
+    } else if (v.is_number_integer()) {
+        const std::int64_t i = v.get<std::int64_t>();
+        if (i >= static_cast<std::int64_t>(Limits::min()) &&
+            (i < 0 || static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max())))
+            return static_cast<Int>(i);
+    }
+    throw BadNumber("\"" + what + "\" must be a whole number from " + std::to_string(Limits::min()) + " to " +
+                    std::to_string(Limits::max()) + ", got " + v.dump());
+}
+
+// The member `key` of a map object as a whole number; `fallback` when it is absent.
+template <class Int>
+Int wholeMember(const json& o, const char* key, Int fallback) {
+    auto it = o.find(key);
+    return it == o.end() ? fallback : wholeNumber<Int>(*it, key);
+}
 
 // ---- collider descriptions (the physics layer's component names and fields) ----
 json staticBoxCollider(float w, float h, bool trigger) {
@@ -172,7 +204,7 @@ struct Builder {
     bn::Vec2 toWorld(float px, float py) const { return {px / ppu, (mapHeightPx - py) / ppu}; }
 
     bool loadTileset(const json& ref, Tileset& ts) {
-        ts.firstGid = ref.value("firstgid", 1u);
+        ts.firstGid = wholeMember(ref, "firstgid", 1u);
         json doc = ref;
         std::string tsFile = file;
         if (ref.contains("source")) {
@@ -187,7 +219,7 @@ struct Builder {
                 return false;
             }
         }
-        ts.count = doc.value("tilecount", 0u);
+        ts.count = wholeMember(doc, "tilecount", 0u);
         if (doc.contains("image") && doc["image"].is_string()) ts.sheet = stem(doc["image"].get<std::string>());
         else ts.sheet = doc.value("name", std::string());
         if (doc.contains("tiles") && doc["tiles"].is_array())
@@ -204,7 +236,7 @@ struct Builder {
                 }
                 info.surface = propString(p, "surface");
                 info.hazard = propString(p, "hazard");
-                ts.tiles[t["id"].get<unsigned>()] = info;
+                ts.tiles[wholeNumber<unsigned>(t["id"], "id")] = info;
             }
         return true;
     }
@@ -240,7 +272,7 @@ struct Builder {
     }
 
     void tileLayer(const json& layer, json& parent, const std::string& lname, const std::vector<std::size_t>& at) {
-        const int w = layer.value("width", out.width), h = layer.value("height", out.height);
+        const int w = wholeMember(layer, "width", out.width), h = wholeMember(layer, "height", out.height);
         if (layer.contains("encoding") && layer["encoding"] != "csv") {
             error("layer \"" + lname + "\"", "only uncompressed tile data (JSON array) is supported");
             return;
@@ -264,12 +296,12 @@ struct Builder {
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col) {
                 const json& cell = data[static_cast<std::size_t>(row * w + col)];
-                if (!cell.is_number_unsigned() && !cell.is_number_integer()) {
+                if (!cell.is_number_unsigned() || cell.get<std::uint64_t>() > std::numeric_limits<unsigned>::max()) {
                     error("layer \"" + lname + "\" tile (" + std::to_string(col) + ", " + std::to_string(row) + ")",
-                          "gid must be a number");
+                          "gid must be a whole number from 0 to 4294967295");
                     continue;
                 }
-                const unsigned raw = cell.get<unsigned>();
+                const auto raw = static_cast<unsigned>(cell.get<std::uint64_t>());
                 const unsigned gid = raw & ~(kTiledFlipH | kTiledFlipV | kTiledFlipD | kTiledFlipHex);
                 if (gid == 0) continue;
                 std::string err;
@@ -334,7 +366,7 @@ struct Builder {
             if (type != "objectgroup" || !layer.contains("objects")) continue;
             for (auto& o : layer["objects"]) {
                 if (!o.is_object()) continue;
-                const int id = o.value("id", 0);
+                const int id = wholeMember(o, "id", 0);
                 std::string base = o.value("name", std::string());
                 if (base.empty()) base = stem(objectClass(o));
                 objectPaths[id] = prefix + lname + "/" + uniqueName(base, id);
@@ -356,7 +388,7 @@ struct Builder {
         }
         for (auto& o : layer["objects"]) {
             if (!o.is_object()) continue;
-            const int id = o.value("id", 0);
+            const int id = wholeMember(o, "id", 0);
             const std::string path = objectPaths[id];
             const std::string name = path.substr(path.rfind('/') + 1);
             const std::string where =
@@ -402,7 +434,7 @@ struct Builder {
                     const std::string klass = field.substr(0, dot), fname = field.substr(dot + 1);
                     json value = prop.value;
                     if (prop.type == "object") {
-                        const int ref = value.is_number_integer() ? value.get<int>() : 0;
+                        const int ref = value.is_number_integer() ? wholeNumber<int>(value, pname) : 0;
                         if (ref == 0) value = nullptr;
                         else if (auto p = objectPaths.find(ref); p != objectPaths.end()) value = p->second;
                         else {
@@ -615,17 +647,21 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     if (doc.value("orientation", std::string("orthogonal")) != "orthogonal")
         b.error("map", "only orthogonal maps are supported");
     if (doc.value("infinite", false)) b.error("map", "infinite maps are not supported");
-    b.out.width = doc.value("width", 0);
-    b.out.height = doc.value("height", 0);
-    const int tw = doc.value("tilewidth", 64), th = doc.value("tileheight", 64);
+    b.out.width = wholeMember(doc, "width", 0);
+    b.out.height = wholeMember(doc, "height", 0);
+    const int tw = wholeMember(doc, "tilewidth", 64), th = wholeMember(doc, "tileheight", 64);
+    if (tw <= 0 || th <= 0 || b.out.width < 0 || b.out.height < 0) {
+        b.error("map", "the map and tile sizes must not be negative, and tiles not empty");
+        return std::move(b.out);
+    }
     Props mp = readProps(doc);
     b.mapProps = mp;
     b.ppu = static_cast<float>(tw);
     if (auto it = mp.find("pixelsPerUnit"); it != mp.end() && it->second.value.is_number())
         b.ppu = it->second.value.get<float>();
-    if (b.ppu <= 0) b.ppu = 64;
+    if (!(b.ppu > 0) || !std::isfinite(b.ppu)) b.ppu = 64;
     b.out.pixelsPerUnit = b.ppu;
-    b.mapHeightPx = static_cast<float>(b.out.height * th);
+    b.mapHeightPx = static_cast<float>(b.out.height) * static_cast<float>(th);
     b.tileW = static_cast<float>(tw);
     b.tileH = static_cast<float>(th);
     if (doc.contains("tilesets") && doc["tilesets"].is_array())
@@ -655,6 +691,10 @@ TiledMapBuild describeChecked(const std::string& relPath, std::vector<Builder::S
         std::string what = e.what();
         if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
         out.errors.push_back(relPath + ": a value has the wrong type (" + what + ")");
+        return out;
+    } catch (const BadNumber& e) {
+        TiledMapBuild out;
+        out.errors.push_back(relPath + ": " + e.what());
         return out;
     }
 }
