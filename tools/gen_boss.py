@@ -631,7 +631,9 @@ def main():
     info = build_map()
     write_json(os.path.join(CONTENT, "levels", "Boss1.route.json"), ROUTE)
     write_json(os.path.join(CONTENT, "scenes", "Boss1.json"),
-               {"format": 1, "include": ["scenes/level_template.json"], "map": "levels/boss1.tmj"})
+               {"format": 1, "include": ["scenes/level_template.json"], "map": "levels/boss1.tmj",
+                # a boss level plays with 3 lives whatever the health skill gives
+                "overrides": {"MainEventLog": {"MainEventsLog": {"lvBoss": True}}}})
     print("boss1:", info)
 
 

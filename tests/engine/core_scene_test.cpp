@@ -91,6 +91,17 @@ TEST_F(Scenes, LoadsObjectsFieldsReferencesAndPrefabOverrides) {
     EXPECT_EQ(Engine::get().findByPath("Crate1")->tag(), "ThungGo");
 }
 
+// A level's own values on the shared template it includes: set after the template's, the rest kept.
+TEST_F(Scenes, ASceneOverridesFieldsOfTheObjectsItIncludes) {
+    ASSERT_TRUE(sm().loadSceneNow("Overridden"));
+    auto* pa = Engine::get().findByPath("Level/A")->getComponent<SceneProbe>();
+    EXPECT_EQ(pa->count, 7);
+    EXPECT_FALSE(pa->enabled());
+    EXPECT_EQ(pa->buddy.get(), Engine::get().findByPath("Level/B")) << "fields not named keep the template's value";
+    EXPECT_EQ(Engine::get().findByPath("Crate1/Lid")->getComponent<SceneProbe>()->count, 11)
+        << "the scene's override wins over the instance's";
+}
+
 TEST_F(Scenes, ChangeAtTheEndOfTheFrameKeepsPersistentObjects) {
     ASSERT_TRUE(sm().loadSceneNow("First"));
     Ref<GameObject> keeper = Engine::get().findByPath("Keeper");
@@ -128,6 +139,9 @@ TEST_F(Scenes, UnknownOrBrokenScenesAreReportedAndTheCurrentSceneStays) {
         {"BadKinds", "scenes/BadKinds.json: objects[0]: \"name\" must be a string"},
         {"BadKinds", "scenes/BadKinds.json: Holder: \"name\" must be a string"},
         {"BadKinds", "prefabs/badname.json: (prefab): \"name\" must be a string"},
+        {"BadOverride", "scenes/BadOverride.json: override for \"Level/Nope\", which is not an object of this scene"},
+        {"BadOverride", "Level/A: override for missing component \"Rigidbody2D\""},
+        {"BadOverride", "scenes/BadOverride.json: Level/A: SceneProbe.count: expected an integer, got \"many\""},
     };
     for (auto& c : cases) {
         LogCapture log;

@@ -85,6 +85,25 @@ TEST_F(LevelThemes, EachChapterLoadsItsTilesLayersWeatherAndMusic) {
     }
 }
 
+// The boss scene sets its own lvBoss on the shared template: 3 lives there, the health skill's elsewhere.
+TEST_F(LevelThemes, TheBossLevelPlaysWithThreeLivesWhateverTheHealthSkill) {
+    for (const char* scene : {"Boss1", "truc1"}) {
+        SCOPED_TRACE(scene);
+        freshWorld("bosslives", 1);
+        bn::PlayerPrefs::setInt("DashLevel", 0);  // present, so the skill keys are not reset to 0
+        bn::PlayerPrefs::setInt("HPLevel", 7);
+        app::AutomationDriver d;
+        ASSERT_TRUE(json::parse(d.handleLine(json{{"cmd", "load"}, {"scene", scene}}.dump())).value("ok", false));
+        d.handleLine(json{{"cmd", "step"}, {"frames", 2}}.dump());
+        auto* lvl = bn::Engine::get().findByPath("MainEventLog")->getComponent<game::MainEventsLog>();
+        ASSERT_TRUE(lvl);
+        const bool boss = std::string(scene) == "Boss1";
+        EXPECT_EQ(lvl->lvBoss, boss);
+        if (boss) EXPECT_EQ(lvl->Life, 3);
+        else EXPECT_GT(lvl->Life, 3);
+    }
+}
+
 TEST(LevelThemeKey, AnUnknownThemeOrAMissingLayerIsNamed) {
     bn::Engine::reset();
     {

@@ -93,19 +93,22 @@ const PrefabLoader gPrefabLoader;
 
 void SceneBuildContext::error(std::string message) { errors_.push_back(file_ + ": " + std::move(message)); }
 
+GameObject* SceneBuildContext::findBuilt(std::string_view path) const {
+    const auto slash = path.find('/');
+    for (GameObject* r : roots_) {
+        if (r->name() != path.substr(0, slash)) continue;
+        if (slash == std::string_view::npos) return r;
+        if (GameObject* g = r->findChild(path.substr(slash + 1))) return g;
+    }
+    return nullptr;
+}
+
 GameObject* SceneBuildContext::resolve(const std::string& path) const {
     if (path.empty()) return nullptr;
-    std::string_view p = path;
-    auto slash = p.find('/');
-    std::string_view rootName = p.substr(0, slash);
-    for (GameObject* r : roots_) {
-        if (r->name() != rootName) continue;
-        if (slash == std::string_view::npos) return r;
-        if (GameObject* g = r->findChild(p.substr(slash + 1))) return g;
-    }
+    if (GameObject* g = findBuilt(path)) return g;
     // A single root (a prefab) also resolves paths relative to itself.
     if (roots_.size() == 1)
-        if (GameObject* g = roots_[0]->findChild(p)) return g;
+        if (GameObject* g = roots_[0]->findChild(path)) return g;
     return Engine::get().findByPath(path);
 }
 
@@ -224,28 +227,8 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
         else
             for (auto& [sub, byClass] : desc["overrides"].items()) {
                 GameObject* target = sub.empty() ? g : g->findChild(sub);
-                if (!target) {
-                    error(path + ": override for missing child \"" + sub + "\"");
-                    continue;
-                }
-                if (!byClass.is_object()) {
-                    error(path + "/" + sub + ": overrides must map class names to fields");
-                    continue;
-                }
-                for (auto& [cls, fields] : byClass.items()) {
-                    const ClassInfo* ci = Registry::instance().find(cls);
-                    Component* c = ci ? target->getComponent(*ci) : nullptr;
-                    if (!c) {
-                        error(target->path() + ": override for missing component \"" + cls + "\"");
-                        continue;
-                    }
-                    json f = fields;
-                    if (f.contains("enabled") && c->isBehaviour() && f["enabled"].is_boolean()) {
-                        static_cast<Behaviour*>(c)->enabled_ = f["enabled"].get<bool>();
-                        f.erase("enabled");
-                    }
-                    deferFields(*c, std::move(f), path + (sub.empty() ? "" : "/" + sub) + ": " + cls);
-                }
+                if (!target) error(path + ": override for missing child \"" + sub + "\"");
+                else overrideFields(*target, byClass, path + (sub.empty() ? "" : "/" + sub));
             }
     }
     if (desc.contains("children")) {
@@ -254,6 +237,27 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
             for (auto& ch : desc["children"]) buildObject(ch, g, path);
     }
     return g;
+}
+
+void SceneBuildContext::overrideFields(GameObject& target, const json& byClass, const std::string& where) {
+    if (!byClass.is_object()) {
+        error(where + ": overrides must map class names to fields");
+        return;
+    }
+    for (auto& [cls, fields] : byClass.items()) {
+        const ClassInfo* ci = Registry::instance().find(cls);
+        Component* c = ci ? target.getComponent(*ci) : nullptr;
+        if (!c) {
+            error(target.path() + ": override for missing component \"" + cls + "\"");
+            continue;
+        }
+        json f = fields;
+        if (f.is_object() && f.contains("enabled") && c->isBehaviour() && f["enabled"].is_boolean()) {
+            static_cast<Behaviour*>(c)->enabled_ = f["enabled"].get<bool>();
+            f.erase("enabled");
+        }
+        deferFields(*c, std::move(f), where + ": " + cls);
+    }
 }
 
 void SceneBuildContext::deferFields(Component& c, json fields, std::string where) {
@@ -396,8 +400,18 @@ void SceneManager::buildFile(const std::string& relPath, SceneBuildContext& ctx,
                 if (GameObject* g = ctx.buildObject(o, nullptr, n)) ctx.addRoot(g);
             }
     }
+    // A scene's own values for objects it includes (a level's settings on the shared template).
+    if (doc.contains("overrides")) {
+        if (!doc["overrides"].is_object()) ctx.error("\"overrides\" must be an object");
+        else
+            for (auto& [at, byClass] : doc["overrides"].items()) {
+                GameObject* target = ctx.findBuilt(at);
+                if (!target) ctx.error("override for \"" + at + "\", which is not an object of this scene");
+                else ctx.overrideFields(*target, byClass, at);
+            }
+    }
     for (auto& [k, v] : doc.items()) {
-        if (k == "format" || k == "include" || k == "objects" || k == "name") continue;
+        if (k == "format" || k == "include" || k == "objects" || k == "name" || k == "overrides") continue;
         auto it = extensions().find(k);
         if (it == extensions().end()) ctx.error("unknown key \"" + k + "\"");
         else it->second(v, ctx);

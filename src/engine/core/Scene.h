@@ -4,7 +4,9 @@
 // and prefab files.
 //
 // Scene file (content/scenes/<name>.json):
-//   {"format": 1, "include": ["scenes/template.json"], "map": "levels/x.tmj", "objects": [OBJECT...]}
+//   {"format": 1, "include": ["scenes/template.json"], "map": "levels/x.tmj", "objects": [OBJECT...],
+//    "overrides": {"Object/Path": {"Class": {"<field>": value}}}}   (fields of objects built above,
+//    such as the included template's, set after the file's own)
 // OBJECT:
 //   {"name": "N", "tag": "T", "layer": 0, "active": true, "position": [x, y, z], "rotation": z,
 //    "scale": [x, y, z], "components": [{"class": "C", "enabled": true, "<field>": value, ...}],
@@ -48,6 +50,10 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     void addRoot(GameObject* g) { roots_.push_back(g); }
     GameObject* resolve(const std::string& path) const;
+    // An object built in this load by its path ("Root/Child"); persistent objects are not searched.
+    GameObject* findBuilt(std::string_view path) const;
+    // Sets fields of `target`'s components: {"Class": {"<field>": value, "enabled": bool}}.
+    void overrideFields(GameObject& target, const nlohmann::json& byClass, const std::string& where);
 
     // Second and third passes: fields, then (by the caller) activation.
     void applyDeferred();
