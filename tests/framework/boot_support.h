@@ -5,8 +5,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "FrameworkTestSupport.h"
 #include "engine/core/Application.h"
@@ -19,7 +21,9 @@
 #include "framework/core/KestoSettings.h"
 #include "framework/core/MessageManager.h"
 #include "platform/DeviceProfile.h"
+#include "platform/ConsentSdk.h"
 #include "platform/LocalNotifications.h"
+#include "platform/SdkThread.h"
 
 namespace boottest {
 
@@ -50,6 +54,10 @@ protected:
         kesto::MessageManager::main().clear();
         platform::NotificationService::reset();
         platform::DeviceProfile::set(nlohmann::json::object());
+        // The consent update a boot asked for is still due on the SDK thread: dropped, and waited
+        // out here, so it writes no answer into the data folder of the next test.
+        platform::ConsentInformation::reset();
+        while (platform::SdkThread::pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         fwtest::DataDirTest::TearDown();
     }
     // Frames of 1/60 s until `seconds` of real (and, at scale 1, game) time have passed.

@@ -59,7 +59,10 @@ Engine& Engine::get() {
 bool Engine::exists() { return gEngine != nullptr; }
 
 void Engine::reset() {
-    if (!gEngine) return;
+    if (!gEngine) {
+        Assets::clear();  // assets loaded before any engine was made (tools, loaders) go as well
+        return;
+    }
     Engine* e = gEngine;
     delete e;
     gEngine = nullptr;

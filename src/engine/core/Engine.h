@@ -48,7 +48,8 @@ public:
 
     // The running engine, created on first use.
     static Engine& get();
-    // Destroys the running engine and everything in it (tests start from a clean world).
+    // Destroys the running engine and everything in it, and empties the asset store (tests start
+    // from a clean world).
     static void reset();
     static bool exists();
 

@@ -41,6 +41,8 @@ protected:
     void SetUp() override {
         boottest::BootFixture::SetUp();
         if (!kesto::Dispatcher::instanceExists()) dispatcher_.emplace();
+        // Work queued while no dispatcher lived (earlier tests) runs now, not among this test's answers.
+        kesto::Dispatcher::drainInstance();
         BackEndManager::setSocialLogin(nullptr);
     }
     void TearDown() override {
