@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets up the machine, checks the formatting of the lines this branch changes, builds with address
-# and undefined-behaviour sanitizers and runs every test (the saves-under-fire, replay and leak-soak
-# checks are tests too), then replays every fuzz corpus and fuzzes each target for BN_FUZZ_SECONDS
-# (default 10) seconds, and last builds the release packages and checks the installed .deb
-# (scripts/package_check.sh; BN_SKIP_PACKAGE=1 leaves that out).
+# Sets up the machine, checks the formatting of the lines this branch changes, builds with address and
+# undefined-behaviour sanitizers and runs every test (the saves-under-fire, replay and leak-soak
+# checks are tests too) and the quick test binaries once more whole and shuffled, then replays every
+# fuzz corpus and fuzzes each target for BN_FUZZ_SECONDS (default 10) seconds, and last builds the
+# release packages and checks the installed .deb (scripts/package_check.sh; BN_SKIP_PACKAGE=1 leaves
+# that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 t0=$(date +%s)
@@ -24,6 +25,20 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 phase "asan tests"
 ctest --preset asan -j"$jobs"
+# ctest gives every test a process of its own. The quick test binaries also run whole, in a shuffled
+# order, so a test that leans on what an earlier one left behind shows here (the seed is printed;
+# BN_SHUFFLE_SEED repeats an order). game_tests and app_tests take minutes in one process: ctest only.
+phase "whole test binaries, shuffled"
+seed=${BN_SHUFFLE_SEED:-$((RANDOM + 1))}
+echo "shuffle seed $seed"
+(
+  cd build/asan
+  for t in engine_tests framework_tests platform_tests; do
+    env BN_EXE="$PWD/bamboo-ninja" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+      XDG_CONFIG_HOME="$PWD/test-home/config" XDG_STATE_HOME="$PWD/test-home/state" \
+      "./$t" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+  done
+)
 # The framework's threading tests (main-thread dispatcher, futures, SDK stand-ins: ads, consent) under the thread
 # sanitizer; only their test binary is built.
 phase "tsan build and tests"

@@ -20,8 +20,8 @@
 #include "framework/core/KestoManager.h"
 #include "framework/core/KestoSettings.h"
 #include "framework/core/MessageManager.h"
-#include "platform/DeviceProfile.h"
 #include "platform/ConsentSdk.h"
+#include "platform/DeviceProfile.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SdkThread.h"
 
