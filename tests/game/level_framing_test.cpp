@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
 // How every level is framed: the camera's view ends at the bottom of the map's ground, so ground
-// reaches the bottom edge of the screen and no strip of sky shows under it; a pit stays open to the
-// bottom edge.
+// reaches the bottom edge of the screen and no strip of sky shows under it (nor the lower part of
+// anything that rises out of the floor).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,8 +55,8 @@ TEST_F(LevelFraming, TheViewEndsAtTheBottomOfTheGroundInEveryLevel) {
         auto under = bottoms.find(startCol);
         ASSERT_NE(under, bottoms.end()) << "no ground under the start column " << startCol;
         // No sky under the ground the ninja starts on, and the ground itself is on screen.
-        EXPECT_GE(view.y, under->second - kEps) << "the view reaches " << under->second - view.y
-                                                << " units below the ground";
+        EXPECT_GE(view.y, under->second - kEps)
+            << "the view reaches " << under->second - view.y << " units below the ground";
         EXPECT_LT(view.y, under->second + kTileUnits);
     }
 }
