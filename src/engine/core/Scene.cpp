@@ -68,7 +68,7 @@ struct PrefabLoader {
                 if (!optionalString(doc, "name", "(prefab)", name)) name = "(prefab)";  // buildObject reports it
                 try {
                     if (GameObject* root = ctx.buildObject(doc, nullptr, name)) ctx.addRoot(root);
-                    ctx.applyDeferred();
+                    if (!ctx.failed()) ctx.applyDeferred();
                 } catch (...) {
                     ctx.discard();  // nothing half-built stays behind; the asset store reports the fault
                     throw;
@@ -421,7 +421,7 @@ void SceneManager::buildFile(const std::string& relPath, SceneBuildContext& ctx,
 bool SceneManager::loadFileAdditive(const std::string& path, std::vector<GameObject*>* roots) {
     SceneBuildContext ctx(path);
     buildFile(path, ctx);
-    ctx.applyDeferred();
+    if (!ctx.failed()) ctx.applyDeferred();
     if (ctx.failed()) {
         for (auto& e : ctx.errors()) Log::error("{}", e);
         ctx.discard();
@@ -441,7 +441,7 @@ bool SceneManager::loadSceneNow(int index) {
     // Build the new scene beside the old one; only a scene that loads cleanly replaces it.
     SceneBuildContext ctx(e.path);
     buildFile(e.path, ctx);
-    ctx.applyDeferred();  // a file with several faults names them all, its values too
+    if (!ctx.failed()) ctx.applyDeferred();
     if (ctx.failed()) {
         for (auto& err : ctx.errors()) Log::error("{}", err);
         Log::error("Scene '{}' not loaded; staying in '{}'", e.name, activeName_);
