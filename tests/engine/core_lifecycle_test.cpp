@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -358,5 +359,27 @@ TEST_F(EngineCore, RandomDrawsStayInTheirRangesAndRepeatWithASeed) {
     for (int i = 0; i < 200; ++i) {
         ASSERT_EQ(Random::range(0, 3), first[static_cast<std::size_t>(i)]);
         Random::range(1.f, 2.f);
+    }
+}
+
+// A reset starts the next world from files, whether or not an engine ran: an asset cached before
+// would point at a content folder that may be gone.
+TEST_F(EngineCore, AResetEmptiesTheAssetStoreWithOrWithoutARunningEngine) {
+    static int loads = 0;
+    Assets::registerLoader("CountedAsset", [](const std::string&, std::string&) -> std::shared_ptr<const void> {
+        ++loads;
+        return std::make_shared<int>(loads);
+    });
+    for (const bool engineRuns : {true, false}) {
+        SCOPED_TRACE(engineRuns ? "engine running" : "no engine");
+        Engine::reset();
+        if (engineRuns) Engine::get();
+        loads = 0;
+        std::string err;
+        const void* first = Assets::load("CountedAsset", "a", err);
+        EXPECT_EQ(Assets::load("CountedAsset", "a", err), first) << "cached until the reset";
+        Engine::reset();
+        EXPECT_NE(Assets::load("CountedAsset", "a", err), nullptr);
+        EXPECT_EQ(loads, 2) << "read again after the reset";
     }
 }
