@@ -6,10 +6,13 @@
 
 #include <box2d/box2d.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -369,6 +372,33 @@ TEST_F(PhysicsTest, SettingsFileDefinesLayersMatrixAndGravity) {
     // A broken file keeps what was loaded.
     EXPECT_FALSE(Physics2D::loadSettings(BN_SOURCE_DIR "/tests/fixtures/physics/bad_matrix.json"));
     EXPECT_TRUE(Physics2D::getIgnoreLayerCollision(3, 4));
+}
+
+// A world made after the content folder changed reads that folder's settings, not the first one's.
+TEST_F(PhysicsTest, ANewWorldTakesTheSettingsOfTheContentFolderItRunsIn) {
+    namespace fs = std::filesystem;
+    const fs::path real = Paths::contentRoot();
+    const fs::path other = fs::temp_directory_path() / ("bn-physics-content-" + std::to_string(::getpid()));
+    fs::create_directories(other / "settings");
+    fs::copy_file(BN_SOURCE_DIR "/tests/fixtures/physics/matrix.json", other / "settings/physics.json",
+                  fs::copy_options::overwrite_existing);
+    const struct {
+        fs::path root;
+        Vec2 gravity;
+        const char* layer;
+        int index;
+    } cases[] = {{real, {0, -9.81f}, "Player", 8}, {other, {0, -5}, "A", 3}, {real, {0, -9.81f}, "Player", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root.string());
+        Engine::reset();
+        Paths::setContentRoot(c.root);
+        box("Probe", {0, 0}, {1, 1});  // the first collider makes the world
+        EXPECT_EQ(Physics2D::gravity(), c.gravity);
+        EXPECT_EQ(Physics2D::nameToLayer(c.layer), c.index);
+    }
+    Engine::reset();
+    Paths::setContentRoot(real);
+    fs::remove_all(other);
 }
 
 struct OwnShape {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,8 @@ namespace {
 PhysicsWorld* gWorld = nullptr;
 PhysicsSettings gDefaults;  // what a new world starts from (loaded once from the settings file)
 bool gDefaultsLoaded = false;
-std::string gDefaultsError;  // why the settings file could not be used (empty: fine or absent)
+std::filesystem::path gDefaultsRoot;  // the content folder gDefaults were read from
+std::string gDefaultsError;           // why the settings file could not be used (empty: fine or absent)
 
 inline Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
 inline Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
@@ -110,8 +112,12 @@ bool loadSettingsFile(const std::string& path, PhysicsSettings& s) {
 }
 
 void ensureDefaults() {
-    if (gDefaultsLoaded) return;
+    // Another content folder has settings of its own.
+    if (gDefaultsLoaded && gDefaultsRoot == Paths::contentRoot()) return;
     gDefaultsLoaded = true;
+    gDefaultsRoot = Paths::contentRoot();
+    gDefaults = PhysicsSettings();
+    gDefaultsError.clear();
     auto p = Paths::content("settings/physics.json");
     std::error_code ec;
     if (!std::filesystem::exists(p, ec)) return;
