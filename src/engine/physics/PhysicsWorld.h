@@ -114,6 +114,7 @@ public:
 
 private:
     void syncBeforeStep();
+    void prepareBody(Rigidbody2D& rb, b2Body& b, bool moved, float dt);
     void syncBodyPose(Rigidbody2D& rb, b2Body& b);
     void writePoses();
     void settled();  // every body, collider and layer is in step with its object now
@@ -132,7 +133,14 @@ private:
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<b2World> world_;
     PhysicsSettings settings_;
-    std::vector<Rigidbody2D*> bodies_;
+    // A simulated body; `afterStep`: the pose write must visit it even while it sleeps (set by
+    // the settings pass of the step).
+    struct BodySlot {
+        Rigidbody2D* rb = nullptr;  // null: left the world (the slot goes at the next compaction)
+        b2Body* body = nullptr;
+        bool afterStep = false;
+    };
+    std::vector<BodySlot> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Pair> pairs_;  // sorted by key
     std::vector<PointSet> pointSets_;
