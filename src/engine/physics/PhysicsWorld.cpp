@@ -244,8 +244,16 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
     if (rb.worldIndex_ >= 0) return;
     assert(rb.body_);
     rb.worldIndex_ = int(bodies_.size());
-    bodies_.push_back({&rb, rb.body_, false});
+    bodies_.push_back({&rb, rb.body_, tended(rb)});
     joined_ = true;
+}
+
+bool PhysicsWorld::tended(const Rigidbody2D& rb) {
+    return rb.hasKinematicTarget_ || rb.hasKinematicRotTarget_ || (rb.applied_.constraints & FreezePosition);
+}
+
+void PhysicsWorld::bodyNeedsChanged(Rigidbody2D& rb) {
+    if (rb.worldIndex_ >= 0) bodies_[std::size_t(rb.worldIndex_)].tended = tended(rb);
 }
 
 void PhysicsWorld::removeBody(Rigidbody2D& rb) {
@@ -295,15 +303,13 @@ void PhysicsWorld::syncBeforeStep() {
     const bool moved = joined_ || Transform::writeCount() != seenTransformWrites_;
     const bool relayered = joined_ || GameObject::layerWriteCount() != seenLayerWrites_;
     // Every body's settings are checked (scene fields may be written at any time); the rest is
-    // only for bodies with a teleport to check, a kinematic target or a frozen axis.
-    for (BodySlot& s : bodies_) {
+    // only for bodies with a teleport to check, a kinematic target or a frozen axis. (No slot is
+    // empty from here to the pose write: nothing but Box2D runs in between.)
+    for (const BodySlot& s : bodies_) {
         Rigidbody2D* rb = s.rb;
-        if (!rb) continue;
-        assert(rb->body_ == s.body);
+        assert(rb && rb->body_ == s.body);
         if (!rb->settingsApplied()) rb->applySettings();
-        // Nothing changes these until the pose write, which must visit such a body even asleep.
-        s.afterStep = rb->hasKinematicTarget_ | rb->hasKinematicRotTarget_ | ((rb->constraints & FreezePosition) != 0);
-        if (moved || s.afterStep) prepareBody(*rb, *s.body, moved, dt);
+        if (moved || s.tended) prepareBody(*rb, *s.body, moved, dt);
     }
     if (!moved && !relayered) return;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -352,11 +358,12 @@ void PhysicsWorld::syncBodyPose(Rigidbody2D& rb, b2Body& b) {
 
 void PhysicsWorld::writePoses() {
     bool wrote = false;
-    for (const BodySlot& s : bodies_) {
+    for (BodySlot& s : bodies_) {
         // A sleeping body did not move and has no frozen axis or kinematic target to settle:
         // it is passed over without reading the component (static bodies never wake).
-        if (!s.rb || (!s.afterStep && !s.body->IsAwake())) continue;
+        if (!s.tended && !s.body->IsAwake()) continue;
         Rigidbody2D* rb = s.rb;
+        assert(rb);
         b2Body* b = s.body;
         if (b->GetType() == b2_staticBody) continue;
         if (rb->constraints & FreezePosition) {
@@ -380,6 +387,7 @@ void PhysicsWorld::writePoses() {
             if (rb->hasKinematicTarget_) b->SetLinearVelocity({0, 0});
             if (rb->hasKinematicRotTarget_) b->SetAngularVelocity(0);
             rb->hasKinematicTarget_ = rb->hasKinematicRotTarget_ = false;
+            s.tended = tended(*rb);
         }
         if (!b->IsAwake()) continue;
         Transform* t = rb->gameObject()->transform();

@@ -141,6 +141,7 @@ void Rigidbody2D::applySettings(bool all) {
             remass = true;
         }
         if (fixed) body_->SetAngularVelocity(0);
+        if (PhysicsWorld* w = PhysicsWorld::existing()) w->bodyNeedsChanged(*this);
     }
     if (all || applied_.isBullet != isBullet) body_->SetBullet(applied_.isBullet = isBullet);
     if (remass || !same(applied_.mass, mass) || applied_.useAutoMass != useAutoMass) applyMass();
@@ -209,6 +210,7 @@ void Rigidbody2D::movePosition(Vec2 p) {
     if (body_ && body_->GetType() == b2_kinematicBody) {
         hasKinematicTarget_ = true;
         kinematicTarget_ = p;
+        if (PhysicsWorld* w = PhysicsWorld::existing()) w->bodyNeedsChanged(*this);
         return;
     }
     setPosition(p);
@@ -217,6 +219,7 @@ void Rigidbody2D::moveRotation(float deg) {
     if (body_ && body_->GetType() == b2_kinematicBody) {
         hasKinematicRotTarget_ = true;
         kinematicTargetRot_ = deg;
+        if (PhysicsWorld* w = PhysicsWorld::existing()) w->bodyNeedsChanged(*this);
         return;
     }
     setRotation(deg);
