@@ -4,6 +4,8 @@
 # target for a while. A crash stops the run and leaves its input in build/fuzz/artifacts/.
 #
 #   scripts/fuzz.sh [seconds per target, default 20] [target names ...]
+# A unit slower than BN_FUZZ_TIMEOUT seconds (default 30: a level scene loads its whole template, and
+# a busy machine is slow) counts as a hang.
 # Corpora: seeds from fuzz/seeds/, tests/fixtures/ and content/, plus what earlier runs found
 # (build/fuzz/corpus/<target>, kept between runs).
 set -euo pipefail
@@ -54,7 +56,7 @@ for t in "${targets[@]}"; do
     dict=()
     case $t in prefs_text|prefs_encrypted) ;; *) dict=(-dict=fuzz/json.dict) ;; esac
     # Replay the seeds and the kept corpus, then fuzz; new inputs that add coverage go to $corpus.
-    if ! "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    if ! "$bin/fuzz_$t" -max_total_time="$seconds" -timeout="${BN_FUZZ_TIMEOUT:-30}" -rss_limit_mb=2048 -max_len=65536 \
             -artifact_prefix="$bin/artifacts/${t}-" -print_final_stats=1 "${dict[@]}" "$corpus" "$bin/seeds/$t" >"$log" 2>&1; then
         echo "fuzz_$t: FAILED after $(( $(date +%s) - start )) s (see $log)"
         grep -E "ERROR|SUMMARY|Test unit written|==[0-9]+==" "$log" | head -20

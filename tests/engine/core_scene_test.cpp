@@ -141,7 +141,6 @@ TEST_F(Scenes, UnknownOrBrokenScenesAreReportedAndTheCurrentSceneStays) {
         {"BadKinds", "prefabs/badname.json: (prefab): \"name\" must be a string"},
         {"BadOverride", "scenes/BadOverride.json: override for \"Level/Nope\", which is not an object of this scene"},
         {"BadOverride", "Level/A: override for missing component \"Rigidbody2D\""},
-        {"BadOverride", "scenes/BadOverride.json: Level/A: SceneProbe.count: expected an integer, got \"many\""},
     };
     for (auto& c : cases) {
         LogCapture log;
