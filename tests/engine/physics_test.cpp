@@ -258,6 +258,29 @@ TEST_F(PhysicsTest, AWorldAtRestStillSeesEveryChangeInTheNextStep) {
         {"a body field written is applied",
          [](GameObject&, Rigidbody2D& rb) { rb.bodyType = RigidbodyType2D::Kinematic; },
          [](GameObject&, Rigidbody2D& rb, Collider2D&) { return rb.box2dBody()->GetType() == b2_kinematicBody; }},
+        {"a gravity scale written on the sleeping body is applied",
+         [](GameObject&, Rigidbody2D& rb) { rb.gravityScale = 0.5f; },
+         [](GameObject&, Rigidbody2D& rb, Collider2D&) { return rb.box2dBody()->GetGravityScale() == 0.5f; }},
+        {"a kinematic target is reached in one step, and only once",
+         [](GameObject&, Rigidbody2D& rb) {
+             rb.setBodyType(RigidbodyType2D::Kinematic);
+             rb.sleep();
+             rb.movePosition({1, 0.45f});
+         },
+         [](GameObject& b, Rigidbody2D& rb, Collider2D&) {
+             const float x = b.transform()->position().x;
+             steps(2);
+             return std::fabs(x - 1) < 1e-4f && b.transform()->position().x == x && rb.velocity().x == 0;
+         }},
+        {"a frozen axis holds a sleeping body that is woken and pushed",
+         [](GameObject&, Rigidbody2D& rb) {
+             rb.setConstraints(FreezeRotation | FreezePositionX);
+             rb.box2dBody()->ApplyLinearImpulseToCenter({5, 0}, true);
+         },
+         [](GameObject& b, Rigidbody2D& rb, Collider2D&) {
+             const float x = rb.position().x;  // it rested at 0 (an impulse alone moves it 0.1 in a step)
+             return std::fabs(x) < 1e-4f && b.transform()->position().x == x && rb.velocity().x == 0;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -722,6 +745,51 @@ TEST_F(PhysicsTest, BodyControlsForcesConstraintsAndKinematicSwitch) {
     rb->gravityScale = 0.5f;
     steps(1);
     EXPECT_NEAR(rb->velocity().y, -0.1f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ABodyKeepsItsSettingsThroughADisableAndAKindSwitch) {
+    struct Case {
+        const char* what;
+        void (*set)(Rigidbody2D& rb);
+        bool (*held)(const b2Body& b);
+    };
+    constexpr float kHeavy = 3e7f;  // beyond 2^24 kg: one more is the same float
+    const Case cases[] = {
+        {"a rotation lock", [](Rigidbody2D& rb) { rb.constraints = FreezeRotation; },
+         [](const b2Body& b) { return b.IsFixedRotation(); }},
+        {"a linear drag", [](Rigidbody2D& rb) { rb.linearDrag = 2; },
+         [](const b2Body& b) { return b.GetLinearDamping() == 2.f; }},
+        {"an angular drag", [](Rigidbody2D& rb) { rb.angularDrag = 3; },
+         [](const b2Body& b) { return b.GetAngularDamping() == 3.f; }},
+        {"a gravity scale", [](Rigidbody2D& rb) { rb.gravityScale = 0.25f; },
+         [](const b2Body& b) { return b.GetGravityScale() == 0.25f; }},
+        {"a bullet", [](Rigidbody2D& rb) { rb.isBullet = true; }, [](const b2Body& b) { return b.IsBullet(); }},
+        {"a heavy mass", [](Rigidbody2D& rb) { rb.mass = kHeavy; },
+         [](const b2Body& b) { return b.GetMass() == kHeavy; }},
+        {"a heavy mass and a rotation lock",
+         [](Rigidbody2D& rb) {
+             rb.mass = kHeavy;
+             rb.constraints = FreezeRotation;
+         },
+         [](const b2Body& b) { return b.GetMass() == kHeavy && b.IsFixedRotation(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::reset();
+        auto* rb = box("box", {0, 0}, {0.5f, 0.5f})->addComponent<Rigidbody2D>();
+        c.set(*rb);
+        steps(1);
+        ASSERT_TRUE(c.held(*rb->box2dBody()));
+        rb->setEnabled(false);
+        rb->setEnabled(true);  // a new Box2D body
+        steps(1);
+        EXPECT_TRUE(c.held(*rb->box2dBody())) << "after a disable";
+        rb->bodyType = RigidbodyType2D::Kinematic;
+        steps(1);
+        rb->bodyType = RigidbodyType2D::Dynamic;  // Box2D resets the mass data on a type change
+        steps(1);
+        EXPECT_TRUE(c.held(*rb->box2dBody())) << "after a switch to kinematic and back";
+    }
 }
 
 TEST_F(PhysicsTest, CollidersOnChildrenBelongToTheNearestBody) {

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -184,10 +185,10 @@ PhysicsWorld::~PhysicsWorld() {
             c->rigidbody_ = nullptr;
             c->worldIndex_ = -1;
         }
-    for (auto* b : bodies_)
-        if (b) {
-            b->body_ = nullptr;
-            b->worldIndex_ = -1;
+    for (const BodySlot& s : bodies_)
+        if (s.rb) {
+            s.rb->body_ = nullptr;
+            s.rb->worldIndex_ = -1;
         }
     if (gWorld == this) gWorld = nullptr;
 }
@@ -247,14 +248,23 @@ void PhysicsWorld::destroyBody(b2Body* b) {
 
 void PhysicsWorld::addBody(Rigidbody2D& rb) {
     if (rb.worldIndex_ >= 0) return;
+    assert(rb.body_);
     rb.worldIndex_ = int(bodies_.size());
-    bodies_.push_back(&rb);
+    bodies_.push_back({&rb, rb.body_, tended(rb)});
     joined_ = true;
+}
+
+bool PhysicsWorld::tended(const Rigidbody2D& rb) {
+    return rb.hasKinematicTarget_ || rb.hasKinematicRotTarget_ || (rb.applied_.constraints & FreezePosition);
+}
+
+void PhysicsWorld::bodyNeedsChanged(Rigidbody2D& rb) {
+    if (rb.worldIndex_ >= 0) bodies_[std::size_t(rb.worldIndex_)].tended = tended(rb);
 }
 
 void PhysicsWorld::removeBody(Rigidbody2D& rb) {
     if (rb.worldIndex_ < 0) return;
-    bodies_[std::size_t(rb.worldIndex_)] = nullptr;
+    bodies_[std::size_t(rb.worldIndex_)] = BodySlot{};
     rb.worldIndex_ = -1;
     compactBodies_ = true;
 }
@@ -285,8 +295,8 @@ void PhysicsWorld::fixedStep(float dt) {
 
 void PhysicsWorld::syncBeforeStep() {
     if (compactBodies_) {
-        std::erase(bodies_, nullptr);
-        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->worldIndex_ = int(i);
+        std::erase_if(bodies_, [](const BodySlot& s) { return !s.rb; });
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i].rb->worldIndex_ = int(i);
         compactBodies_ = false;
     }
     if (compactColliders_) {
@@ -298,26 +308,14 @@ void PhysicsWorld::syncBeforeStep() {
     // Poses and layers were all in step at the last pose write: with no writes since, nobody moved.
     const bool moved = joined_ || Transform::writeCount() != seenTransformWrites_;
     const bool relayered = joined_ || GameObject::layerWriteCount() != seenLayerWrites_;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody2D* rb = bodies_[i];
-        if (!rb || !rb->body_) continue;
+    // Every body's settings are checked (scene fields may be written at any time); the rest is
+    // only for bodies with a teleport to check, a kinematic target or a frozen axis. (No slot is
+    // empty from here to the pose write: nothing but Box2D runs in between.)
+    for (const BodySlot& s : bodies_) {
+        Rigidbody2D* rb = s.rb;
+        assert(rb && rb->body_ == s.body);
         if (!rb->settingsApplied()) rb->applySettings();
-        b2Body* b = rb->body_;
-        if (moved) syncBodyPose(*rb, *b);
-        if (rb->hasKinematicTarget_ || rb->hasKinematicRotTarget_) {
-            if (rb->hasKinematicTarget_) {
-                b2Vec2 d = b2Vec2(rb->kinematicTarget_.x, rb->kinematicTarget_.y) - b->GetPosition();
-                b->SetLinearVelocity((1.f / dt) * d);
-            }
-            if (rb->hasKinematicRotTarget_)
-                b->SetAngularVelocity((rb->kinematicTargetRot_ * math::kDeg2Rad - b->GetAngle()) / dt);
-        }
-        if (rb->constraints & FreezePosition) {
-            b2Vec2 v = b->GetLinearVelocity();
-            if (rb->constraints & FreezePositionX) v.x = 0;
-            if (rb->constraints & FreezePositionY) v.y = 0;
-            b->SetLinearVelocity(v);
-        }
+        if (moved || s.tended) prepareBody(*rb, *s.body, moved, dt);
     }
     if (!moved && !relayered) return;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -331,6 +329,22 @@ void PhysicsWorld::syncBeforeStep() {
         }
         Transform* t = g->transform();
         if (t->version() != c->poseVersion_) c->syncPose();
+    }
+}
+
+// Teleports (moved: some transform was written), kinematic targets and frozen axes before a step.
+void PhysicsWorld::prepareBody(Rigidbody2D& rb, b2Body& b, bool moved, float dt) {
+    if (moved) syncBodyPose(rb, b);
+    if (rb.hasKinematicTarget_) {
+        b2Vec2 d = b2Vec2(rb.kinematicTarget_.x, rb.kinematicTarget_.y) - b.GetPosition();
+        b.SetLinearVelocity((1.f / dt) * d);
+    }
+    if (rb.hasKinematicRotTarget_) b.SetAngularVelocity((rb.kinematicTargetRot_ * math::kDeg2Rad - b.GetAngle()) / dt);
+    if (rb.constraints & FreezePosition) {
+        b2Vec2 v = b.GetLinearVelocity();
+        if (rb.constraints & FreezePositionX) v.x = 0;
+        if (rb.constraints & FreezePositionY) v.y = 0;
+        b.SetLinearVelocity(v);
     }
 }
 
@@ -350,10 +364,13 @@ void PhysicsWorld::syncBodyPose(Rigidbody2D& rb, b2Body& b) {
 
 void PhysicsWorld::writePoses() {
     bool wrote = false;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody2D* rb = bodies_[i];
-        if (!rb || !rb->body_) continue;
-        b2Body* b = rb->body_;
+    for (BodySlot& s : bodies_) {
+        // A sleeping body did not move and has no frozen axis or kinematic target to settle:
+        // it is passed over without reading the component (static bodies never wake).
+        if (!s.tended && !s.body->IsAwake()) continue;
+        Rigidbody2D* rb = s.rb;
+        assert(rb);
+        b2Body* b = s.body;
         if (b->GetType() == b2_staticBody) continue;
         if (rb->constraints & FreezePosition) {
             b2Vec2 p = b->GetPosition();
@@ -376,6 +393,7 @@ void PhysicsWorld::writePoses() {
             if (rb->hasKinematicTarget_) b->SetLinearVelocity({0, 0});
             if (rb->hasKinematicRotTarget_) b->SetAngularVelocity(0);
             rb->hasKinematicTarget_ = rb->hasKinematicRotTarget_ = false;
+            s.tended = tended(*rb);
         }
         if (!b->IsAwake()) continue;
         Transform* t = rb->gameObject()->transform();
@@ -390,8 +408,8 @@ void PhysicsWorld::writePoses() {
         return;
     }
     // Snapshot after every write: writing a parent's pose touches its children's versions.
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        if (Rigidbody2D* rb = bodies_[i]; rb && rb->body_) rb->poseVersion_ = rb->gameObject()->transform()->version();
+    for (const BodySlot& s : bodies_)
+        if (s.rb) s.rb->poseVersion_ = s.rb->gameObject()->transform()->version();
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (Collider2D* c = colliders_[i]; c && !c->fixtures_.empty() && c->rigidbody_)
             if (c->poseVersion_ != c->gameObject()->transform()->version()) c->syncPose();

@@ -75,6 +75,8 @@ public:
     void destroyBody(b2Body* b);
     void addBody(Rigidbody2D& rb);
     void removeBody(Rigidbody2D& rb);
+    // The body's frozen axes or kinematic targets changed.
+    void bodyNeedsChanged(Rigidbody2D& rb);
     void addCollider(Collider2D& c);
     void removeCollider(Collider2D& c);
     std::uint32_t nextSerial() { return ++serial_; }
@@ -114,6 +116,7 @@ public:
 
 private:
     void syncBeforeStep();
+    void prepareBody(Rigidbody2D& rb, b2Body& b, bool moved, float dt);
     void syncBodyPose(Rigidbody2D& rb, b2Body& b);
     void writePoses();
     void settled();  // every body, collider and layer is in step with its object now
@@ -132,7 +135,15 @@ private:
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<b2World> world_;
     PhysicsSettings settings_;
-    std::vector<Rigidbody2D*> bodies_;
+    // A simulated body. `tended`: besides a settings check the step has work on it even while it
+    // sleeps (a frozen axis or a kinematic target), kept by the body through bodyNeedsChanged().
+    struct BodySlot {
+        Rigidbody2D* rb = nullptr;  // null: left the world (the slot goes at the next compaction)
+        b2Body* body = nullptr;
+        bool tended = false;
+    };
+    std::vector<BodySlot> bodies_;
+    static bool tended(const Rigidbody2D& rb);
     std::vector<Collider2D*> colliders_;
     std::vector<Pair> pairs_;  // sorted by key
     std::vector<PointSet> pointSets_;

@@ -4,6 +4,9 @@
 
 #include <box2d/box2d.h>
 
+#include <bit>
+#include <cassert>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -34,6 +37,14 @@ b2BodyType toB2(RigidbodyType2D t) {
 inline b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() {
+    // settingsApplied() compares the scene fields with applied_ as one block of bytes.
+    [[maybe_unused]] const auto* first = reinterpret_cast<const unsigned char*>(&bodyType);
+    assert(reinterpret_cast<const unsigned char*>(&isBullet) - first == std::ptrdiff_t(offsetof(Settings, isBullet)));
+    assert(reinterpret_cast<const unsigned char*>(&constraints) - first ==
+           std::ptrdiff_t(offsetof(Settings, constraints)));
+}
+
 Rigidbody2D::~Rigidbody2D() {
     if (body_)
         if (PhysicsWorld* w = PhysicsWorld::existing()) {
@@ -54,9 +65,8 @@ void Rigidbody2D::onEnable() {
         body_->SetAwake(startAwake);
         poseVersion_ = t->version();
         frozenAt_ = {p.x, p.y};
-        appliedType_ = bodyType;
-        appliedGravity_ = gravityScale + 1;  // force the first apply
-        applySettings();
+        applied_.bodyType = bodyType;
+        applySettings(true);
         w.addBody(*this);
     }
     w.rehomeColliders(*gameObject());
@@ -95,45 +105,52 @@ void Rigidbody2D::onDestroy() {
         if (gameObject() && gameObject()->activeInHierarchy()) w->rehomeColliders(*gameObject());
 }
 
-void Rigidbody2D::applySettings() {
+namespace {
+// Settings compare by their bits, as settingsApplied() does.
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+}  // namespace
+
+void Rigidbody2D::applySettings(bool all) {
     if (!body_) return;
-    if (appliedType_ != bodyType) {
+    bool remass = all;  // Box2D resets or recomputes the mass data on some changes
+    if (applied_.bodyType != bodyType) {
         b2Vec2 v = body_->GetLinearVelocity();
         float av = body_->GetAngularVelocity();
         body_->SetType(toB2(bodyType));
-        appliedType_ = bodyType;
+        applied_.bodyType = bodyType;
         if (bodyType != RigidbodyType2D::Static) {
             body_->SetLinearVelocity(v);
             body_->SetAngularVelocity(av);
         }
-        appliedMass_ = mass + 1;  // mass data is reset by a type change
+        remass = true;
     }
-    if (appliedGravity_ != gravityScale) body_->SetGravityScale(appliedGravity_ = gravityScale);
-    if (appliedDrag_ != linearDrag) body_->SetLinearDamping(appliedDrag_ = linearDrag);
-    if (appliedAngularDrag_ != angularDrag) body_->SetAngularDamping(appliedAngularDrag_ = angularDrag);
-    if (appliedConstraints_ != constraints) {
-        if ((constraints & FreezePosition) != (appliedConstraints_ & FreezePosition)) {
+    if (all || !same(applied_.gravityScale, gravityScale)) body_->SetGravityScale(applied_.gravityScale = gravityScale);
+    if (all || !same(applied_.linearDrag, linearDrag)) body_->SetLinearDamping(applied_.linearDrag = linearDrag);
+    if (all || !same(applied_.angularDrag, angularDrag)) body_->SetAngularDamping(applied_.angularDrag = angularDrag);
+    if (all || applied_.constraints != constraints) {
+        if ((constraints & FreezePosition) != (applied_.constraints & FreezePosition)) {
             b2Vec2 p = body_->GetPosition();
             frozenAt_ = {p.x, p.y};
         }
-        appliedConstraints_ = constraints;
+        applied_.constraints = constraints;
         const bool fixed = (constraints & FreezeRotation) != 0;
         if (body_->IsFixedRotation() != fixed) {
             body_->SetFixedRotation(fixed);
             // Box2D recomputes the mass from the shapes' density on this switch; a set mass must
             // survive it (a dash's rotation lock left the ninja at a third of its mass).
-            appliedMass_ = mass + 1;
+            remass = true;
         }
         if (fixed) body_->SetAngularVelocity(0);
+        if (PhysicsWorld* w = PhysicsWorld::existing()) w->bodyNeedsChanged(*this);
     }
-    if (appliedBullet_ != isBullet) body_->SetBullet(appliedBullet_ = isBullet);
-    if (appliedMass_ != mass || appliedAutoMass_ != useAutoMass) applyMass();
+    if (all || applied_.isBullet != isBullet) body_->SetBullet(applied_.isBullet = isBullet);
+    if (remass || !same(applied_.mass, mass) || applied_.useAutoMass != useAutoMass) applyMass();
 }
 
 void Rigidbody2D::applyMass() {
     if (!body_) return;
-    appliedMass_ = mass;
-    appliedAutoMass_ = useAutoMass;
+    applied_.mass = mass;
+    applied_.useAutoMass = useAutoMass;
     body_->ResetMassData();
     if (useAutoMass || body_->GetType() != b2_dynamicBody) return;
     b2MassData md;
@@ -193,6 +210,7 @@ void Rigidbody2D::movePosition(Vec2 p) {
     if (body_ && body_->GetType() == b2_kinematicBody) {
         hasKinematicTarget_ = true;
         kinematicTarget_ = p;
+        if (PhysicsWorld* w = PhysicsWorld::existing()) w->bodyNeedsChanged(*this);
         return;
     }
     setPosition(p);
@@ -201,6 +219,7 @@ void Rigidbody2D::moveRotation(float deg) {
     if (body_ && body_->GetType() == b2_kinematicBody) {
         hasKinematicRotTarget_ = true;
         kinematicTargetRot_ = deg;
+        if (PhysicsWorld* w = PhysicsWorld::existing()) w->bodyNeedsChanged(*this);
         return;
     }
     setRotation(deg);

@@ -7,7 +7,9 @@
 // Scene fields are public and may be written at any time: the physics system applies changed
 // values before the next step. The set* functions apply at once.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 
@@ -38,17 +40,19 @@ enum class ForceMode2D : int {
 class Rigidbody2D : public Behaviour {
     BN_COMPONENT(Rigidbody2D, Behaviour)
 public:
-    Rigidbody2D() = default;
+    Rigidbody2D();
     ~Rigidbody2D() override;
 
     // ---- scene fields ----
+    // (bodyType to isBullet stay together and in this order: they are compared as one block
+    // with the values Box2D has, see Settings.)
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float gravityScale = 1;
     float linearDrag = 0;               // linear damping: v *= 1 / (1 + dt * linearDrag) per step
     float angularDrag = 0.05f;          // angular damping, same form
     float mass = 1;                     // used when useAutoMass is false (dynamic bodies only)
-    bool useAutoMass = false;           // true: mass from the colliders' density and area
     int constraints = ConstraintsNone;  // RigidbodyConstraints2D flags
+    bool useAutoMass = false;           // true: mass from the colliders' density and area
     bool isBullet = false;              // continuous collision against other dynamic bodies
     bool startAwake = true;
 
@@ -112,20 +116,24 @@ private:
     friend class PhysicsWorld;
     friend class Collider2D;
     bool dying_ = false;
-    void applySettings();
-    // Every scene field is what Box2D has (asked before each step: one pass, no branches).
-    bool settingsApplied() const {
-        return (appliedType_ == bodyType) & (appliedGravity_ == gravityScale) & (appliedDrag_ == linearDrag) &
-               (appliedAngularDrag_ == angularDrag) & (appliedConstraints_ == constraints) &
-               (appliedBullet_ == isBullet) & (appliedMass_ == mass) & (appliedAutoMass_ == useAutoMass);
-    }
+    // Pushes the scene fields that differ from what Box2D has (`all`: every one, for a new body).
+    void applySettings(bool all = false);
+    // The scene fields from bodyType to isBullet as last pushed to Box2D: fields that differ are
+    // applied before the next step. Same members in the same order, so the same layout.
+    struct Settings {
+        RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+        float gravityScale = 1, linearDrag = 0, angularDrag = 0, mass = 1;
+        int constraints = ConstraintsNone;
+        bool useAutoMass = false, isBullet = false;
+    };
+    static constexpr std::size_t kSettingsBytes = offsetof(Settings, isBullet) + sizeof(bool);
+    Settings applied_;
+    // Every scene field is what Box2D has. Asked of every body before each step, so the block is
+    // compared by its bytes (a few wide loads, no float compares): a value written again with the
+    // same bits is no change, and a NaN or a -0 written over its other form is applied once.
+    bool settingsApplied() const { return std::memcmp(&bodyType, &applied_, kSettingsBytes) == 0; }
     void applyMass();
     b2Body* body_ = nullptr;
-    // Values last pushed to Box2D: fields that differ are applied before the next step.
-    RigidbodyType2D appliedType_ = RigidbodyType2D::Dynamic;
-    float appliedGravity_ = 1, appliedDrag_ = 0, appliedAngularDrag_ = 0, appliedMass_ = 1;
-    int appliedConstraints_ = 0;
-    bool appliedAutoMass_ = false, appliedBullet_ = false;
     std::uint32_t poseVersion_ = 0;  // transform version after the last pose write
     Vec2 frozenAt_{};                // position held by the position constraints
     int worldIndex_ = -1;            // slot in the world's body list
