@@ -26,10 +26,11 @@ cmake --build --preset asan -j"$jobs"
 phase "asan tests"
 ctest --preset asan -j"$jobs"
 # ctest gives every test a process of its own. The quick test binaries also run whole, in a shuffled
-# order, so a test that leans on what an earlier one left behind shows here (the seed is printed;
-# BN_SHUFFLE_SEED repeats an order). game_tests and app_tests take minutes in one process: ctest only.
+# order, so a test that leans on what an earlier one left behind shows here. The order is the same
+# in every run (BN_SHUFFLE_SEED, default 1) so CI stays repeatable; set another seed to try others.
+# game_tests and app_tests take minutes in one process: ctest only.
 phase "whole test binaries, shuffled"
-seed=${BN_SHUFFLE_SEED:-$((RANDOM + 1))}
+seed=${BN_SHUFFLE_SEED:-1}
 echo "shuffle seed $seed"
 (
   cd build/asan
