@@ -2,7 +2,8 @@
 
 // How every level is framed: the camera's view ends at the bottom of the map's ground, so ground
 // reaches the bottom edge of the screen and no strip of sky shows under it (nor the lower part of
-// anything that rises out of the floor).
+// anything that rises out of the floor); and every parallax layer covers the view wherever the
+// camera goes in a level, to its last column and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/ScriptedPlayer.h"
+#include "game/level/CameraFollowTarget.h"
 #include "game/level/LevelCatalogue.h"
 
 namespace {
@@ -58,6 +61,54 @@ TEST_F(LevelFraming, TheViewEndsAtTheBottomOfTheGroundInEveryLevel) {
         EXPECT_GE(view.y, under->second - kEps)
             << "the view reaches " << under->second - view.y << " units below the ground";
         EXPECT_LT(view.y, under->second + kTileUnits);
+    }
+}
+
+// The camera walks from the start to past the last ground column and back, at a run's pace;
+// at every physics step each layer must span the view's width.
+TEST_F(LevelFraming, EveryParallaxLayerCoversTheViewOverTheWholeLevel) {
+    constexpr float kStepUnits = 0.2f;    // the walker's move per physics step (a run is ~0.14)
+    constexpr float kBeyondUnits = 12.f;  // past the level's last column
+    bn::Application::setScreenSize(1280, 720);
+    for (const std::string& level : game::LevelCatalogue::get().all()) {
+        SCOPED_TRACE(level);
+        freshWorld("layers", 1);
+        ASSERT_TRUE(bn::Engine::get().scenes().loadSceneNow(level));
+        bn::Engine::get().tick(1.0 / 60);
+        const bn::Camera* cam = bn::Camera::main();
+        ASSERT_TRUE(cam);
+        auto* follower = cam->gameObject()->getComponent<game::CameraFollowTarget>();
+        ASSERT_TRUE(follower);
+        const auto bottoms = groundBottoms();
+        ASSERT_FALSE(bottoms.empty());
+        const float first = static_cast<float>(bottoms.begin()->first);
+        const float last = static_cast<float>(bottoms.rbegin()->first) + kBeyondUnits;
+        std::vector<const bn::SpriteRenderer*> layers;
+        for (const auto& ref : follower->BackgroundROOTS) {
+            ASSERT_TRUE(ref.get());
+            layers.push_back(ref.get()->getComponent<bn::SpriteRenderer>());
+            ASSERT_TRUE(layers.back());
+        }
+        bn::GameObject* walker = bn::Engine::get().createObject("walker");
+        follower->FollowTargetOBJ = walker;
+        int failures = 0;
+        auto walkTo = [&](float from, float to) {
+            const float dir = to > from ? 1.f : -1.f;
+            for (float x = from; dir * (to - x) > 0 && failures < 3; x += dir * kStepUnits) {
+                walker->transform()->setPosition({x, 0, 0});
+                follower->fixedUpdate();
+                const bn::Rect view = cam->worldViewRect();
+                for (std::size_t i = 0; i < layers.size(); ++i) {
+                    const bn::Rect b = layers[i]->bounds();
+                    if (b.x <= view.x && b.x + b.w >= view.x + view.w) continue;
+                    ADD_FAILURE() << "Background_0" << i << " spans x " << b.x << ".." << b.x + b.w
+                                  << " while the view shows " << view.x << ".." << view.x + view.w;
+                    ++failures;
+                }
+            }
+        };
+        walkTo(first, last);
+        walkTo(last, first);
     }
 }
 
