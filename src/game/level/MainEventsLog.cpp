@@ -493,7 +493,8 @@ void MainEventsLog::CritHUD(Vec3 p) {
 // Death, out of lives, revive
 
 void MainEventsLog::PlayerDied(const std::string& kind) {
-    Life -= 1;
+    const NinjaMovementScript* ninja = NinjaMovScript.get();
+    if (!ninja || !ninja->ActiveCheckpointFree) Life -= 1;
     if (Life < 0) Life = 0;
     else setText(Life_bar.get(), lifeText(Life));
     dieing = true;

@@ -995,13 +995,14 @@ void NinjaMovementScript::BuyCheckpoint(Vec3 p) {
     }
     playSound(checkAudio.get());
     ActiveCheckpoint = p;
+    ActiveCheckpointFree = false;
     if (GameObject* marker = checkParticleInstance.get()) bn::instantiate(*marker, transform()->position());
     effect("EnterCP");
     effect("SumonBat", p);
     if (LevelLink lvl{MainEventsLog_script.get()}) lvl.TruPhiCheck();
 }
 
-void NinjaMovementScript::EnterCheckPoint(Vec3 p) {
+void NinjaMovementScript::enterCheckPoint(Vec3 p, bool freeRetry) {
     if (bn::Random::range(0, 100) <= 34) {
         if (bn::ParticleSystem* cp = CheckParticle.get()) {
             cp->transform()->setPosition(p);
@@ -1010,6 +1011,7 @@ void NinjaMovementScript::EnterCheckPoint(Vec3 p) {
         playSound(checkAudio.get());
     }
     ActiveCheckpoint = p;
+    ActiveCheckpointFree = freeRetry;
     effect("EnterCP");
 }
 
@@ -1312,6 +1314,7 @@ BN_REGISTER(NinjaMovementScript) {
         .field("Freezz", &N::Freezz)
         .field("isDieing", &N::isDieing)
         .field("ActiveCheckpoint", &N::ActiveCheckpoint)
+        .field("ActiveCheckpointFree", &N::ActiveCheckpointFree)
         .field("dangphattiengtreo", &N::dangphattiengtreo)
         .field("MySpriteOriginalScale", &N::MySpriteOriginalScale)
         .field("camTargetStartPos", &N::camTargetStartPos)
