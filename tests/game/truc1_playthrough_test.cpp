@@ -352,6 +352,8 @@ TEST_F(Truc1Playthrough, GateBringsTheFinishBoardOverTheFade) {
     EXPECT_TRUE(active("BlackScene")) << "the board stands on the faded level";
     EXPECT_GT(p.get("FinishCavas", "Canvas", "sortingOrder").get<int>(),
               p.get("BlackScene", "Canvas", "sortingOrder").get<int>());
+    EXPECT_EQ(p.get("FinishCavas/SafeArea/Panel/LevelName", "Text", "text"), "Bamboo Forest 1")
+        << "the board names the level as the map does";
     p.screenshot("truc1_gate_board.png");
 }
 

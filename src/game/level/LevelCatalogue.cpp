@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "framework/core/LocalizationManager.h"
+
 namespace game {
 
 namespace {
@@ -30,6 +32,29 @@ int LevelCatalogue::indexOf(std::string_view name) const {
     for (std::size_t i = 0; i < all_.size(); ++i)
         if (all_[i] == name) return static_cast<int>(i);
     return -1;
+}
+
+std::string levelDisplayName(std::string_view level) {
+    struct Chapter {
+        const char* stem;
+        const char* key;       // the chapter's localized name
+        const char* fallback;  // its English name
+        bool numbered;         // the chapter has more than one level
+    };
+    static constexpr Chapter kChapters[] = {{"Truc", "chapter_truc", "Bamboo Forest", true},
+                                            {"Rung", "chapter_rung", "Deep Forest", true},
+                                            {"Nui", "chapter_nui", "Snow Mountains", true},
+                                            {"Boss", "chapter_boss", "Orochi Fortress", false},
+                                            {"Tuyet", "level_tuyet", "Snow Pass", false}};
+    if (LevelCatalogue::get().indexOf(level) < 0) return std::string(level);
+    for (const Chapter& c : kChapters) {
+        const std::string_view stem = c.stem;
+        if (level.substr(0, stem.size()) != stem) continue;
+        std::string name = kesto::LocalizationManager::Localized(c.key, c.fallback);
+        if (c.numbered) name += " " + std::string(level.substr(stem.size()));
+        return name;
+    }
+    return std::string(level);
 }
 
 LevelIdentity identifyLevel(std::string_view stored) {

@@ -38,6 +38,11 @@ struct LevelIdentity {
 };
 LevelIdentity identifyLevel(std::string_view storedSceneName);
 
+// The name a player reads for a level, in the chosen language: its chapter's name and its number
+// ("Bamboo Forest 1" for "Truc1"), the fortress for "Boss1", the snow pass for "Tuyet1"; an
+// unknown name as it stands.
+std::string levelDisplayName(std::string_view level);
+
 // The scene NextLevel() loads: "Select" when the next level opens a chapter (or there is none).
 std::string nextLevelScene(const std::string& nextLevel);
 

@@ -654,7 +654,7 @@ void MainEventsLog::showFinishCount() {
 }
 
 void MainEventsLog::FinishBoard() {
-    setText(FinishLevelText.get(), currentLevel);
+    setText(FinishLevelText.get(), levelDisplayName(currentLevel));
     finishCount_ = 0;
     showFinishCount();
     if (GameObject* f = FinishCavas.get()) {
