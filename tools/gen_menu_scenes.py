@@ -352,14 +352,14 @@ def lives_widgets():
     ])
     P = L + ".%s"
     panel = dialog("LivesPanel", "Lives", "lives", "A life comes back every 5 minutes.", "lives_body", [
-        button("Use", "Use a life", [P % "UseLife"], rt((-150, -10), (270, 64)), "lives_use", "ui/button_normal", 24, click=None),
-        button("Refill", "Refill  100", [P % "RefillLives"], rt((150, -10), (270, 64)), "lives_refill", size=24, click=None,
+        button("Use", "Use a life", [P % "UseLife"], rt((-150, 0), (270, 64)), "lives_use", "ui/button_normal", 24, click=None),
+        button("Refill", "Refill  100", [P % "RefillLives"], rt((150, 0), (270, 64)), "lives_refill", size=24, click=None,
                children=[image("Coin", "ui/hud_coin", r=rt((100, 0), (36, 36)), raycast=False)]),
-        button("Slot", "+1 slot  20", [P % "BuyLifeSlot"], rt((-150, -90), (270, 64)), "lives_slot", size=24, click=None,
+        button("Slot", "+1 slot  20", [P % "BuyLifeSlot"], rt((-150, -75), (270, 64)), "lives_slot", size=24, click=None,
                children=[image("Gem", "ui/hud_gem", r=rt((100, 0), (36, 36)), raycast=False)]),
-        button("Unlimited", "15 s of \u221e  5", [P % "StartUnlimited"], rt((150, -90), (270, 64)), "lives_unlimited", size=24,
+        button("Unlimited", "15 s of \u221e  5", [P % "StartUnlimited"], rt((150, -75), (270, 64)), "lives_unlimited", size=24,
                click=None, children=[image("Gem", "ui/hud_gem", r=rt((110, 0), (36, 36)), raycast=False)]),
-        button("Close", "Close", ["CanvasMain.ClosePanel(LivesPanel)"], rt((0, -170), (220, 60)), "close", "ui/button_red", 24),
+        button("Close", "Close", ["CanvasMain.ClosePanel(LivesPanel)"], rt((0, -148), (220, 60)), "close", "ui/button_red", 24),
     ], L + "/Board/Use", ["CanvasMain.ClosePanel(LivesPanel)"], dim=False, pos=(0, -30))
     panel["components"].append({"class": "LivesPanel", "lives": "CanvasMain/Lives:LivesManager", "main": "CanvasMain:mainlv",
                                 "refillCoins": 100, "slotGems": 20, "unlimitedGems": 5})
@@ -435,14 +435,15 @@ def shop_page():
                                 "tPrice": t + "/Price", "tBuyed": t + "/Owned", "tInUse": t + "/InUse", "itemName": key,
                                 "price": price, "specChar": mark}], [
             image("Highlight", "menus/tile_highlight", r=rt((0, 0), (236, 246)), raycast=False, active=False),
-            image("Icon", "disguises/" + key, r=rt((0, 22), (84, 126)), raycast=False),
-            label("Name", shown, 19, "item_" + key, r=rt((0, -60), (190, 28)), color=INK),
-            obj("Price", [rt((14, -86), (150, 30)), {"class": "Text", "text": mark or str(price), "fontSize": 24,
+            image("Icon", "disguises/" + key, r=rt((0, 30), (70, 105)), raycast=False),
+            label("Name", shown, 19, "item_" + key, r=rt((0, -42), (190, 28)), color=INK),
+            # the price row sits above the paper's lower red rule
+            obj("Price", [rt((14, -70), (150, 30)), {"class": "Text", "text": mark or str(price), "fontSize": 24,
                                                       "alignment": "MiddleCenter", "color": INK}] +
                 ([{"class": "LocalizedLabel", "key": "shop_" + mark.lower()}] if mark else []),
                 [] if mark else [image("Coin", "ui/hud_coin", r=rt((-58, 0), (28, 28)), raycast=False)]),
-            label("Owned", "Owned", 22, "shop_owned", r=rt((0, -86), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
-            obj("InUse", [rt((0, -86), (150, 30)), {"class": "Image", "color": [0.95, 0.7, 0.15, 1]}],
+            label("Owned", "Owned", 22, "shop_owned", r=rt((0, -70), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
+            obj("InUse", [rt((0, -70), (150, 30)), {"class": "Image", "color": [0.95, 0.7, 0.15, 1]}],
                 [label("Text", "In use", 22, "shop_in_use", color=INK)]),
         ]))
     confirm = button("Confirm", "BUY", [base + "/Confirm.ClickOk"], rt((0, -300), (300, 80)), None, "ui/button_normal", 36,

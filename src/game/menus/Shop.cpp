@@ -5,6 +5,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
+#include "game/level/Disguises.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuCommon.h"
 
@@ -24,8 +25,9 @@ int readOrCreate(const char* key) {
 }
 }  // namespace
 
+// The default disguise is every player's from the start, whether or not a save wrote it down.
 bool itemOwned(const std::string& itemName, const std::string& specChar) {
-    return !specChar.empty() || PlayerPrefs::getInt(itemName, 0) == 1;
+    return !specChar.empty() || itemName == kDefaultDisguise || PlayerPrefs::getInt(itemName, 0) == 1;
 }
 
 // ---- shop screen ----
