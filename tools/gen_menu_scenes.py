@@ -18,6 +18,7 @@ REQUIREMENTS = {'Rung': ('Truc', 15), 'Nui': ('Rung', 20), 'Boss': ('Nui', 25)}
 CHAPTERS = [('Truc', 'truc', 'Bamboo Forest', 'map_truc'), ('Rung', 'rung', 'Deep Forest', 'map_rung'),
             ('Nui', 'nui', 'Snow Mountains', 'map_nui'), ('Boss', 'boss', 'Orochi Fortress', 'map_boss')]
 TILE_STEP, TILE_X0 = 180, 110
+ARROW_Y = -165  # px from the middle of the screen: the map's arrows, under the tiles
 TAB_NAMES = ['Bamboo', 'Forest', 'Mountain', 'Boss']
 
 
@@ -27,6 +28,12 @@ def label(name, text, size=32, key=None, r=None, color=WHITE, align="MiddleCente
         comps.append({"class": "LocalizedLabel", "key": key})
     comps += extra or []
     return obj(name, comps)
+
+
+def outlined(lab, px=2):
+    """A label with a dark rim, readable over the busy menu background."""
+    lab["components"][1]["outline"] = px
+    return lab
 
 
 def button(name, text, calls, r, key=None, sprite="ui/button_orange", size=30, click="CanvasMain.ClickNomal",
@@ -171,7 +178,7 @@ def main_canvas():
                       extra=[{"class": "Quit", "ButtonEnabledSprite": P + "Quit:Image", "click": "Audio/ClickNomal",
                               "bang": "CanvasMain/QuitBoard", "Vec3": [0, 0, 0]}])
     main_panel = obj("MainPanel", [full(), {"class": "FocusScope", "firstSelected": P + "Play"}], [
-        image("Logo", "ui/logo_title", r=rt((0, 215), (560, 219)), raycast=False),
+        image("Logo", "ui/logo_title", r=rt((0, 190), (520, 203)), raycast=False),  # below the lives bar
         button("Play", "Play", ["CanvasMain.PlayContinue"], rt((0, 30), (380, 100)), "play", size=40, click=None),
         button("Map", "Map", ["CanvasMain.ShowMap"], rt((-170, -80), (300, 76)), "map"),
         button("Upgrades", "Upgrades & Shop", ["CanvasMain.OpenPanel(Dojo)"], rt((170, -80), (300, 76)),
@@ -183,8 +190,10 @@ def main_canvas():
         button("Privacy", "Privacy", ["CanvasMain.Policy"], rt((-170, -270), (300, 76)), "privacy",
                sprite="ui/button_normal"),
         quit_btn,
-        button("FreeGift", "Free gift", ["CanvasMain.ShowRewardAd"], rt((-110, -150), (120, 120), (1, 1)), "free_gift",
-               sprite="menus/icon_gift", size=20, active=False),
+        # the words under the gift, not across it
+        button("FreeGift", None, ["CanvasMain.ShowRewardAd"], rt((-110, -140), (110, 110), (1, 1)), None,
+               sprite="menus/icon_gift", active=False,
+               children=[outlined(label("Label", "Free gift", 22, "free_gift", rt((0, -72), (180, 30))))]),
     ])
     close = lambda panel: ["CanvasMain.ClosePanel(%s)" % panel]
     settings = dialog("SettingsPanel", "Settings", "settings", "", None, [
@@ -298,8 +307,9 @@ def map_page(prefix, key, title_text, bg):
                 label("Text", "0/45", 30, r=rt((30, 0), (140, 48)), align="MiddleLeft")]),
             obj("Strip", [rt((0, 0), (width, 200), (0, 0.5), (0, 0.5), (0, 0.5))], tiles)]
     if prefix != 'Boss':
-        kids += [button("Left", "<", [page_path + ".ScrollLeft"], rt((50, 0), (70, 90), (0, 0.5)), None, "ui/button_normal", 40),
-                 button("Right", ">", [page_path + ".ScrollRight"], rt((-50, 0), (70, 90), (1, 0.5)), None, "ui/button_normal", 40)]
+        # below the tiles' rows, so no tile passes under an arrow
+        kids += [button("Left", "<", [page_path + ".ScrollLeft"], rt((50, ARROW_Y), (70, 90), (0, 0.5)), None, "ui/button_normal", 40),
+                 button("Right", ">", [page_path + ".ScrollRight"], rt((-50, ARROW_Y), (70, 90), (1, 0.5)), None, "ui/button_normal", 40)]
     if prefix in REQUIREMENTS:
         rk, rv = REQUIREMENTS[prefix]
         slide.update({"required": True, "requiredKey": rk, "requiredValue": rv, "requiredText": page_path + "/Required"})
@@ -382,6 +392,11 @@ PAGES = [t[0] for t in TREES] + ["Shop"]
 NODE_X0, NODE_STEP = -480, 160
 
 
+def page_tab(page):
+    """The open page's tab is orange, the others green."""
+    return {"class": "PageTab", "tab": "Dojo/Tab%s:Image" % page, "open": "ui/button_orange", "closed": "ui/button_normal"}
+
+
 def tree_page(page, cls, icon, coins, gems):
     base = "Dojo/" + page
     kids = []
@@ -394,7 +409,7 @@ def tree_page(page, cls, icon, coins, gems):
                                        {"class": "Button", "onClick": ["%s.Sellect(%d)" % (base, i), "CanvasMain.ClickNomal"]}], [
             image("Sel", "disguises/node_selected", r=rt((0, 0), (138, 138)), raycast=False, active=False),
             image("Icon", icon, r=rt((0, 4), (60, 60) if "disguise" not in icon else (44, 66)), raycast=False),
-            label("Number", str(i), 22, r=rt((0, -38), (40, 26)), color=INK),
+            label("Number", str(i), 22, r=rt((0, -72), (40, 26)), color=WHITE),  # under the ring, clear of the padlock
             image("Bought", "disguises/node_bought", r=rt((0, 0), (110, 110)), raycast=False, active=False),
             image("Lock", "disguises/node_lock", r=rt((0, 0), (110, 110)), raycast=False, active=False),
         ]))
@@ -419,7 +434,7 @@ def tree_page(page, cls, icon, coins, gems):
         kids.append(image("Shield", "disguises/shield_badge", r=rt((NODE_X0 + 6 * NODE_STEP, 175), (90, 90)), raycast=False,
                           active=False))
         comp["shield"] = base + "/Shield"
-    return obj(page, [full(), comp], kids, active=(page == "Fi"))
+    return obj(page, [full(), comp, page_tab(page)], kids, active=(page == "Fi"))
 
 
 def shop_page():
@@ -456,7 +471,7 @@ def shop_page():
                                                               "dauBiNgo": base + "/Portrait/Pumpkin"}], [
         image("Head", "disguises/head_ninja", r=rt((0, 0), (80, 80)), raycast=False),
         image("Pumpkin", "disguises/head_pumpkin", r=rt((0, 0), (80, 80)), raycast=False, active=False)])
-    return obj("Shop", [full(), {"class": "ShopCanvas", "coinText": "Dojo/CoinText:Text", "dmText": "Dojo/DMText:Text",
+    return obj("Shop", [full(), page_tab("Shop"), {"class": "ShopCanvas", "coinText": "Dojo/CoinText:Text", "dmText": "Dojo/DMText:Text",
                                  "content": base + "/Strip", "choiseBtn": base + "/Confirm", "beginvalue": 1400}], [
         obj("Strip", [rt((0, -10), (1280, 460))], tiles), confirm, portrait], active=False)
 
@@ -467,7 +482,7 @@ def dojo():
         text = TREES[i][2] if i < len(TREES) else "Shop"
         calls = ["CanvasMain.ClosePanel(Dojo/%s)" % p for p in PAGES if p != page] + ["CanvasMain.OpenPanel(Dojo/%s)" % page]
         tabs.append(button("Tab" + page, text, calls, rt((-440 + i * 220, 245), (200, 60)), "tab_" + page.lower(),
-                           "ui/button_orange" if page == "Shop" else "ui/button_normal", 24))
+                           "ui/button_normal", 24))
     kids = [image("Background", "menus/menu_bg"), image("Shade", color=[0, 0, 0, 0.35], raycast=False),
             label("Title", "Dojo", 44, "dojo", rt((0, -45), (400, 60), (0.5, 1))),
             image("CoinIcon", "ui/hud_coin", r=rt((40, -40), (48, 48), (0, 1)), raycast=False),

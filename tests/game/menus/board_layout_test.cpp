@@ -159,4 +159,78 @@ TEST_P(BoardLayout, EveryBoardHoldsItsPartsInsideItsRimAndItsTextsApart) {
 INSTANTIATE_TEST_SUITE_P(, BoardLayout, ::testing::Values("truc1", "Select"),
                          [](const auto& i) { return std::string(i.param); });
 
+// The menu's own screens: what one part must not hide or cross of another.
+class MenuLayout : public menutest::MenuWorld {
+protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        bn::Application::setScreenSize(kScreenW, kScreenH);
+        setInt("G11", 1);
+        load("Select");
+    }
+    static bn::Rect rectOf(const std::string& path) {
+        auto* rt = comp<bn::RectTransform>(path);
+        EXPECT_NE(rt, nullptr) << path;
+        return rt ? rt->screenRect() : bn::Rect{};
+    }
+    static void show(const std::string& path) {
+        for (bn::GameObject* a = at(path); a; a = a->parent()) a->setActive(true);
+    }
+};
+
+TEST_F(MenuLayout, TheLivesBarAndTheGiftsWordsLeaveTheLogoAndTheGiftClear) {
+    show("CanvasMain/MainPanel/FreeGift");
+    frames(1);
+    EXPECT_FALSE(overlap(rectOf("CanvasMain/Lives"), rectOf("CanvasMain/MainPanel/Logo")))
+        << "lives " << str(rectOf("CanvasMain/Lives")) << ", logo " << str(rectOf("CanvasMain/MainPanel/Logo"));
+    const bn::Rect words = inkOf(*comp<bn::Text>("CanvasMain/MainPanel/FreeGift/Label"));
+    EXPECT_FALSE(overlap(words, rectOf("CanvasMain/MainPanel/FreeGift")))
+        << "\"Free gift\" " << str(words) << " lies across the gift " << str(rectOf("CanvasMain/MainPanel/FreeGift"));
+}
+
+// The strip of tiles slides under the arrows: they must sit above or below every tile's row.
+TEST_F(MenuLayout, TheMapsArrowsSitClearOfEveryTilesRow) {
+    for (const char* page : {"LevelMap/Truc", "LevelMap/Rung", "LevelMap/Nui"}) {
+        SCOPED_TRACE(page);
+        show(page);
+        frames(1);
+        const std::string strip = std::string(page) + "/Strip";
+        ASSERT_TRUE(at(strip));
+        for (const char* arrow : {"/Left", "/Right"}) {
+            const bn::Rect a = rectOf(page + std::string(arrow));
+            for (bn::GameObject* tile : at(strip)->children()) {
+                const bn::Rect t = tile->getComponent<bn::RectTransform>()->screenRect();
+                EXPECT_FALSE(a.y < t.y + t.h && t.y < a.y + a.h)
+                    << arrow << " " << str(a) << " shares a row with " << tile->name() << " " << str(t);
+            }
+        }
+    }
+}
+
+TEST_F(MenuLayout, TheDojoTabOfTheOpenPageStandsOutAndNodeNumbersClearThePadlocks) {
+    const char* pages[] = {"Fi", "HP", "Trans", "Dash", "Shop"};
+    comp<bn::Button>("CanvasMain/MainPanel/Upgrades")->click();
+    frames(1);
+    for (const char* open : pages) {
+        SCOPED_TRACE(open);
+        comp<bn::Button>(std::string("Dojo/Tab") + open)->click();
+        frames(1);
+        ASSERT_TRUE(shown(std::string("Dojo/") + open));
+        for (const char* page : pages) {
+            const bn::Image* tab = comp<bn::Image>(std::string("Dojo/Tab") + page);
+            ASSERT_NE(tab, nullptr);
+            const bool orange = tab->sprite.get() && tab->sprite.get()->name.ends_with("button_orange");
+            EXPECT_EQ(orange, page == open) << "tab " << page << " wears " << tab->sprite.path;
+        }
+        if (std::string(open) == "Shop") continue;
+        for (int n = 1; n <= 7; ++n) {
+            const std::string node = std::string("Dojo/") + open + "/Node" + std::to_string(n);
+            show(node + "/Lock");
+            frames(1);
+            EXPECT_FALSE(overlap(inkOf(*comp<bn::Text>(node + "/Number")), rectOf(node + "/Lock")))
+                << node << ": its number lies under the padlock";
+        }
+    }
+}
+
 }  // namespace
