@@ -721,10 +721,16 @@ def write(doc):
     return text + "\n"
 
 
+# Hand-laid levels with a look of their own (the boss's map is tools/gen_boss.py's).
+OWN_THEMES = {"boss1": "fortress"}
+
+
 def theme_of(level):
-    """The theme of a level: its chapter's (bamboo for the hand-laid levels). Every theme's tileset
-    has the same tile ids, so the theme only picks the tileset and the scene's "theme" (the
+    """The theme of a level: its chapter's (bamboo for the other hand-laid levels). Every theme's
+    tileset has the same tile ids, so the theme only picks the tileset and the scene's "theme" (the
     parallax layers and the weather)."""
+    if level in OWN_THEMES:
+        return OWN_THEMES[level]
     for stem, _, _, theme in CHAPTERS:
         if level.startswith(stem) and level[len(stem):].isdigit():
             return theme

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
@@ -61,6 +62,51 @@ TEST_F(LevelFraming, TheViewEndsAtTheBottomOfTheGroundInEveryLevel) {
         EXPECT_GE(view.y, under->second - kEps)
             << "the view reaches " << under->second - view.y << " units below the ground";
         EXPECT_LT(view.y, under->second + kTileUnits);
+    }
+}
+
+// Per map column, the top of the floor: the run of ground tiles from the column's lowest one up.
+std::map<int, float> floorTops() {
+    std::map<int, std::vector<float>> byCol;
+    bn::GameObject* ground = bn::Engine::get().findByPath("Map/Ground");
+    if (!ground) return {};
+    for (bn::GameObject* t : ground->children()) {
+        if (t->name().rfind("t_", 0) != 0) continue;
+        const bn::Vec3 p = t->transform()->position();
+        byCol[static_cast<int>(std::lround(p.x))].push_back(p.y);
+    }
+    std::map<int, float> out;
+    for (auto& [col, ys] : byCol) {
+        std::sort(ys.begin(), ys.end());
+        float top = ys.front() + kTileUnits;
+        for (float y : ys)
+            if (std::fabs(y - top) < kEps) top = y + kTileUnits;
+        out[col] = top;
+    }
+    return out;
+}
+
+// The foreground layer (grass, rocks) stands on the floor everywhere: no strip of the backdrop
+// shows between its lower edge and a floor lower than the chapters' usual one.
+TEST_F(LevelFraming, TheForegroundLayerReachesDownToTheFloorInEveryLevel) {
+    bn::Application::setScreenSize(1280, 720);
+    for (const std::string& level : game::LevelCatalogue::get().all()) {
+        SCOPED_TRACE(level);
+        freshWorld("foreground", 1);
+        ASSERT_TRUE(bn::Engine::get().scenes().loadSceneNow(level));
+        bn::Engine::get().tick(1.0 / 60);
+        bn::GameObject* fg = bn::Engine::get().findByPath("Background_05");
+        ASSERT_TRUE(fg);
+        const float bottom = fg->getComponent<bn::SpriteRenderer>()->bounds().y;
+        int low = 0, first = 0;
+        float worst = 0;
+        for (const auto& [col, top] : floorTops())
+            if (top < bottom - kEps && low++ == 0) {
+                first = col;
+                worst = top;
+            }
+        EXPECT_EQ(low, 0) << low << " columns from x " << first << " have their floor top at " << worst
+                          << ", under the foreground layer's lower edge at " << bottom;
     }
 }
 
