@@ -63,11 +63,14 @@ def loading_panel():
     ], active=False)
 
 
-def dialog(name, title, title_key, body, body_key, buttons, first, cancel, active=False, pos=(0, 0), dim=True):
+def dialog(name, title, title_key, body, body_key, buttons, first, cancel, active=False, pos=(0, 0), dim=True,
+           height=440):
+    """A paper board `height` px tall: the title at its top, the body under it, then the buttons."""
     kids = [image("Dim", color=[0, 0, 0, 0.55])] if dim else []
-    board = image("Board", "ui/panel_paper", r=rt((0, 0), (640, 440)), children=[
-        label("Title", title, 38, title_key, rt((0, 160), (560, 60)), INK),
-        label("Body", body, 24, body_key, rt((0, 60), (560, 120)), INK),
+    top = height // 2
+    board = image("Board", "ui/panel_paper", r=rt((0, 0), (640, height)), children=[
+        label("Title", title, 38, title_key, rt((0, top - 60), (560, 60)), INK),
+        label("Body", body, 24, body_key, rt((0, top - 160), (560, 120)), INK),
     ] + buttons)
     kids.append(board)
     return obj(name, [rt(pos, (0, 0), (0, 0), (1, 1)), {"class": "FocusScope", "firstSelected": first, "onCancel": cancel}],
@@ -218,11 +221,11 @@ def main_canvas():
     ], "CanvasMain/RatePanel/Board/RateNow", close("RatePanel"))
     guide = dialog("Guide", "Welcome, young ninja!", "guide_title",
                    "Press Play to start your journey\nor open the Map to choose a level.\nCollect scrolls to open new lands.",
-                   "guide_body", [button("Ok", "OK", close("Guide"), rt((0, -120), (260, 70)), "ok")],
-                   "CanvasMain/Guide/Board/Ok", close("Guide"))
+                   "guide_body", [button("Ok", "OK", close("Guide"), rt((0, -100), (260, 70)), "ok")],
+                   "CanvasMain/Guide/Board/Ok", close("Guide"), height=400)
     gift = dialog("AddCoin", "Free gift!", "gift_title", "+200 coins   +10 gems", "gift_body",
-                  [button("Ok", "OK", close("AddCoin"), rt((0, -120), (260, 70)), "ok")],
-                  "CanvasMain/AddCoin/Board/Ok", close("AddCoin"))
+                  [button("Ok", "OK", close("AddCoin"), rt((0, -70), (260, 70)), "ok")],
+                  "CanvasMain/AddCoin/Board/Ok", close("AddCoin"), height=320)
     Q = "CanvasMain/MainPanel/Quit.QuitBoardAnswer"
     B = "CanvasMain/QuitBoard/Board/"
 

@@ -37,6 +37,9 @@ constexpr float kStayLandingMaxRise = 0.5f;
 // the ground points: about the ninja's weight in the air, enough to keep it on the foot of a
 // slope, too little to lever it over a block's edge.
 constexpr float kGroundPress = 300.0f;
+// Past this tilt from the ground normal (degrees) the ninja is on its side or back, not leaning
+// on a slope: the ground press would hold it there, so it stands up on its feet at once.
+constexpr float kStandUpTilt = 60.0f;
 constexpr float kOverhangPress = 30.0f;
 // Running faster than this (units/s) towards a span's end carries the ninja off it.
 constexpr float kRunningOff = 0.5f;
@@ -684,6 +687,10 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
             N = N / static_cast<float>(k);
             const Vec2 up = transform()->up();
             const float a = angleBetween(N, up);
+            if (a > kStandUpTilt) {
+                standUpOn(N);
+                return;
+            }
             const Vec2 nn = safeNormalize(N), nu = safeNormalize(up);
             float s = nn.x > nu.x ? -1.f : 1.f;
             if (nu.y < -nn.y) s = -s;
@@ -753,6 +760,14 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
             }
         }
     }
+}
+
+void NinjaMovementScript::standUpOn(Vec2 groundNormal) {
+    bn::Rigidbody2D* rb = body();
+    if (!rb) return;
+    const Vec2 n = safeNormalize(groundNormal);
+    rb->setRotation(std::atan2(-n.x, n.y) * bn::math::kRad2Deg);
+    rb->setAngularVelocity(0);
 }
 
 void NinjaMovementScript::leaveWall() {

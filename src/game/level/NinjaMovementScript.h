@@ -235,6 +235,8 @@ public:
     void detach();
 
     bn::Rigidbody2D* body() const;
+    // Turns the body upright on a ground of this normal (a landing on its side or back).
+    void standUpOn(bn::Vec2 groundNormal);
 
 private:
     // A control's button (scene path) is on screen and the player has control.

@@ -21,8 +21,7 @@
 namespace {
 
 constexpr int kScreenW = 1280, kScreenH = 720;
-constexpr float kSlackPx = 1.0f;        // rounding of a rect edge
-constexpr float kMaxEmptyBand = 0.25f;  // share of the rim's height that may stay empty across it
+constexpr float kSlackPx = 1.0f;  // rounding of a rect edge
 
 // The panel pictures (tools/gen_fx_ui.py draws them 256 px square, stretched over the board):
 // the rim on each side as a share of the picture, and the red rules of the paper.
@@ -94,7 +93,9 @@ std::vector<std::string> boardFaults(bn::GameObject& board, const PanelArt& art)
         const auto* rt = p->getComponent<bn::RectTransform>();
         if (!rt) continue;
         if (const auto* g = p->getComponent<bn::Graphic>(); g && g->color.a > 0) {
-            const bn::Rect r = rt->screenRect();
+            const auto* label = p->getComponent<bn::Text>();
+            // An empty label's box stands for the text the board shows in it (the dojo's info).
+            const bn::Rect r = label && !label->text.empty() ? inkOf(*label) : rt->screenRect();
             rows.emplace_back(r.y, r.y + r.h);
         }
         if (const auto* t = p->getComponent<bn::Text>(); t && !t->text.empty() && t->color.a > 0) {
@@ -118,11 +119,14 @@ std::vector<std::string> boardFaults(bn::GameObject& board, const PanelArt& art)
                 faults.push_back("picture " + p->path() + " at " + str(r) + " leaves the rim " + str(rim));
         }
     }
+    // An empty band taller than the board's tallest part is a row the board lost.
+    float tallest = 0;
+    for (const auto& [lo, hi] : rows) tallest = std::max(tallest, hi - lo);
     std::sort(rows.begin(), rows.end());
     float covered = rim.y;
     rows.emplace_back(rim.y + rim.h, rim.y + rim.h);
     for (const auto& [lo, hi] : rows) {
-        if (lo - covered > rim.h * kMaxEmptyBand)
+        if (lo - covered > tallest)
             faults.push_back("an empty band from y " + std::to_string(static_cast<int>(covered)) + " to " +
                              std::to_string(static_cast<int>(lo)) + " across the board");
         covered = std::max(covered, hi);
