@@ -14,7 +14,7 @@ namespace {
 bool readFloats(const json& v, float* out, int n, int minN) {
     if (!v.is_array() || static_cast<int>(v.size()) < minN || static_cast<int>(v.size()) > n) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!jsonToFloat(v[i], out[i])) return false;
+        if (!jsonToFieldFloat(v[i], out[i])) return false;
     }
     return true;
 }
@@ -61,7 +61,8 @@ bool parseColor(const json& v, Color& c) {
 
 // Sets one value of kind `kind` at `addr`.
 std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json& v, const PathResolver& resolve) {
-    auto bad = [&] { return std::string("expected ") + kindName(kind) + ", got " + v.dump(); };
+    auto bad = [&] { return std::string("expected ") + kindName(kind) + ", got " + printable(v.dump()); };
+    auto range = [] { return " (not a finite float within +-" + numberText(kMaxFieldMagnitude) + ")"; };
     switch (kind) {
     case FieldKind::Bool:
         if (!v.is_boolean()) return bad();
@@ -72,7 +73,7 @@ std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json&
             return v.is_number_integer() ? bad() + " (beyond 32 bits)" : bad();
         return {};
     case FieldKind::Float:
-        if (!jsonToFloat(v, *static_cast<float*>(addr))) return v.is_number() ? bad() + " (not a finite float)" : bad();
+        if (!jsonToFieldFloat(v, *static_cast<float*>(addr))) return v.is_number() ? bad() + range() : bad();
         return {};
     case FieldKind::String:
         if (!v.is_string()) return bad();
@@ -80,13 +81,13 @@ std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json&
         return {};
     case FieldKind::Vec2: {
         float x[2];
-        if (!readFloats(v, x, 2, 2)) return bad();
+        if (!readFloats(v, x, 2, 2)) return v.is_array() && v.size() == 2 ? bad() + range() : bad();
         *static_cast<Vec2*>(addr) = {x[0], x[1]};
         return {};
     }
     case FieldKind::Vec3: {
         float x[3] = {0, 0, 0};
-        if (!readFloats(v, x, 3, 2)) return bad();
+        if (!readFloats(v, x, 3, 2)) return v.is_array() && v.size() >= 2 && v.size() <= 3 ? bad() + range() : bad();
         *static_cast<Vec3*>(addr) = {x[0], x[1], x[2]};
         return {};
     }
@@ -272,7 +273,7 @@ std::string setField(Component& c, const FieldInfo& f, const json& value, const 
     }
     void* addr = f.address(c);
     if (f.kind != FieldKind::List) return setValue(addr, f.kind, f, value, resolve);
-    if (!value.is_array()) return std::string("expected an array, got ") + value.dump();
+    if (!value.is_array()) return std::string("expected an array, got ") + printable(value.dump());
     f.list.resize(addr, value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         auto err = setValue(f.list.element(addr, i), f.elementKind, f, value[i], resolve);
