@@ -168,6 +168,8 @@ std::string AutomationDriver::handleLine(const std::string& line) {
 json AutomationDriver::dispatch(const json& cmd) {
     std::string name = needString(cmd, "cmd");
     auto& engine = bn::Engine::get();
+    if (name == "load" || name == "set" || name == "call")
+        if (ReplayRecorder* r = activeRecorder()) r->noteUnrecorded(name);
     if (name == "load") {
         std::string scene = needString(cmd, "scene");
         if (engine.scenes().indexOf(scene) < 0) fail("scene \"" + scene + "\" is not in the build list");

@@ -32,8 +32,8 @@ bool iequals(std::string_view a, std::string_view b) {
 bool readJsonFile(const std::string& rel, json& out, std::string& err) {
     std::string text;
     auto full = Paths::content(rel);
-    if (!readWholeFile(full, text)) {
-        err = "cannot read " + full.string();
+    if (auto read = readFile(full, text); !read) {
+        err = "cannot read " + read.error;
         return false;
     }
     if (auto e = parseJson(text, out)) {

@@ -125,6 +125,12 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string&
         error = "cannot load image " + path + (probe ? ": not a PNG file" : ": no such file");
         return nullptr;
     }
+    // Refused from the header, before a byte is decoded: a small file may claim a huge picture.
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        error = "cannot load image " + path + ": it is " + std::to_string(w) + "x" + std::to_string(h) +
+                " pixels, more than the limit of " + std::to_string(kMaxImageSide) + " per side";
+        return nullptr;
+    }
     auto t = std::make_shared<Texture>();
     t->width = w;
     t->height = h;
