@@ -1,4 +1,5 @@
-// Prefab files: the input instantiated as a prefab into a live engine, then played for a few physics steps and destroyed.
+// Prefab files: the input instantiated as a prefab into a live engine, then played for a few physics steps and
+// destroyed.
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"

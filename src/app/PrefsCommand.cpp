@@ -44,7 +44,8 @@ kesto::prefs_tool::Options frameworkOptions() {
 // Why a key or value given on the command line cannot be stored, or empty. The stores hold UTF-8
 // text only (their files could not be written otherwise).
 std::string notStorable(const std::string& key, const std::string& value) {
-    if (!bn::isUtf8(key)) return fmt::format("the key \"{}\" is not UTF-8 text; nothing is stored\n", bn::printable(key));
+    if (!bn::isUtf8(key))
+        return fmt::format("the key \"{}\" is not UTF-8 text; nothing is stored\n", bn::printable(key));
     if (!bn::isUtf8(value))
         return fmt::format("the value \"{}\" is not UTF-8 text; nothing is stored\n", bn::printable(value));
     return {};

@@ -137,8 +137,8 @@ std::string readReplay(const std::string& path, ReplayFile& out) {
             } else if (j.contains("end")) {
                 out.endFrame = frameNumber(j["end"], "end");
                 if (out.endFrame < last)
-                    throw std::runtime_error("the end frame " + std::to_string(out.endFrame) + " is earlier than frame " +
-                                             std::to_string(last) + " of a line before it");
+                    throw std::runtime_error("the end frame " + std::to_string(out.endFrame) +
+                                             " is earlier than frame " + std::to_string(last) + " of a line before it");
             } else if (j.contains("hash")) {
                 last = frameOf(j, last);
                 out.hashes.emplace_back(last, hashOf(j["hash"]));
@@ -191,9 +191,10 @@ void ReplayRecorder::afterFrame() {
 void ReplayRecorder::noteUnrecorded(const std::string& command) {
     if (warnedUnrecorded_ || !isOpen()) return;
     warnedUnrecorded_ = true;
-    bn::Log::warn("replay: automation \"{}\" changes the run outside its input and is not recorded; this recording "
-                  "will not replay the same",
-                  command);
+    bn::Log::warn(
+        "replay: automation \"{}\" changes the run outside its input and is not recorded; this recording "
+        "will not replay the same",
+        command);
 }
 
 void ReplayRecorder::close() {

@@ -200,7 +200,7 @@ TEST_F(Reliability, ARecordedTruc1RunReplaysToTheSameWorld) {
     for (const auto& c : cuts) {
         std::ofstream(dir / c.name) << c.edit(readAll(replay));
         EXPECT_EQ(run(std::string(exe) + " --headless --replay " + (dir / c.name).string() + " --verify --data-dir " +
-                          (dir / "d5").string(),
+                          (dir / ("d5-" + std::string(c.name))).string(),
                       &err),
                   3)
             << c.name;
@@ -208,15 +208,20 @@ TEST_F(Reliability, ARecordedTruc1RunReplaysToTheSameWorld) {
     }
 
     // A recording that automation changes outside its input says so when it happens.
-    std::ofstream(dir / "set.jsonl") << R"({"cmd":"step","frames":2})" "\n"
-                                     << R"({"cmd":"set","object":"NinjaPlayer","component":"Transform","field":"localPosition","value":[1,2,0]})" "\n"
-                                     << R"({"cmd":"set","object":"NinjaPlayer","component":"Transform","field":"localPosition","value":[1,2,0]})" "\n"
-                                     << R"({"cmd":"quit"})" "\n";
-    ASSERT_EQ(run(std::string(exe) + " --headless --automation --scene truc1 --seed 5 --data-dir " +
-                      (dir / "d6").string() + " --record " + (dir / "set.replay").string() + " < " +
-                      (dir / "set.jsonl").string() + " > /dev/null",
-                  &err),
-              0)
+    std::ofstream(dir / "set.jsonl")
+        << R"({"cmd":"step","frames":2})"
+           "\n"
+        << R"({"cmd":"set","object":"NinjaPlayer","component":"Transform","field":"localPosition","value":[1,2,0]})"
+           "\n"
+        << R"({"cmd":"set","object":"NinjaPlayer","component":"Transform","field":"localPosition","value":[1,2,0]})"
+           "\n"
+        << R"({"cmd":"quit"})"
+           "\n";
+    ASSERT_EQ(
+        run(std::string(exe) + " --headless --automation --scene truc1 --seed 5 --data-dir " + (dir / "d6").string() +
+                " --record " + (dir / "set.replay").string() + " < " + (dir / "set.jsonl").string() + " > /dev/null",
+            &err),
+        0)
         << err;
     const std::string warning = "automation \"set\" changes the run outside its input";
     EXPECT_NE(err.find(warning), std::string::npos) << err;
@@ -250,7 +255,8 @@ TEST(ReplayFile, MalformedFilesAreReportedWithTheirLine) {
          ":2: \"frame\" must be a whole number of frames from 0 to 36288000, got 1000000000000"},
         {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"end\":9223372036854775807}\n",
          ":2: \"end\" must be a whole number of frames"},
-        {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"frame\":-1,\"event\":\"press\",\"action\":\"jump\"}\n",
+        {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"frame\":-1,\"event\":\"press\",\"action\":"
+         "\"jump\"}\n",
          ":2: \"frame\" must be a whole number of frames from 0"},
         {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"frame\":60,\"hash\":\"zz\"}\n",
          ":2: \"hash\" must be a string of 1 to 16 hex digits"},

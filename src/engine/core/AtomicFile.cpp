@@ -125,8 +125,9 @@ FileRead readFile(const std::filesystem::path& file, std::string& out, std::uint
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) return fault(ReadFault::Unreadable, std::string("cannot be read: ") + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fault(ReadFault::Unreadable, std::string("cannot be read: ") + std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return fault(ReadFault::NotAFile, "is a directory, not a file");
     if (!S_ISREG(st.st_mode)) return fault(ReadFault::NotAFile, "is not a regular file (a device, pipe or socket)");
     const auto tooLarge = [&](std::uintmax_t size) {

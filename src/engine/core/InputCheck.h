@@ -48,9 +48,10 @@ std::string checkRange(double v, double lo, double hi);
 
 // A JSON number as a float field can hold it: finite and within the float range.
 bool jsonToFloat(const nlohmann::json& v, float& out);
-// Largest magnitude a content file or an automation command may give a float field, a position, a
-// rotation (degrees) or a scale: far beyond any level (a few hundred metres wide), small enough that
-// the physics world keeps its precision and its sums stay finite.
+// Largest magnitude a content file or an automation command may give a position, a rotation
+// (degrees), a scale or a physics field (sizes, masses, velocities): far beyond any level (a few
+// hundred metres wide), small enough that the physics world keeps its precision and its sums stay
+// finite. Other float fields (times, counters) take the whole float range.
 inline constexpr double kMaxFieldMagnitude = 1e6;
 // jsonToFloat() within [-kMaxFieldMagnitude, kMaxFieldMagnitude].
 bool jsonToFieldFloat(const nlohmann::json& v, float& out);

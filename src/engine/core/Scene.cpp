@@ -122,8 +122,8 @@ struct PrefabLoader {
                     return nullptr;
                 }
                 if (chain.size() >= kMaxPrefabNesting) {
-                    error = "prefabs nest more than " + std::to_string(kMaxPrefabNesting) + " deep: " +
-                            chainText(chain, path);
+                    error = "prefabs nest more than " + std::to_string(kMaxPrefabNesting) +
+                            " deep: " + chainText(chain, path);
                     return nullptr;
                 }
                 chain.push_back(path);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Serialize.h"
 
+#include <cmath>
+
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InputCheck.h"
@@ -11,10 +13,19 @@ using nlohmann::json;
 
 namespace {
 
-bool readFloats(const json& v, float* out, int n, int minN) {
+// A number of a float field: finite, within the float range and, for a bounded field, within
+// +-maxMagnitude.
+bool readFloat(const json& v, float& out, double maxMagnitude) {
+    float f = 0;
+    if (!jsonToFloat(v, f) || (maxMagnitude > 0 && std::fabs(f) > maxMagnitude)) return false;
+    out = f;
+    return true;
+}
+
+bool readFloats(const json& v, float* out, int n, int minN, double maxMagnitude = 0) {
     if (!v.is_array() || static_cast<int>(v.size()) < minN || static_cast<int>(v.size()) > n) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!jsonToFieldFloat(v[i], out[i])) return false;
+        if (!readFloat(v[i], out[i], maxMagnitude)) return false;
     }
     return true;
 }
@@ -62,7 +73,10 @@ bool parseColor(const json& v, Color& c) {
 // Sets one value of kind `kind` at `addr`.
 std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json& v, const PathResolver& resolve) {
     auto bad = [&] { return std::string("expected ") + kindName(kind) + ", got " + printable(v.dump()); };
-    auto range = [] { return " (not a finite float within +-" + numberText(kMaxFieldMagnitude) + ")"; };
+    auto range = [&] {
+        return f.maxMagnitude > 0 ? " (not a finite float within +-" + numberText(f.maxMagnitude) + ")"
+                                  : std::string(" (not a finite float)");
+    };
     switch (kind) {
     case FieldKind::Bool:
         if (!v.is_boolean()) return bad();
@@ -73,7 +87,7 @@ std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json&
             return v.is_number_integer() ? bad() + " (beyond 32 bits)" : bad();
         return {};
     case FieldKind::Float:
-        if (!jsonToFieldFloat(v, *static_cast<float*>(addr))) return v.is_number() ? bad() + range() : bad();
+        if (!readFloat(v, *static_cast<float*>(addr), f.maxMagnitude)) return v.is_number() ? bad() + range() : bad();
         return {};
     case FieldKind::String:
         if (!v.is_string()) return bad();
@@ -81,13 +95,14 @@ std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json&
         return {};
     case FieldKind::Vec2: {
         float x[2];
-        if (!readFloats(v, x, 2, 2)) return v.is_array() && v.size() == 2 ? bad() + range() : bad();
+        if (!readFloats(v, x, 2, 2, f.maxMagnitude)) return v.is_array() && v.size() == 2 ? bad() + range() : bad();
         *static_cast<Vec2*>(addr) = {x[0], x[1]};
         return {};
     }
     case FieldKind::Vec3: {
         float x[3] = {0, 0, 0};
-        if (!readFloats(v, x, 3, 2)) return v.is_array() && v.size() >= 2 && v.size() <= 3 ? bad() + range() : bad();
+        if (!readFloats(v, x, 3, 2, f.maxMagnitude))
+            return v.is_array() && v.size() >= 2 && v.size() <= 3 ? bad() + range() : bad();
         *static_cast<Vec3*>(addr) = {x[0], x[1], x[2]};
         return {};
     }

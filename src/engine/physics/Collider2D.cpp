@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "engine/physics/Collider2D.h"
+#include "engine/core/InputCheck.h"
 
 #include <box2d/box2d.h>
 
@@ -13,26 +14,26 @@
 namespace bn {
 
 BN_REGISTER(Collider2D) {
-    c.field("offset", &Collider2D::offset);
+    c.field("offset", &Collider2D::offset).bounded(kMaxFieldMagnitude);
     c.field("isTrigger", &Collider2D::isTrigger);
-    c.field("friction", &Collider2D::friction);
-    c.field("bounciness", &Collider2D::bounciness);
-    c.field("density", &Collider2D::density);
+    c.field("friction", &Collider2D::friction).bounded(kMaxFieldMagnitude);
+    c.field("bounciness", &Collider2D::bounciness).bounded(kMaxFieldMagnitude);
+    c.field("density", &Collider2D::density).bounded(kMaxFieldMagnitude);
     c.method("Refresh", &Collider2D::refresh);
 }
 BN_REGISTER(BoxCollider2D) {
-    c.field("size", &BoxCollider2D::size);
-    c.field("edgeRadius", &BoxCollider2D::edgeRadius);
+    c.field("size", &BoxCollider2D::size).bounded(kMaxFieldMagnitude);
+    c.field("edgeRadius", &BoxCollider2D::edgeRadius).bounded(kMaxFieldMagnitude);
 }
-BN_REGISTER(CircleCollider2D) { c.field("radius", &CircleCollider2D::radius); }
+BN_REGISTER(CircleCollider2D) { c.field("radius", &CircleCollider2D::radius).bounded(kMaxFieldMagnitude); }
 BN_REGISTER(CapsuleCollider2D) {
-    c.field("size", &CapsuleCollider2D::size);
+    c.field("size", &CapsuleCollider2D::size).bounded(kMaxFieldMagnitude);
     c.enumField("direction", &CapsuleCollider2D::direction, {"Vertical", "Horizontal"});
 }
-BN_REGISTER(PolygonCollider2D) { c.field("points", &PolygonCollider2D::points); }
-BN_REGISTER(EdgeCollider2D) { c.field("points", &EdgeCollider2D::points); }
+BN_REGISTER(PolygonCollider2D) { c.field("points", &PolygonCollider2D::points).bounded(kMaxFieldMagnitude); }
+BN_REGISTER(EdgeCollider2D) { c.field("points", &EdgeCollider2D::points).bounded(kMaxFieldMagnitude); }
 BN_REGISTER(ChainCollider2D) {
-    c.field("points", &ChainCollider2D::points);
+    c.field("points", &ChainCollider2D::points).bounded(kMaxFieldMagnitude);
     c.field("loopSizes", &ChainCollider2D::loopSizes);
 }
 
@@ -285,7 +286,8 @@ namespace {
 // True when the points are finite and within the physics bounds of their body's origin.
 bool withinExtent(const Vec2* v, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-        if (!(std::fabs(v[i].x) <= physics_bounds::kMaxShapeExtent && std::fabs(v[i].y) <= physics_bounds::kMaxShapeExtent))
+        if (!(std::fabs(v[i].x) <= physics_bounds::kMaxShapeExtent &&
+              std::fabs(v[i].y) <= physics_bounds::kMaxShapeExtent))
             return false;
     return true;
 }

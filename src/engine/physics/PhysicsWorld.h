@@ -38,7 +38,7 @@ class Rigidbody2D;
 // Box2D asserts on values its float maths cannot carry (an infinite or NaN sum, an inertia lost in
 // rounding). Every position, velocity, angle, size and mass passes these bounds on its way in.
 namespace physics_bounds {
-inline constexpr float kMaxCoordinate = 1e7f;  // metres (positions), metres per second, newtons
+inline constexpr float kMaxCoordinate = 1e7f;   // metres (positions), metres per second, newtons
 inline constexpr float kMaxShapeExtent = 1e6f;  // metres from a body's origin to a shape's vertex
 inline constexpr float kMinMass = 1e-4f;        // kilograms
 inline constexpr float kMaxMass = 1e9f;         // kilograms

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/InputCheck.h"
 
 #include <box2d/box2d.h>
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -16,16 +17,17 @@ namespace bn {
 
 BN_REGISTER(Rigidbody2D) {
     c.enumField("bodyType", &Rigidbody2D::bodyType, {"Dynamic", "Kinematic", "Static"});
-    c.field("gravityScale", &Rigidbody2D::gravityScale);
-    c.field("linearDrag", &Rigidbody2D::linearDrag);
-    c.field("angularDrag", &Rigidbody2D::angularDrag);
-    c.field("mass", &Rigidbody2D::mass);
+    c.field("gravityScale", &Rigidbody2D::gravityScale).bounded(kMaxFieldMagnitude);
+    c.field("linearDrag", &Rigidbody2D::linearDrag).bounded(kMaxFieldMagnitude);
+    c.field("angularDrag", &Rigidbody2D::angularDrag).bounded(kMaxFieldMagnitude);
+    c.field("mass", &Rigidbody2D::mass).bounded(kMaxFieldMagnitude);
     c.field("useAutoMass", &Rigidbody2D::useAutoMass);
     c.field("constraints", &Rigidbody2D::constraints);
     c.field("isBullet", &Rigidbody2D::isBullet);
     c.field("startAwake", &Rigidbody2D::startAwake);
-    c.property<Vec2>("velocity", &Rigidbody2D::velocity, &Rigidbody2D::setVelocity);
-    c.property<float>("angularVelocity", &Rigidbody2D::angularVelocity, &Rigidbody2D::setAngularVelocity);
+    c.property<Vec2>("velocity", &Rigidbody2D::velocity, &Rigidbody2D::setVelocity).bounded(kMaxFieldMagnitude);
+    c.property<float>("angularVelocity", &Rigidbody2D::angularVelocity, &Rigidbody2D::setAngularVelocity)
+        .bounded(kMaxFieldMagnitude);
     c.method("WakeUp", &Rigidbody2D::wakeUp);
     c.method("Sleep", &Rigidbody2D::sleep);
 }

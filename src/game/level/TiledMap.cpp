@@ -52,10 +52,10 @@ Int wholeNumber(const json& v, const std::string& what) {
 
 // What a map may hold and still be drawn and played: far beyond any level (a few hundred tiles
 // wide), far below what would exhaust the memory or the float precision of positions.
-constexpr std::int64_t kMaxMapSide = 10000;         // tiles per side
-constexpr std::int64_t kMaxMapCells = 4000000;      // tiles per layer
-constexpr std::int64_t kMaxTilesetGap = 4096;       // pixels of a tileset's margin or spacing
-constexpr double kMaxMapCoordinate = 1e7;           // pixels (object positions, sizes, offsets)
+constexpr std::int64_t kMaxMapSide = 10000;     // tiles per side
+constexpr std::int64_t kMaxMapCells = 4000000;  // tiles per layer
+constexpr std::int64_t kMaxTilesetGap = 4096;   // pixels of a tileset's margin or spacing
+constexpr double kMaxMapCoordinate = 1e7;       // pixels (object positions, sizes, offsets)
 
 // The member `key` of a map object as a finite number of pixels within +-kMaxMapCoordinate;
 // `fallback` when it is absent.
@@ -239,8 +239,8 @@ struct Builder {
         for (const char* gap : {"margin", "spacing"})
             if (const auto v = wholeMember<std::int64_t>(doc, gap, 0); v < 0 || v > kMaxTilesetGap) {
                 error("tileset \"" + tsFile + "\"", "\"" + std::string(gap) + "\" must be from 0 to " +
-                                                         std::to_string(kMaxTilesetGap) + " pixels, got " +
-                                                         std::to_string(v));
+                                                        std::to_string(kMaxTilesetGap) + " pixels, got " +
+                                                        std::to_string(v));
                 return false;
             }
         ts.count = wholeMember(doc, "tilecount", 0u);
@@ -299,7 +299,7 @@ struct Builder {
         const int w = wholeMember(layer, "width", out.width), h = wholeMember(layer, "height", out.height);
         if (w < 0 || h < 0 || w > kMaxMapSide || h > kMaxMapSide || std::int64_t(w) * h > kMaxMapCells) {
             error("layer \"" + lname + "\"", "a layer may be at most " + std::to_string(kMaxMapSide) +
-                                                  " tiles per side and " + std::to_string(kMaxMapCells) + " in all");
+                                                 " tiles per side and " + std::to_string(kMaxMapCells) + " in all");
             return;
         }
         if (layer.contains("encoding") && layer["encoding"] != "csv") {
@@ -514,7 +514,8 @@ struct Builder {
                 // drawn with the tiles (sorting layer "Default", order 0).
                 json local = json::array();
                 if (isPoly) {
-                    for (auto& p : o["polygon"]) local.push_back({pixelMember(p, "x") / ppu, -pixelMember(p, "y") / ppu});
+                    for (auto& p : o["polygon"])
+                        local.push_back({pixelMember(p, "x") / ppu, -pixelMember(p, "y") / ppu});
                 } else {
                     local = json::array({json::array({0.f, 0.f}), json::array({w / ppu, 0.f}),
                                          json::array({w / ppu, -h / ppu}), json::array({0.f, -h / ppu})});
@@ -686,9 +687,9 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     if (b.out.width > kMaxMapSide || b.out.height > kMaxMapSide ||
         std::int64_t(b.out.width) * b.out.height > kMaxMapCells || tw > kMaxTilesetGap || th > kMaxTilesetGap) {
         b.error("map", "a map may be at most " + std::to_string(kMaxMapSide) + " tiles per side and " +
-                           std::to_string(kMaxMapCells) + " tiles in all, of at most " + std::to_string(kMaxTilesetGap) +
-                           " pixels; this one is " + std::to_string(b.out.width) + "x" + std::to_string(b.out.height) +
-                           " of " + std::to_string(tw) + "x" + std::to_string(th));
+                           std::to_string(kMaxMapCells) + " tiles in all, of at most " +
+                           std::to_string(kMaxTilesetGap) + " pixels; this one is " + std::to_string(b.out.width) +
+                           "x" + std::to_string(b.out.height) + " of " + std::to_string(tw) + "x" + std::to_string(th));
         return std::move(b.out);
     }
     Props mp = readProps(doc);
