@@ -459,7 +459,7 @@ TEST_F(InputDevicesTest, MouseDrivesTouchZeroAndTouchCopiesAreIgnored) {
 TEST_F(InputDevicesTest, InitLoadsTheShippedBindingsWithoutDevices) {
     ASSERT_EQ(SDL_Init(0), 0);
     InputDevices::init();  // no controllers in the test environment: must not fail or crash
-    EXPECT_EQ(InputDevices::bindings().keys.size(), Bindings::defaults().keys.size());
+    EXPECT_EQ(InputDevices::bindings().keys.size(), InputDevices::shippedBindings().keys.size());
     send(keyEvent(SDL_SCANCODE_ESCAPE, true));
     frame();
     EXPECT_TRUE(Input::getAction("pause"));
