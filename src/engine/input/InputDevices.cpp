@@ -303,7 +303,7 @@ Bindings InputDevices::shippedBindings() {
     if (!parseJson(text.str(), doc) && doc.is_object())
         for (const auto& [section, body] : doc.items())
             if (body.is_object())
-                for (const auto& [action, list] : body.items()) Input::defineAction(action);
+                for (const auto& entry : body.items()) Input::defineAction(entry.key());
     return Bindings::withPlayerFile(std::move(b), dev.string());
 }
 

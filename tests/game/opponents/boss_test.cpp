@@ -280,11 +280,19 @@ TEST_F(Boss, LandingShockComesOnTheActualTouchdown) {
     ASSERT_TRUE(b->attacking);
     ASSERT_TRUE(b->awaitingTouchdown());
     const float t0 = now();
+    // The animation's landing moment while the boss is still in the air brings nothing.
+    auto* relay = b->MySpriteOBJ->addComponent<game::OrochiAnimation>();
+    relay->mainScript = b;
     float airborne = -1, touchdown = -1, shock = -1;
     for (int i = 0; i < 150 && (touchdown < 0 || shock < 0 || !ninja->isDieing); ++i) {
         frames(1);
         const float y = b->transform()->position().y;
-        if (airborne < 0 && y > kGroundTop + 0.5f) airborne = now();
+        if (airborne < 0 && y > kGroundTop + 0.5f) {
+            airborne = now();
+            relay->Roi();
+            EXPECT_TRUE(b->awaitingTouchdown());
+            EXPECT_FALSE(ninja->isDieing) << "no shock from the air";
+        }
         if (airborne >= 0 && touchdown < 0 && y < kGroundTop + 0.05f) touchdown = now() - t0;
         if (shock < 0 && !b->awaitingTouchdown()) shock = now() - t0;
     }
