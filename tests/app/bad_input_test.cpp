@@ -164,8 +164,23 @@ TEST_F(BadInput, AContentFolderWithABrokenPhysicsFileStopsTheStart) {
     EXPECT_NE(err.find("settings/physics.json: not valid JSON: line 3, column 31"), std::string::npos) << err;
     EXPECT_EQ(app::runHeadless(o), 2);
 
-    writeText(content / "settings/physics.json", R"({"gravity": [0, 1e39]})");
-    EXPECT_NE(app::prepareEngine(o).find("gravity must be [x, y] of finite numbers"), std::string::npos);
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"gravity": [0, 1e39]})", "gravity must be [x, y] of finite numbers"},
+        {R"({"velocityIterations": 2000000000})",
+         "velocityIterations must be a whole number from 1 to 100, got 2000000000"},
+        {R"({"positionIterations": -3})", "positionIterations must be a whole number from 1 to 100, got -3"},
+        {R"({"velocityIterations": 4294967304})", "got 4294967304"},
+        {R"({"positionIterations": 2.5})", "got 2.5"},
+    };
+    for (const auto& c : cases) {
+        writeText(content / "settings/physics.json", c.text);
+        const std::string e = app::prepareEngine(o);
+        EXPECT_NE(e.find("settings/physics.json: "), std::string::npos) << e;
+        EXPECT_NE(e.find(c.error), std::string::npos) << e;
+    }
 
     fs::remove(content / "settings/physics.json");
     EXPECT_EQ(app::prepareEngine(o), "") << "no physics file: the built-in settings";
