@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "framework/FrameworkTestSupport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Paths.h"
+#include "framework/FrameworkTestSupport.h"
 #include "framework/core/KestoSettings.h"
 #include "framework/rate/StoreReview.h"
 
