@@ -36,12 +36,14 @@ constexpr const char* kContentDir = "/content";
 constexpr double kMaxFrameSeconds = 0.1;
 
 // What the page shows when the game ends or cannot start (shell.html).
+// clang-format off (JavaScript)
 EM_JS(void, pageShowsFailure, (int code), {
     if (Module.bnFailed) Module.bnFailed(code);
 });
 EM_JS(void, pageShowsEnd, (), {
     if (Module.bnEnded) Module.bnEnded();
 });
+// clang-format on
 
 struct Page {
     SDL_Window* window = nullptr;

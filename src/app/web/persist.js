@@ -10,7 +10,10 @@ if (typeof document != 'undefined') {
   Module.preRun.push(function () {
     var DATA = '/data';
     var saves = Module.bnSaves;
+    var RETRY_MS = 250;  // a file renamed while a sync lists the folder fails that round: try again
     var inData = function (path) { return typeof path == 'string' && (path === DATA || path.indexOf(DATA + '/') === 0); };
+    // A save's temporary ("<name>.tmp-XXXXXX") is renamed at once: its rename is what counts.
+    var temporary = function (path) { return /\.tmp-[^/]*$/.test(path); };
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency('bn-saves');
@@ -26,8 +29,14 @@ if (typeof document != 'undefined') {
       saves.running = true;
       FS.syncfs(false, function (err) {
         saves.running = false;
-        if (err) { saves.failures++; console.warn('saves: IndexedDB write failed (' + err + ')'); }
-        else saves.syncs++;
+        if (err) {
+          saves.failures++;
+          saves.pending = true;
+          setTimeout(sync, RETRY_MS);
+          if (saves.failures % 10 === 1) console.warn('saves: IndexedDB write failed (' + err + '); trying again');
+          return;
+        }
+        saves.syncs++;
         if (saves.pending) sync();
       });
     };
@@ -44,7 +53,7 @@ if (typeof document != 'undefined') {
     };
     var close = FS.close;
     FS.close = function (stream) {
-      var wrote = stream && inData(stream.path) && (stream.flags & 3) !== 0;  // opened for writing
+      var wrote = stream && inData(stream.path) && !temporary(stream.path) && (stream.flags & 3) !== 0;  // opened for writing
       var r = close.apply(this, arguments);
       if (wrote) changed();
       return r;

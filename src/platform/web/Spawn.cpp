@@ -10,10 +10,12 @@
 #include <cstring>
 
 namespace {
+// clang-format off (JavaScript)
 EM_JS(int, openInNewTab, (const char* url), {
     var w = window.open(UTF8ToString(url), '_blank', 'noopener');
-    return w == = null ? 0 : 1;
+    return w ? 1 : 0;
 });
+// clang-format on
 }  // namespace
 
 extern "C" int posix_spawnp(pid_t* pid, const char* file, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
