@@ -145,7 +145,8 @@ case "$cmd" in
     test)
         install_toolchain test; build_deps; build_game
         (cd "$ROOT/tools/web" && [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --silent)
-        node "$ROOT/tools/web/browser_test.mjs" --site "$BUILD/site" --shots "$ROOT/docs/screenshots"
+        node "$ROOT/tools/web/browser_test.mjs" --site "$BUILD/site" --shots "$ROOT/docs/screenshots" \
+            --metrics "$BUILD/metrics.json"
         ;;
     *) echo "usage: scripts/web.sh [all|build|deps|serve|test]" >&2; exit 2 ;;
 esac

@@ -19,9 +19,12 @@ const TITLE_TIMEOUT_MS = 60000;  // download, start-up and the boot scene, on a 
 const SCENE_TIMEOUT_MS = 20000;
 const PRESS_INTERVAL_MS = 1500;  // between presses of Enter on the way to truc1
 const MAX_PRESSES = 12;
-const RUN_MS = 1500;             // the arrow key held in truc1
+const RUN_MS = 1000;             // the arrow key, then the touch arrow, held in truc1
 const MIN_RUN_METRES = 0.5;      // the ninja covers at least this much of it
 const FRAME_SAMPLE_MS = 4000;    // frame times measured over this long in truc1
+// The right arrow of the touch controls (bottom left of the page at 1280x720; the canvas is the
+// game's logical size there, so page and game pixels agree).
+const TOUCH_RIGHT = { x: 177, y: 640 };
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -149,7 +152,7 @@ async function main() {
   // Chromium refuses to start as root with its sandbox; users run it with the sandbox on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true,
-                                           userDataDir: profile, defaultViewport: VIEW });
+                                           userDataDir: profile, defaultViewport: { ...VIEW, hasTouch: true } });
   const metrics = {};
   try {
     const page = await browser.newPage();
@@ -183,8 +186,14 @@ async function main() {
     const x0 = await game.ninjaX();
     await game.press('ArrowRight', RUN_MS);
     const x1 = await game.ninjaX();
-    console.log(`ninja x ${x0.toFixed(2)} -> ${x1.toFixed(2)} after ${RUN_MS} ms of the right arrow`);
-    if (!(x1 - x0 >= MIN_RUN_METRES)) problems.push(`the ninja did not run right (x ${x0} -> ${x1})`);
+    console.log(`ninja x ${x0.toFixed(2)} -> ${x1.toFixed(2)} after ${RUN_MS} ms of the right arrow key`);
+    if (!(x1 - x0 >= MIN_RUN_METRES)) problems.push(`the ninja did not run right on the key (x ${x0} -> ${x1})`);
+    await page.touchscreen.touchStart(TOUCH_RIGHT.x, TOUCH_RIGHT.y);
+    await sleep(RUN_MS);
+    await page.touchscreen.touchEnd();
+    const x2 = await game.ninjaX();
+    console.log(`ninja x ${x1.toFixed(2)} -> ${x2.toFixed(2)} after ${RUN_MS} ms on the touch arrow`);
+    if (!(x2 - x1 >= MIN_RUN_METRES)) problems.push(`the ninja did not run right on a touch (x ${x1} -> ${x2})`);
     if (shots) {
       fs.mkdirSync(shots, { recursive: true });
       await page.screenshot({ path: path.join(shots, 'web-truc1.png') });
