@@ -46,7 +46,7 @@ echo "shuffle seed $seed"
 phase "tsan build and tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs" --target framework_tests
-ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest|ConsentTest)\.'
+ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest|ConsentTest|SdkClockTest)\.'
 phase fuzz
 scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
 # The browser build (emscripten, libraries from Debian's sources, cached after the first run) played
