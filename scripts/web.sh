@@ -10,7 +10,7 @@
 #   scripts/web.sh test       build, then the browser test (headless Chromium, tools/web/browser_test.mjs)
 #
 # Environment: BN_WEB_CACHE (library cache, default ~/.cache/bamboo-ninja-web), BN_WEB_PORT (8080),
-# JOBS (parallel jobs, default the number of cores).
+# BN_WEB_HOST (127.0.0.1), JOBS (parallel jobs, default the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -18,6 +18,7 @@ CACHE=${BN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bamboo-ninja-web}
 PREFIX=$CACHE/prefix
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 PORT=${BN_WEB_PORT:-8080}
+HOST=${BN_WEB_HOST:-127.0.0.1}  # 0.0.0.0 serves other machines too (a phone on the same network)
 BUILD=$ROOT/build/web
 # The libraries are built once per this stamp: change it when their flags change.
 DEPS_STAMP="deps-5"
@@ -132,8 +133,7 @@ build_game() {
 }
 
 serve() {
-    echo "web: serving $BUILD/site on http://127.0.0.1:$PORT/"
-    exec python3 "$ROOT/tools/web/serve.py" --port "$PORT" "$BUILD/site"
+    exec python3 "$ROOT/tools/web/serve.py" --host "$HOST" --port "$PORT" "$BUILD/site"
 }
 
 cmd=${1:-all}

@@ -133,6 +133,8 @@ async function measureFrames(page, game, ms) {
     p95Ms: +times[Math.floor(times.length * 0.95)].toFixed(2),
     fps: +(1000 / mean).toFixed(1),
     gameFramesPerSecond: +((after.frames - before.frames) / (ms / 1000)).toFixed(1),
+    // Of each frame, the part spent in the game's own callback (input, tick, draw calls).
+    gameMsPerFrame: +((after.busyMs - before.busyMs) / Math.max(1, after.frames - before.frames)).toFixed(2),
   };
 }
 

@@ -49,6 +49,7 @@ struct Page {
     SDL_Window* window = nullptr;
     double lastMs = 0;
     long frames = 0;
+    double busyMs = 0;  // time spent inside frame callbacks (events, game tick, drawing calls)
     bool running = false;
     app::AutomationDriver* queries = nullptr;
     std::string answer;  // last answer of bn_web_query, alive until the next call
@@ -107,6 +108,7 @@ void frame() {
         return;
     }
     ++gPage.frames;
+    gPage.busyMs += emscripten_get_now() - now;
 }
 
 int start() {
@@ -162,9 +164,9 @@ bool isQuery(const nlohmann::json& cmd) {
 
 extern "C" {
 
-// {"running", "scene", "frames"} of the game, as JSON (valid until the next call).
+// {"running", "scene", "frames", "busyMs"} of the game, as JSON (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* bn_web_state() {
-    nlohmann::json s = {{"running", gPage.running}, {"frames", gPage.frames}};
+    nlohmann::json s = {{"running", gPage.running}, {"frames", gPage.frames}, {"busyMs", gPage.busyMs}};
     if (gPage.running) s["scene"] = bn::Engine::get().scenes().activeSceneName();
     gPage.answer = s.dump();
     return gPage.answer.c_str();
