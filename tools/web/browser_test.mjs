@@ -175,10 +175,14 @@ async function main() {
 
     const t0 = Date.now();
     await page.goto(url);
+    for (const end = t0 + TITLE_TIMEOUT_MS; Date.now() < end && !(await game.state()).running;) await sleep(50);
+    metrics.timeToFirstFrameMs = Date.now() - t0;  // download, compile, content unpacked, saves read
+    metrics.bytesBeforeFirstFrame = wireBytes;
     await game.waitScene('Title', TITLE_TIMEOUT_MS);
     metrics.timeToTitleMs = Date.now() - t0;
     metrics.bytesBeforeTitle = wireBytes;
-    console.log(`title after ${metrics.timeToTitleMs} ms, ${(wireBytes / 1e6).toFixed(1)} MB downloaded`);
+    console.log(`first frame after ${metrics.timeToFirstFrameMs} ms, title after ${metrics.timeToTitleMs} ms, ` +
+                `${(wireBytes / 1e6).toFixed(1)} MB downloaded`);
 
     // A fresh save: the title leads to the intro story, whose start is saved.
     const firstRoute = await game.enterUntil('truc1');
