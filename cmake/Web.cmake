@@ -61,7 +61,7 @@ function(bn_web_executable target main)
     -sINITIAL_MEMORY=268435456 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=1073741824 -sTOTAL_STACK=5242880
     -sMIN_WEBGL_VERSION=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
-    "-sEXPORTED_FUNCTIONS=['_main','_bn_web_state','_bn_web_query']"
+    "-sEXPORTED_FUNCTIONS=['_main','_bn_web_state','_bn_web_query','_bn_web_http_post','_bn_web_http_answer']"
     --pre-js ${BN_WEB_DIR}/persist.js
     --shell-file ${BN_WEB_DIR}/shell.html
     --preload-file ${CMAKE_SOURCE_DIR}/content@/content

@@ -10,6 +10,7 @@
 // Chromium: $BN_CHROMIUM, else chromium (or chromium-browser) on PATH.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -44,7 +45,7 @@ function findChromium() {
 // The page server (tools/web/serve.py) on a free port; resolves to its address.
 function startServer(site) {
   const here = path.dirname(new URL(import.meta.url).pathname);
-  const server = spawn('python3', [path.join(here, 'serve.py'), '--port', '0', '--quiet', site],
+  const server = spawn('python3', [path.join(here, 'serve.py'), '--port', '0', '--quiet', '--test-endpoints', site],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
@@ -53,6 +54,16 @@ function startServer(site) {
       out += d;
       const m = /http:\/\/[\d.]+:(\d+)\//.exec(out);
       if (m) resolve({ server, url: m[0] });
+    });
+  });
+}
+
+// An address on this machine where nothing listens (a port just freed).
+function deadAddress() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(`http://127.0.0.1:${port}/echo`));
     });
   });
 }
@@ -110,6 +121,37 @@ class Game {
   }
 }
 
+// The game's HTTP client (the browser's requests behind the desktop's interface) against the page
+// server: one case per rule. `expect` holds the status and body, or a piece of the error.
+async function checkHttpClient(page, url, deadUrl, problems) {
+  const base = url.replace(/\/$/, '');
+  const cases = [
+    { name: 'loopback http allowed', url: `${base}/echo`, plain: true, status: 200, body: 'name=value&text=a%20b%26c' },
+    { name: 'loopback http not allowed', url: `${base}/echo`, plain: false, error: 'not allowed by the settings' },
+    { name: 'plain http elsewhere', url: 'http://example.invalid/echo', plain: true, error: 'only https addresses' },
+    { name: 'not http', url: 'ftp://127.0.0.1/x', plain: true, error: 'is not an https address' },
+    { name: 'answer too long', url: `${base}/big`, plain: true, error: 'longer than 65536 bytes' },
+    { name: 'nobody answers', url: deadUrl, plain: true, error: 'no answer', status: 0 },
+  ];
+  for (const c of cases) {
+    const answer = await page.evaluate(async (c) => {
+      if (!Module.ccall('bn_web_http_post', 'boolean', ['string', 'boolean'], [c.url, c.plain])) return null;
+      for (;;) {
+        const text = Module.ccall('bn_web_http_answer', 'string', [], []);
+        if (text) return JSON.parse(text);
+        await new Promise((r) => setTimeout(r, 20));
+      }
+    }, c);
+    const wrong = !answer ? 'no request started'
+      : c.error !== undefined && !answer.error.includes(c.error) ? `error "${answer.error}", wanted "${c.error}"`
+      : c.error === undefined && answer.error ? `error "${answer.error}"`
+      : c.status !== undefined && answer.status !== c.status ? `status ${answer.status}, wanted ${c.status}`
+      : c.body !== undefined && answer.body !== c.body ? `body "${answer.body}", wanted "${c.body}"` : '';
+    if (wrong) problems.push(`HTTP client, ${c.name}: ${wrong}`);
+  }
+  console.log(`HTTP client: ${cases.length} cases checked`);
+}
+
 // Frame times seen by the page (requestAnimationFrame) and frames the game ticked, over `ms`.
 async function measureFrames(page, game, ms) {
   const before = await game.state();
@@ -144,6 +186,7 @@ async function main() {
   const metricsFile = option('--metrics', '');
   const problems = [];
   const { server, url } = await startServer(site);
+  const deadUrl = await deadAddress();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bn-chromium-'));
   const args = [
     '--headless=new', '--no-first-run', '--disable-background-networking', '--disable-component-update',
@@ -164,7 +207,9 @@ async function main() {
       if (process.env.BN_WEB_TEST_VERBOSE) console.log(`console.${m.type()}: ${m.text()}`);
     });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+    page.on('requestfailed', (r) => {
+      if (r.url() !== deadUrl) problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`);
+    });
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
     // Bytes on the wire (after gzip) as the network reports them.
     const cdp = await page.createCDPSession();
@@ -183,6 +228,8 @@ async function main() {
     metrics.bytesBeforeTitle = wireBytes;
     console.log(`first frame after ${metrics.timeToFirstFrameMs} ms, title after ${metrics.timeToTitleMs} ms, ` +
                 `${(wireBytes / 1e6).toFixed(1)} MB downloaded`);
+
+    await checkHttpClient(page, url, deadUrl, problems);
 
     // A fresh save: the title leads to the intro story, whose start is saved.
     const firstRoute = await game.enterUntil('truc1');

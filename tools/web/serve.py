@@ -18,6 +18,7 @@ TYPES = {
     ".json": "application/json",
 }
 COMPRESSED = {".html", ".js", ".wasm", ".data", ".json"}
+BIG_ANSWER_BYTES = 70 * 1024  # longer than the HTTP client takes (64 KiB)
 
 
 def gzipped(path):
@@ -65,6 +66,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
+    def do_POST(self):
+        """With --test-endpoints: /echo answers the request's body, /big an answer too long for the
+        game's HTTP client (the browser test checks the client's rules against them)."""
+        length = int(self.headers.get("Content-Length", "0") or 0)
+        body = self.rfile.read(min(length, 1 << 20))
+        if not self.server.test_endpoints or self.path not in ("/echo", "/big"):
+            self.send_error(404, "not found")
+            return
+        answer = body if self.path == "/echo" else b"x" * BIG_ANSWER_BYTES
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        self.send_header("Content-Length", str(len(answer)))
+        self.end_headers()
+        self.wfile.write(answer)
+
     def log_message(self, fmt, *args):
         if not self.server.quiet:
             super().log_message(fmt, *args)
@@ -76,12 +92,14 @@ def main():
     ap.add_argument("--port", type=int, default=8080, help="0 picks a free port (printed)")
     ap.add_argument("--host", default="127.0.0.1")
     ap.add_argument("--quiet", action="store_true", help="no line per request")
+    ap.add_argument("--test-endpoints", action="store_true", help="also answer POST /echo and /big (browser test)")
     a = ap.parse_args()
     if not os.path.isfile(os.path.join(a.site, "index.html")):
         sys.exit(f"serve: {a.site} holds no index.html: build with scripts/web.sh build")
     os.chdir(a.site)
     server = http.server.ThreadingHTTPServer((a.host, a.port), Handler)
     server.quiet = a.quiet
+    server.test_endpoints = a.test_endpoints
     print(f"serving {a.site} on http://{a.host}:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/Automation.h"
 #include "app/Replay.h"
@@ -22,6 +24,7 @@
 #include "engine/input/InputDevices.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "platform/HttpClient.h"
 
 namespace {
 
@@ -160,6 +163,15 @@ bool isQuery(const nlohmann::json& cmd) {
     return std::any_of(std::begin(kReadOnly), std::end(kReadOnly), [&](const char* n) { return name == n; });
 }
 
+// One request of the HTTP client made from a worker thread, as the backend client makes them; the
+// page asks for its answer later (the browser test checks the client's rules with it).
+struct HttpProbe {
+    std::mutex mutex;
+    bool done = true;
+    std::string answer;
+};
+HttpProbe gHttp;
+
 }  // namespace
 
 extern "C" {
@@ -179,6 +191,33 @@ EMSCRIPTEN_KEEPALIVE const char* bn_web_query(const char* line) {
     else if (!isQuery(cmd))
         gPage.answer = R"({"ok":false,"error":"only find, get, objects, prefs.get and kesto.get are answered here"})";
     else gPage.answer = gPage.queries->handleLine(line);
+    return gPage.answer.c_str();
+}
+
+// Posts the form {"name": "value", "text": "a b&c"} to `url` on a worker thread. False while one runs.
+EMSCRIPTEN_KEEPALIVE bool bn_web_http_post(const char* url, bool allowPlainHttpToLoopback) {
+    {
+        std::lock_guard lock(gHttp.mutex);
+        if (!gHttp.done) return false;
+        gHttp.done = false;
+    }
+    std::thread([address = std::string(url ? url : ""), allowPlainHttpToLoopback] {
+        platform::HttpPostOptions options;
+        options.allowPlainHttpToLoopback = allowPlainHttpToLoopback;
+        options.totalTimeoutSeconds = 10;
+        const auto r = platform::postForm(address, {{"name", "value"}, {"text", "a b&c"}}, options);
+        const nlohmann::json answer = {{"status", r.status}, {"body", r.body}, {"error", r.error}};
+        std::lock_guard lock(gHttp.mutex);
+        gHttp.answer = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        gHttp.done = true;
+    }).detach();
+    return true;
+}
+
+// The answer of the last bn_web_http_post as {"status", "body", "error"}, or "" while it runs.
+EMSCRIPTEN_KEEPALIVE const char* bn_web_http_answer() {
+    std::lock_guard lock(gHttp.mutex);
+    gPage.answer = gHttp.done ? gHttp.answer : std::string();
     return gPage.answer.c_str();
 }
 
