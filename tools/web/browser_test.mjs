@@ -202,8 +202,10 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on('console', (m) => {
-      // The runtime reports an abort as a warning line before it stops the page.
-      if (m.type() === 'error' || m.text().startsWith('Aborted(')) problems.push(`console ${m.type()}: ${m.text()}`);
+      // The runtime reports an abort as a warning line before it stops the page, and overlapping
+      // IndexedDB syncs (the saves run one at a time, and none while they load) as another.
+      if (m.type() === 'error' || m.text().startsWith('Aborted(') || m.text().includes('FS.syncfs operations in flight'))
+        problems.push(`console ${m.type()}: ${m.text()}`);
       if (process.env.BN_WEB_TEST_VERBOSE) console.log(`console.${m.type()}: ${m.text()}`);
     });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));

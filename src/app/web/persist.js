@@ -42,6 +42,9 @@ if (typeof document != 'undefined') {
     };
     var soon = null;
     var changed = function () {
+      // Loading writes every saved file into /data: those are no changes, and a write-back then,
+      // with only part of the folder loaded, would delete the rest from IndexedDB.
+      if (!saves.loaded) return;
       if (soon === null) soon = setTimeout(function () { soon = null; sync(); }, 0);
     };
     Module.bnSyncSaves = sync;
