@@ -62,6 +62,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Type", self.guess_type(path))
         if encoded:
             self.send_header("Content-Encoding", "gzip")
+        if ext in COMPRESSED:
+            self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
         self.end_headers()
         return f
