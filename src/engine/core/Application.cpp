@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
-extern char** environ;
+extern "C" char** environ;  // C linkage, as unistd.h declares it where it does
 
 namespace bn {
 namespace {
