@@ -36,6 +36,9 @@ struct State {
     int touchCount = 0;
     bool mouseDown = false;
     bool mouseDrivesTouch = false;
+    InputDevice lastDevice = InputDevice::None;
+    std::uint32_t devicePresses = 0;
+    bool touchScreen = false;
     Vec2 mouse;
     State() {
         actions.reserve(32);
@@ -186,6 +189,15 @@ void Input::mouseEvent(bool down, Vec2 pos) {
     }
     s.mouseDown = down;
 }
+InputDevice Input::lastDevice() { return st().lastDevice; }
+std::uint32_t Input::devicePresses() { return st().devicePresses; }
+void Input::notePress(InputDevice d) {
+    st().lastDevice = d;
+    ++st().devicePresses;
+}
+bool Input::hasTouchScreen() { return st().touchScreen; }
+void Input::setTouchScreen(bool present) { st().touchScreen = present; }
+
 Vec2 Input::mousePosition() { return st().mouse; }
 bool Input::mouseButton() { return st().mouseDown; }
 
@@ -233,6 +245,8 @@ void Input::reset() {
     s.fingers = {};
     s.touchCount = 0;
     s.mouseDown = s.mouseDrivesTouch = false;
+    s.lastDevice = InputDevice::None;
+    s.touchScreen = false;
 }
 
 }  // namespace bn

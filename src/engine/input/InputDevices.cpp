@@ -57,6 +57,7 @@ struct State {
     int width = 0, height = 0;
     bool logicalSize = false;  // width/height are the renderer's logical space
     bool subsystemStarted = false;
+    std::uint32_t bindingsRevision = 0;
 };
 
 State& st() {
@@ -110,6 +111,7 @@ void key(int scancode, bool down) {
     bool& held = s.keyDown[static_cast<std::size_t>(scancode)];
     if (held == down) return;  // repeats and duplicate edges
     held = down;
+    if (down) Input::notePress(InputDevice::Keyboard);
     apply(s.keys, scancode, 0, down);
 }
 
@@ -136,6 +138,7 @@ void button(Pad& p, int b, bool down) {
     const std::uint32_t bit = 1u << b;
     if (((p.buttons & bit) != 0) == down) return;
     p.buttons = down ? (p.buttons | bit) : (p.buttons & ~bit);
+    if (down) Input::notePress(InputDevice::Gamepad);
     apply(st().buttons, b, 0, down);
 }
 
@@ -149,7 +152,10 @@ void axis(Pad& p, int a, int value) {
     if (next == dir) return;
     if (dir != 0) apply(st().axes, a, dir, false);
     dir = next;
-    if (dir != 0) apply(st().axes, a, dir, true);
+    if (dir != 0) {
+        Input::notePress(InputDevice::Gamepad);
+        apply(st().axes, a, dir, true);
+    }
 }
 
 void releasePad(Pad& p) {
@@ -220,6 +226,8 @@ void fingerDown(SDL_TouchID t, SDL_FingerID id, Vec2 pos) {
         Input::touchEvent(slotOf(f), TouchPhase::Moved, pos);
         return;
     }
+    Input::setTouchScreen(true);
+    Input::notePress(InputDevice::Touch);
     // Lowest free slot whose previous touch has been delivered; with all 20 in use the finger is
     // ignored for its whole life.
     for (int i = 0; i < Input::kMaxTouches; ++i) {
@@ -281,6 +289,7 @@ bool InputDevices::init() {
         addControllerMappings(Paths::configDir() / "gamecontrollerdb.txt");
         for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
     }
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0) Input::setTouchScreen(true);
     setBindings(Bindings::withPlayerFile(Bindings::loadOrDefaults(Paths::content("input/bindings.json").string()),
                                          (Paths::configDir() / "bindings.json").string()));
     return ok;
@@ -339,6 +348,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         s.mouse = mousePos(e.button.x, e.button.y);
         s.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        if (s.mouseDown) Input::notePress(InputDevice::Mouse);
         Input::mouseEvent(s.mouseDown, s.mouse);
         break;
     case SDL_MOUSEMOTION:
@@ -377,6 +387,7 @@ void InputDevices::setBindings(Bindings b) {
         s.holds[i] = 0;
     }
     s.bindings = std::move(b);
+    ++s.bindingsRevision;
     resolve();
     for (int k = 1; k < SDL_NUM_SCANCODES; ++k)
         if (s.keyDown[static_cast<std::size_t>(k)]) apply(s.keys, k, 0, true);
@@ -391,6 +402,7 @@ void InputDevices::setBindings(Bindings b) {
 }
 
 const Bindings& InputDevices::bindings() { return st().bindings; }
+std::uint32_t InputDevices::bindingsRevision() { return st().bindingsRevision; }
 
 int InputDevices::connectedControllers() {
     int n = 0;

@@ -5,6 +5,7 @@
 // and pointer events. Keyboard bindings use physical key positions (scancodes), so they stay in
 // place on AZERTY / QWERTZ layouts.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,8 @@ public:
     // Replaces the active bindings (releasing whatever the old ones held).
     static void setBindings(Bindings b);
     static const Bindings& bindings();
+    // Counts setBindings calls: a text naming bound inputs that showed an older count is stale.
+    static std::uint32_t bindingsRevision();
 
     static int connectedControllers();
     // Forgets all device state without sending releases (tests; pair with Input::reset()).

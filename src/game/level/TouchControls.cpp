@@ -8,10 +8,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 #include "game/level/NinjaMovementScript.h"
 
@@ -366,6 +368,68 @@ void TouchCornerAnchor::place() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Drawn for the device in hand
+
+namespace {
+bool keysOrPad(bn::InputDevice d) { return d == bn::InputDevice::Keyboard || d == bn::InputDevice::Gamepad; }
+
+bool isUnder(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
+void TouchControlsView::start() {
+    std::vector<bn::SpriteRenderer*> found;
+    for (const auto& r : worldControls)
+        if (GameObject* o = r.get()) o->getComponentsInChildren(found, true);
+    for (bn::SpriteRenderer* f : found) sprites_.emplace_back(f);
+    for (const auto& r : canvasControls)
+        if (GameObject* o = r.get()) {
+            bn::CanvasGroup* g = o->getComponent<bn::CanvasGroup>();
+            groups_.push_back(g ? g : o->addComponent<bn::CanvasGroup>());
+        }
+    presses_ = bn::Input::devicePresses();
+    target_ = opacity_ = bn::Input::hasTouchScreen() && !keysOrPad(bn::Input::lastDevice()) ? 1.f : 0.f;
+    apply();
+}
+
+bool TouchControlsView::pointerPressOnField() const {
+    const int n = bn::Input::touchCount();
+    for (int i = 0; i < n; ++i) {
+        const bn::Touch& t = bn::Input::getTouch(i);
+        if (t.phase != bn::TouchPhase::Began) continue;
+        if (!bn::UI::consumesTouch(t.fingerId)) return true;  // the play field or a world control
+        // A press the UI took counts only on one of the faded buttons (not the pause button).
+        const GameObject* hit = bn::UI::raycast(t.position);
+        for (const auto& r : canvasControls)
+            if (hit && isUnder(hit, r.get())) return true;
+    }
+    return false;
+}
+
+void TouchControlsView::update() {
+    const std::uint32_t presses = bn::Input::devicePresses();
+    const bool pressed = presses != presses_;
+    presses_ = presses;
+    if (pointerPressOnField()) {
+        target_ = opacity_ = 1;  // at once: the finger is already on its way to a button
+    } else if (pressed && keysOrPad(bn::Input::lastDevice())) {
+        target_ = 0;
+    }
+    if (opacity_ > target_) opacity_ = std::max(target_, opacity_ - bn::Time::unscaledDeltaTime() / kFadeSeconds);
+    apply();
+}
+
+void TouchControlsView::apply() {
+    for (auto& r : sprites_)
+        if (bn::SpriteRenderer* sr = r.get()) sr->fade = opacity_;
+    for (auto& g : groups_)
+        if (bn::CanvasGroup* cg = g.get()) cg->alpha = opacity_;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Dash after-images, footsteps, show/hide groups
 
 void PlayerDash::ShowGhost(int i) {
@@ -437,6 +501,11 @@ BN_REGISTER(Touch_BTN_ShareTwinter) {}
 
 BN_REGISTER(TouchCornerAnchor) {
     c.field("anchor", &TouchCornerAnchor::anchor).field("offset", &TouchCornerAnchor::offset);
+}
+
+BN_REGISTER(TouchControlsView) {
+    c.field("worldControls", &TouchControlsView::worldControls)
+        .field("canvasControls", &TouchControlsView::canvasControls);
 }
 
 BN_REGISTER(PlayerDash) {
