@@ -13,6 +13,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Widgets.h"
 #include "framework/core/LocalizationManager.h"
+#include "game/menus/InputPrompts.h"
 #include "game/menus/MenuCommon.h"
 
 namespace game {
@@ -152,9 +153,20 @@ void LocalizedLabel::apply() {
         base_ = t ? t->text : m->text;
         haveBase_ = true;
     }
-    const std::string text = localized(key, base_);
-    if (t) t->setText(text);
-    else m->setText(text);
+    std::string text = localized(key, base_);
+    template_.clear();
+    if (hasPromptFields(text)) template_ = std::move(text);
+    show(template_.empty() ? text : formatPrompt(template_, promptDevice()));
+}
+
+void LocalizedLabel::show(const std::string& text) {
+    stamp_ = promptStamp();
+    if (auto* t = getComponent<bn::Text>()) t->setText(text);
+    else if (auto* m = getComponent<bn::TextMesh>()) m->setText(text);
+}
+
+void LocalizedLabel::update() {
+    if (!template_.empty() && promptStamp() != stamp_) show(formatPrompt(template_, promptDevice()));
 }
 
 void Blink::update() {
