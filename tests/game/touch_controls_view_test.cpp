@@ -200,3 +200,35 @@ TEST_F(TouchControlsViewTest, ATouchScreenStartsWithThemAndHiddenControlsStillWo
 }
 
 }  // namespace
+
+namespace {
+
+// The banner placement shrinks the HUD's panel off the banner band; the world-space controls sit
+// in that panel's corners, so none reaches into the band. Without a banner they use the whole view.
+TEST_F(TouchControlsViewTest, TheControlsStayOutOfTheBannerBand) {
+    load();
+    auto* panel = bn::Engine::get().findByPath("PlayCanvas/SafeArea")->getComponent<bn::RectTransform>();
+    ASSERT_TRUE(panel);
+    const bn::Camera* cam = bn::Camera::main();
+    auto lowestControl = [] {
+        float y = 1e9f;
+        for (const char* path : {"Main Camera/TouchControls/Arrows", "Main Camera/TouchControls/Jump"}) {
+            auto* area = bn::Engine::get().findByPath(path)->getComponent<game::TouchArea>();
+            const float half = area->shape == game::TouchShape::Circle ? area->radius : area->size.y / 2;
+            y = std::min(y, area->transform()->position().y - half);
+        }
+        return y;
+    };
+    tick();
+    const float fullScreen = lowestControl();
+    EXPECT_GE(fullScreen, cam->worldViewRect().y) << "no banner: inside the view, at its bottom";
+
+    constexpr float kBand = 0.078f;  // a landscape banner's share of the screen height
+    panel->anchorMin = {0, kBand};
+    tick();
+    const bn::Rect v = cam->worldViewRect();
+    EXPECT_GE(lowestControl(), v.y + v.h * kBand - 1e-3f) << "clear of the band";
+    EXPECT_NEAR(lowestControl() - fullScreen, v.h * kBand, 1e-3f) << "raised by the band, no more";
+}
+
+}  // namespace

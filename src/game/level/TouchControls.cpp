@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -362,7 +363,15 @@ void Touch_BTN_Restart::act() {
 void TouchCornerAnchor::place() {
     const bn::Camera* cam = bn::Camera::main();
     if (!cam) return;
-    const bn::Rect v = cam->worldViewRect();
+    bn::Rect v = cam->worldViewRect();
+    if (const GameObject* g = panel.get())
+        if (const auto* rt = g->getComponent<bn::RectTransform>()) {
+            // The panel's screen rectangle as fractions of the screen, applied to the view.
+            const bn::Rect r = rt->screenRect();
+            const float W = static_cast<float>(std::max(1, bn::Application::screenWidth()));
+            const float H = static_cast<float>(std::max(1, bn::Application::screenHeight()));
+            if (r.w > 0 && r.h > 0) v = {v.x + v.w * r.x / W, v.y + v.h * r.y / H, v.w * r.w / W, v.h * r.h / H};
+        }
     const Vec3 p = transform()->position();
     transform()->setPosition({v.x + anchor.x * v.w + offset.x, v.y + anchor.y * v.h + offset.y, p.z});
 }
@@ -500,7 +509,9 @@ BN_REGISTER(Touch_BTN_ShareFB) {}
 BN_REGISTER(Touch_BTN_ShareTwinter) {}
 
 BN_REGISTER(TouchCornerAnchor) {
-    c.field("anchor", &TouchCornerAnchor::anchor).field("offset", &TouchCornerAnchor::offset);
+    c.field("anchor", &TouchCornerAnchor::anchor)
+        .field("offset", &TouchCornerAnchor::offset)
+        .field("panel", &TouchCornerAnchor::panel);
 }
 
 BN_REGISTER(TouchControlsView) {

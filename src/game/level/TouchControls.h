@@ -216,12 +216,15 @@ class Touch_BTN_ShareTwinter : public TouchMenuButton {
 
 // Keeps a world-space control at a corner of the camera's view: `anchor` is the point of the view
 // (0..1 in x and y), `offset` world units from it. Lets the buttons sit in the corners at any
-// window shape.
+// window shape. With a `panel` (the HUD's panel, which the banner placement keeps out of the banner
+// band and inside the safe area) the corners are that panel's, so the controls stay clear of the
+// banner; without a banner the panel is the whole screen.
 class TouchCornerAnchor : public bn::Behaviour {
     BN_COMPONENT(TouchCornerAnchor, bn::Behaviour)
 public:
     bn::Vec2 anchor{0, 0};
     bn::Vec2 offset{1.5f, 1.5f};
+    bn::Ref<bn::GameObject> panel;  // a UI object with a RectTransform on an overlay canvas
     void onEnable() override { place(); }
     void lateUpdate() override { place(); }
     void place();
