@@ -38,6 +38,7 @@ struct State {
     bool mouseDrivesTouch = false;
     InputDevice lastDevice = InputDevice::None;
     std::uint32_t devicePresses = 0;
+    std::uint32_t padsLost = 0;
     bool touchScreen = false;
     Vec2 mouse;
     State() {
@@ -195,6 +196,8 @@ void Input::notePress(InputDevice d) {
     st().lastDevice = d;
     ++st().devicePresses;
 }
+std::uint32_t Input::padsLost() { return st().padsLost; }
+void Input::notePadLost() { ++st().padsLost; }
 bool Input::hasTouchScreen() { return st().touchScreen; }
 void Input::setTouchScreen(bool present) { st().touchScreen = present; }
 

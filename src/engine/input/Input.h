@@ -74,6 +74,9 @@ public:
     static std::uint32_t devicePresses();
     // Device side: a press on `d`.
     static void notePress(InputDevice d);
+    // Counts unplugged pads that were the device in hand (the last press was theirs).
+    static std::uint32_t padsLost();
+    static void notePadLost();
     // Whether the machine has a touch screen (devices say so at start and at a first finger).
     static bool hasTouchScreen();
     static void setTouchScreen(bool present);

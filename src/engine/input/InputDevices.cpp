@@ -58,6 +58,7 @@ struct State {
     bool logicalSize = false;  // width/height are the renderer's logical space
     bool subsystemStarted = false;
     std::uint32_t bindingsRevision = 0;
+    SDL_JoystickID lastPad = -1;  // the pad of the latest pad press
 };
 
 State& st() {
@@ -133,12 +134,17 @@ Pad* padFor(SDL_JoystickID id) {
     return nullptr;
 }
 
+void padPressed(const Pad& p) {
+    st().lastPad = p.id;
+    Input::notePress(InputDevice::Gamepad);
+}
+
 void button(Pad& p, int b, bool down) {
     if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return;
     const std::uint32_t bit = 1u << b;
     if (((p.buttons & bit) != 0) == down) return;
     p.buttons = down ? (p.buttons | bit) : (p.buttons & ~bit);
-    if (down) Input::notePress(InputDevice::Gamepad);
+    if (down) padPressed(p);
     apply(st().buttons, b, 0, down);
 }
 
@@ -153,7 +159,7 @@ void axis(Pad& p, int a, int value) {
     if (dir != 0) apply(st().axes, a, dir, false);
     dir = next;
     if (dir != 0) {
-        Input::notePress(InputDevice::Gamepad);
+        padPressed(p);
         apply(st().axes, a, dir, true);
     }
 }
@@ -186,6 +192,8 @@ void openController(int deviceIndex) {
 void removePad(SDL_JoystickID id) {
     Pad* p = findPad(id);
     if (!p) return;
+    // The pad in hand going away mid-play is worth a pause: the player cannot carry on with it.
+    if (id == st().lastPad && Input::lastDevice() == InputDevice::Gamepad) Input::notePadLost();
     releasePad(*p);
     if (p->controller) SDL_GameControllerClose(p->controller);
     *p = Pad{};
@@ -419,6 +427,7 @@ void InputDevices::reset() {
     s.holds = {};
     s.fingers = {};
     s.mouseDown = false;
+    s.lastPad = -1;
     s.width = s.height = 0;
     s.logicalSize = false;
     s.bindings = Bindings::defaults();
