@@ -29,6 +29,7 @@ struct Pad {
     SDL_GameController* controller = nullptr;            // null for pads only known from their events
     std::uint32_t buttons = 0;                           // bit per SDL_GameControllerButton held
     std::array<int, SDL_CONTROLLER_AXIS_MAX> axisDir{};  // -1, 0, +1 per axis
+    std::uint32_t capturedAxes = 0;                      // bit per axis held by a rebinding, holding nothing
 };
 
 struct Finger {
@@ -59,11 +60,22 @@ struct State {
     bool subsystemStarted = false;
     std::uint32_t bindingsRevision = 0;
     SDL_JoystickID lastPad = -1;  // the pad of the latest pad press
+    bool capturing = false;
+    std::optional<Bindings::Bound> captured;
 };
 
 State& st() {
     static State s;
     return s;
+}
+
+// A press taken by a rebinding instead of its actions; true when it was.
+bool captures(const Bindings::Bound& in) {
+    auto& s = st();
+    if (!s.capturing) return false;
+    s.capturing = false;
+    s.captured = in;
+    return true;
 }
 
 int actionIndex(const std::string& name) {
@@ -110,7 +122,8 @@ void key(int scancode, bool down) {
     auto& s = st();
     if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES) return;
     bool& held = s.keyDown[static_cast<std::size_t>(scancode)];
-    if (held == down) return;  // repeats and duplicate edges
+    if (held == down) return;                            // repeats and duplicate edges
+    if (down && captures({false, scancode, 0})) return;  // its release finds it not held
     held = down;
     if (down) Input::notePress(InputDevice::Keyboard);
     apply(s.keys, scancode, 0, down);
@@ -143,6 +156,7 @@ void button(Pad& p, int b, bool down) {
     if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return;
     const std::uint32_t bit = 1u << b;
     if (((p.buttons & bit) != 0) == down) return;
+    if (down && captures({true, b, 0})) return;
     p.buttons = down ? (p.buttons | bit) : (p.buttons & ~bit);
     if (down) padPressed(p);
     apply(st().buttons, b, 0, down);
@@ -156,6 +170,17 @@ void axis(Pad& p, int a, int value) {
     else if (value <= -kAxisPress) next = -1;
     else if (dir != 0 && value * dir >= kAxisRelease) next = dir;
     if (next == dir) return;
+    const std::uint32_t bit = 1u << a;
+    if (dir == 0 && captures({true, a, next})) {
+        dir = next;
+        p.capturedAxes |= bit;
+        return;
+    }
+    if (p.capturedAxes & bit) {  // the captured push ends (or turns): it held nothing
+        p.capturedAxes &= ~bit;
+        dir = 0;
+        if (next == 0) return;
+    }
     if (dir != 0) apply(st().axes, a, dir, false);
     dir = next;
     if (dir != 0) {
@@ -412,6 +437,21 @@ void InputDevices::setBindings(Bindings b) {
 const Bindings& InputDevices::bindings() { return st().bindings; }
 std::uint32_t InputDevices::bindingsRevision() { return st().bindingsRevision; }
 
+void InputDevices::beginCapture() {
+    st().capturing = true;
+    st().captured.reset();
+}
+void InputDevices::cancelCapture() {
+    st().capturing = false;
+    st().captured.reset();
+}
+bool InputDevices::capturing() { return st().capturing; }
+std::optional<Bindings::Bound> InputDevices::takeCaptured() {
+    auto c = st().captured;
+    st().captured.reset();
+    return c;
+}
+
 int InputDevices::connectedControllers() {
     int n = 0;
     for (auto& p : st().pads) n += p.controller ? 1 : 0;
@@ -428,6 +468,8 @@ void InputDevices::reset() {
     s.fingers = {};
     s.mouseDown = false;
     s.lastPad = -1;
+    s.capturing = false;
+    s.captured.reset();
     s.width = s.height = 0;
     s.logicalSize = false;
     s.bindings = Bindings::defaults();

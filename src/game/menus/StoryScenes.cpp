@@ -15,6 +15,7 @@
 #include "framework/core/LocalizationManager.h"
 #include "game/menus/InputPrompts.h"
 #include "game/menus/MenuCommon.h"
+#include "game/menus/SettingsBoard.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ void storeDefaultSkin() {
 // ---- title ----
 
 void FirstScene::awake() {
+    applyStoredVolumes();  // the player's music and effects volumes, from the first scene on
     if (!PlayerPrefs::hasKey("AudioValue")) {
         PlayerPrefs::setFloat("AudioValue", 1.0f);
         PlayerPrefs::setInt("MusicOn", 1);
