@@ -433,6 +433,7 @@ void SettingsBoard::update() {
                     q = replaced(replaced(q, "{input}", inputName(*in)), "{action}",
                                  loc(actionName(other).key, actionName(other).english));
                     menus::setText(askText_, q);
+                    menus::setText(status_, "");
                     menus::setActive(ask_, true);
                 }
             }
