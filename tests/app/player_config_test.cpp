@@ -131,7 +131,7 @@ TEST_F(PlayerBindings, TheConfigFileRebindsOnlyTheActionsItNames) {
             EXPECT_EQ(btn.button, SDL_CONTROLLER_BUTTON_BACK);
         }
     EXPECT_EQ(pauseButtons, 1);
-    const auto shipped = bn::Bindings::loadOrDefaults(bn::Paths::content("input/bindings.json").string());
+    const auto shipped = bn::InputDevices::shippedBindings();
     EXPECT_EQ(b.axes.size(), shipped.axes.size()) << "the stick directions are not named and stay";
     EXPECT_EQ(b.keys.size(), shipped.keys.size() - 3 - 2 + 1) << "jump's three keys and dash's two go, Z comes";
 }

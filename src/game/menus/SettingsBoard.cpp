@@ -505,7 +505,7 @@ void SettingsBoard::ResetControls() {
     bn::InputDevices::cancelCapture();
     rebinding_.reset();
     CancelSwap();
-    bn::InputDevices::setBindings(bn::Bindings::loadOrDefaults(bn::Paths::content("input/bindings.json").string()));
+    bn::InputDevices::setBindings(bn::InputDevices::shippedBindings());
     std::error_code ec;
     std::filesystem::remove(playerFile(), ec);
     refresh();
