@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -19,25 +22,35 @@ namespace {
 TEST(RenderFont, BareNamesPathsAndMissingFontsResolve) {
     const bn::Vec2 regular = bn::Fonts::measure("Level complete!", "fonts/DejaVuSans.ttf", 32);
     ASSERT_GT(regular.x, 0);
+    const std::filesystem::path garbage =
+        std::filesystem::temp_directory_path() / ("bn-garbage-" + std::to_string(::getpid()) + ".ttf");
+    std::ofstream(garbage, std::ios::binary) << "this is no font at all";
     struct Case {
-        const char* font;
-        bool warns;  // falls back to the system font
-        bool bold;   // measured wider than the regular face
+        std::string font;
+        const char* warning;  // falls back to the system font, saying this; empty: no fallback
+        bool bold;            // measured wider than the regular face
     } cases[] = {
-        {"DejaVuSans-Bold", false, true},
-        {"fonts/DejaVuSans-Bold.ttf", false, true},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", false, true},
-        {"DejaVuSans", false, false},
-        {"NoSuchFont", true, false},
+        {"DejaVuSans-Bold", "", true},
+        {"fonts/DejaVuSans-Bold.ttf", "", true},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "", true},
+        {"DejaVuSans", "", false},
+        {"NoSuchFont", "is missing", false},
+        {garbage.string(), "cannot be read as a font", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);
         bn::LogCapture log;
         const bn::Vec2 m = bn::Fonts::measure("Level complete!", c.font, 32);
-        EXPECT_EQ(log.contains("is missing"), c.warns);
+        if (*c.warning) {
+            EXPECT_TRUE(log.contains(c.warning));
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
+        EXPECT_FALSE(*c.warning && std::string(c.warning) != "is missing" && log.contains("is missing"));
         EXPECT_EQ(m.x > regular.x, c.bold) << m.x << " vs " << regular.x;
     }
     bn::Fonts::closeAll();
+    std::filesystem::remove(garbage);
 }
 
 // A content folder whose fonts are missing or dangling links (fonts-dejavu-core's files moved away

@@ -58,13 +58,19 @@ TTF_Font* openFont(const std::string& font, int size) {
     const std::string path = font.empty() ? Fonts::kDefaultFont : font;
     const std::filesystem::path full = fontFile(path);
     TTF_Font* f = nullptr;
-    if (std::filesystem::exists(full)) f = TTF_OpenFont(full.string().c_str(), size);
+    std::error_code ec;
+    const bool present = std::filesystem::exists(full, ec);
+    std::string why = "is missing";
+    if (present) {
+        f = TTF_OpenFont(full.string().c_str(), size);
+        if (!f) why = "(" + full.string() + ") cannot be read as a font: " + TTF_GetError();
+    }
     if (!f) {
         std::string fallback = std::string(kSystemFontDir) + full.filename().string();
         if (!std::filesystem::exists(fallback)) fallback = kSystemFont;
         f = TTF_OpenFont(fallback.c_str(), size);
-        if (f) Log::warn("font {} is missing; using {}", path, fallback);
-        else Log::error("no font: neither {} nor {} can be opened", path, fallback);
+        if (f) Log::warn("font {} {}; using {}", path, why, fallback);
+        else Log::error("no font: {} {}, and {} cannot be opened", path, why, fallback);
     }
     m[key] = f;
     return f;
