@@ -4,7 +4,9 @@
 // event with the frame it came before, plus a world hash every kHashInterval frames.
 //
 // JSON lines:
-//   {"replay": 1, "seed": 42, "scene": "truc1", "frameDelta": 0.016666}
+//   {"replay": 1, "seed": 42, "scene": "truc1", "frameDelta": 0.016666, "clockStart": 1767225600000}
+//   ("clockStart": where the run's clock started, ms since 1970; older files without it replay
+//   from the stepped clock's default start)
 //   {"frame": 12, "event": "press", "action": "Right"}
 //   {"frame": 30, "event": "touch", "index": 0, "phase": "began", "x": 10.5, "y": 20}
 //   {"frame": 31, "event": "mouse", "down": true, "x": 10.5, "y": 20}
@@ -24,6 +26,8 @@
 namespace app {
 
 inline constexpr long kHashInterval = 60;  // frames between two world hashes
+// Last frame a replay may name: a week at 60 frames per second, the longest run --seconds allows.
+inline constexpr long kMaxReplayFrames = 7L * 24 * 3600 * 60;
 
 struct ReplayEvent {
     long frame = 0;
@@ -34,6 +38,7 @@ struct ReplayFile {
     std::uint64_t seed = 0;
     std::string scene;
     double frameDelta = 1.0 / 60.0;
+    std::optional<std::int64_t> clockStartMs;
     std::vector<ReplayEvent> events;             // in frame order
     std::vector<std::pair<long, double>> steps;  // frames whose step differs from the last one
     std::vector<std::pair<long, std::uint64_t>> hashes;
@@ -52,16 +57,21 @@ public:
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     // Creates the file and starts observing input; an error text (naming the path) or empty.
-    std::string open(const std::string& path, std::uint64_t seed, const std::string& scene, double frameDelta);
+    std::string open(const std::string& path, std::uint64_t seed, const std::string& scene, double frameDelta,
+                     std::int64_t clockStartMs);
     void beforeFrame(double dt);
     void afterFrame();
     void close();
     bool isOpen() const { return out_.is_open(); }
+    // An automation command that changes the run outside its input (load, set, call) was used:
+    // the recording cannot replay. Said once per recording.
+    void noteUnrecorded(const std::string& command);
 
 private:
     void line(const std::string& text);
     std::ofstream out_;
     double lastDt_ = 0;
+    bool warnedUnrecorded_ = false;
 };
 
 // Hands a recorded run back to the engine frame by frame.
@@ -75,6 +85,9 @@ public:
     bool finished() const;
     const std::string& mismatch() const { return mismatch_; }
     int hashesChecked() const { return checked_; }
+    bool verifying() const { return verify_; }
+    // After the run: why the verification failed (a mismatch, no hash compared, no end line), or empty.
+    std::string verdict() const;
     const ReplayFile& file() const { return file_; }
 
 private:

@@ -2,6 +2,8 @@
 
 // Application services: quit, URLs, product facts, device identity, screen and sleep settings.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +34,22 @@ public:
     static std::string productName();
     static std::string version();
     static void setVersion(std::string v);
+    // Development builds (BN_DEVELOPMENT_BUILD: the dev, asan and tsan presets) change a few
+    // framework behaviours: rewarded videos always ready, milestones at a tenth, test values sent
+    // to the backend, the development file names of the framework preference file.
     static bool isDevelopmentBuild();
     static void setDevelopmentBuild(bool on);  // tests
+    // The flag reset() returns to and the preference file's names follow: the build's own, unless
+    // a program (the test binaries) asks for another.
+    static bool developmentBuildDefault();
+    static void setDevelopmentBuildDefault(bool on);
     // Generated once and kept in the data folder ("device-id").
     static std::string deviceUniqueIdentifier();
+    // 64 random bits for identifiers (device id, player and user ids): the system's random source,
+    // or, after setRepeatableIdentifiers(seed), a stream of that seed, so that scripted runs make
+    // the same identifiers every time.
+    static std::uint64_t identifierBits();
+    static void setRepeatableIdentifiers(std::uint64_t seed);
     // "English", "Spanish", ... from LANG / LC_ALL (or the override).
     static std::string systemLanguage();
     static void setSystemLanguage(std::string lang);
@@ -53,6 +67,21 @@ public:
     // Seconds of inactivity before the screen sleeps; -1 = never sleep, -2 = system setting.
     static int sleepTimeout();
     static void setSleepTimeout(int seconds);
+
+    // ---- the desktop window ----
+    // Fullscreen and the windowed size. The window loop reports the mode it runs in and applies a
+    // requested one (keeping it in window.json); without a window requests wait unheard.
+    struct WindowMode {
+        bool fullscreen = false;
+        int width = 1280;  // windowed size, pixels
+        int height = 720;
+    };
+    static bool hasWindow();
+    static WindowMode windowMode();
+    static void requestWindowMode(WindowMode m);
+    // Window side.
+    static void reportWindowMode(WindowMode m);
+    static std::optional<WindowMode> takeWindowRequest();
 
     static void reset();  // tests
 };

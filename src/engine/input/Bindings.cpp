@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -19,10 +20,10 @@ namespace {
 std::string where(std::string_view file, std::string_view section, std::string_view action) {
     std::string s(file);
     s += ": ";
-    s += section;
+    s += printable(section);  // names from the file are cut: a player's file may hold anything
     if (!action.empty()) {
         s += '.';
-        s += action;
+        s += printable(action);
     }
     return s;
 }
@@ -119,7 +120,7 @@ std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view 
         for (const auto& [action, list] : body.items()) {
             const std::string at = where(file, section, action);
             if (!Input::isAction(action)) {
-                error = at + ": unknown action \"" + action + "\"";
+                error = at + ": unknown action";
                 return std::nullopt;
             }
             (keyboard ? out.keyboardActions : out.gamepadActions).push_back(action);
@@ -136,7 +137,7 @@ std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view 
                 if (keyboard) {
                     SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
                     if (sc == SDL_SCANCODE_UNKNOWN) {
-                        error = at + ": unknown key \"" + name + "\"";
+                        error = at + ": unknown key \"" + printable(name) + "\"";
                         return std::nullopt;
                     }
                     out.keys.push_back({static_cast<int>(sc), action});
@@ -149,7 +150,7 @@ std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view 
                 } else if (parseAxis(name, axis, sign)) {
                     out.axes.push_back({axis, sign, action});
                 } else {
-                    error = at + ": unknown gamepad button or axis \"" + name + "\"";
+                    error = at + ": unknown gamepad button or axis \"" + printable(name) + "\"";
                     return std::nullopt;
                 }
             }
@@ -181,13 +182,110 @@ Bindings Bindings::overlay(const Bindings& base, const Bindings& top) {
     return out;
 }
 
+std::optional<Bindings::Bound> Bindings::first(std::string_view action, bool pad) const {
+    if (!pad) {
+        for (const auto& k : keys)
+            if (k.action == action) return Bound{false, k.scancode, 0};
+        return std::nullopt;
+    }
+    for (const auto& b : buttons)
+        if (b.action == action) return Bound{true, b.button, 0};
+    for (const auto& a : axes)
+        if (a.action == action) return Bound{true, a.axis, a.sign};
+    return std::nullopt;
+}
+
+std::vector<std::string> Bindings::actionsOf(const Bound& in) const {
+    std::vector<std::string> out;
+    if (!in.pad) {
+        for (const auto& k : keys)
+            if (k.scancode == in.code) out.push_back(k.action);
+    } else if (in.sign == 0) {
+        for (const auto& b : buttons)
+            if (b.button == in.code) out.push_back(b.action);
+    } else {
+        for (const auto& a : axes)
+            if (a.axis == in.code && a.sign == in.sign) out.push_back(a.action);
+    }
+    return out;
+}
+
+void Bindings::replace(std::string_view action, const std::optional<Bound>& from, const Bound& to) {
+    const std::string a(action);
+    // Take `from` out of the action's inputs (its place is where `to` goes), then drop any copy of
+    // `to` the action already had, so an input is listed once.
+    std::size_t at = 0;
+    if (!to.pad) {
+        auto& list = keys;
+        auto it = std::find_if(list.begin(), list.end(), [&](const Key& k) {
+            return from && !from->pad && k.action == a && k.scancode == from->code;
+        });
+        if (it == list.end()) it = std::find_if(list.begin(), list.end(), [&](const Key& k) { return k.action == a; });
+        at = static_cast<std::size_t>(it - list.begin());
+        if (it != list.end() && from && !from->pad && it->scancode == from->code) list.erase(it);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Key{to.code, a});
+        for (std::size_t i = list.size(); i-- > 0;)
+            if (i != at && list[i].action == a && list[i].scancode == to.code)
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+    // The pad: buttons and stick directions are separate lists.
+    if (from && from->pad) {
+        if (from->sign == 0)
+            std::erase_if(buttons, [&](const Button& b) { return b.action == a && b.button == from->code; });
+        else
+            std::erase_if(axes,
+                          [&](const Axis& x) { return x.action == a && x.axis == from->code && x.sign == from->sign; });
+    }
+    if (to.sign == 0) {
+        std::erase_if(buttons, [&](const Button& b) { return b.action == a && b.button == to.code; });
+        auto it = std::find_if(buttons.begin(), buttons.end(), [&](const Button& b) { return b.action == a; });
+        buttons.insert(it, Button{to.code, a});
+    } else {
+        std::erase_if(axes, [&](const Axis& x) { return x.action == a && x.axis == to.code && x.sign == to.sign; });
+        auto it = std::find_if(axes.begin(), axes.end(), [&](const Axis& x) { return x.action == a; });
+        axes.insert(it, Axis{to.code, to.sign, a});
+    }
+}
+
+void Bindings::remove(std::string_view action, const Bound& in) {
+    if (!in.pad) std::erase_if(keys, [&](const Key& k) { return k.action == action && k.scancode == in.code; });
+    else if (in.sign == 0)
+        std::erase_if(buttons, [&](const Button& b) { return b.action == action && b.button == in.code; });
+    else
+        std::erase_if(axes,
+                      [&](const Axis& x) { return x.action == action && x.axis == in.code && x.sign == in.sign; });
+}
+
+std::string Bindings::toJson(const std::vector<std::string>& actions) const {
+    nlohmann::ordered_json doc;
+    doc["keyboard"] = nlohmann::ordered_json::object();
+    doc["gamepad"] = nlohmann::ordered_json::object();
+    for (const auto& a : actions) {
+        auto& kb = doc["keyboard"][a] = nlohmann::ordered_json::array();
+        for (const auto& k : keys)
+            if (k.action == a) kb.push_back(SDL_GetScancodeName(static_cast<SDL_Scancode>(k.scancode)));
+        auto& gp = doc["gamepad"][a] = nlohmann::ordered_json::array();
+        for (const auto& b : buttons)
+            if (b.action == a)
+                gp.push_back(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b.button)));
+        for (const auto& x : axes)
+            if (x.action == a) {
+                const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(x.axis));
+                gp.push_back(std::string(n ? n : "?") + (x.sign < 0 ? "-" : "+"));
+            }
+    }
+    return doc.dump(2) + "\n";
+}
+
 Bindings Bindings::withPlayerFile(Bindings base, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return base;
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (auto read = readFile(path, text, kMaxSaveBytes); !read) {
+        if (read.fault != ReadFault::Missing) Log::error("input bindings: {}; using the shipped bindings", read.error);
+        return base;
+    }
     std::string error;
-    auto top = parse(ss.str(), path, error);
+    auto top = parse(text, path, error);
     if (!top) {
         Log::error("input bindings: {}; using the shipped bindings", error);
         return base;
@@ -197,15 +295,13 @@ Bindings Bindings::withPlayerFile(Bindings base, const std::string& path) {
 }
 
 Bindings Bindings::loadOrDefaults(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::warn("input bindings {} not found; using the default bindings", path);
+    std::string text;
+    if (auto read = readFile(path, text); !read) {
+        Log::warn("input bindings: {}; using the default bindings", read.error);
         return defaults();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string error;
-    if (auto b = parse(ss.str(), path, error)) return std::move(*b);
+    if (auto b = parse(text, path, error)) return std::move(*b);
     Log::error("input bindings: {}; using the default bindings", error);
     return defaults();
 }

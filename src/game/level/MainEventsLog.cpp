@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldHash.h"
+#include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
@@ -123,10 +124,15 @@ int MainEventsLog::pickAvoiding(int count, int last1, int last2) {
 // Creation: skills, catalogue, identity
 
 void MainEventsLog::applySkills() {
-    if (!PlayerPrefs::hasKey("DashLevel")) {
-        for (const char* k : {"DashLevel", "FiLevel", "HPLevel", "TransLevel"}) PlayerPrefs::setInt(k, 0);
-        PlayerPrefs::save();
-    }
+    // Only the absent keys get their 0: the dojo stores just the tree it sells from, and a node
+    // bought there before the first level must not be lost.
+    bool created = false;
+    for (const char* k : {"DashLevel", "FiLevel", "HPLevel", "TransLevel"})
+        if (!PlayerPrefs::hasKey(k)) {
+            PlayerPrefs::setInt(k, 0);
+            created = true;
+        }
+    if (created) PlayerPrefs::save();
     const int dashLevel = PlayerPrefs::getInt("DashLevel", 0);
     const int fiLevel = PlayerPrefs::getInt("FiLevel", 0);
     const int hpLevel = PlayerPrefs::getInt("HPLevel", 0);
@@ -156,6 +162,7 @@ void MainEventsLog::identifyLevel(const std::string& activeScene) {
 }
 
 void MainEventsLog::awake() {
+    padsLost_ = bn::Input::padsLost();
     applySkills();
     identifyLevel(bn::Engine::get().scenes().activeSceneName());
 }
@@ -298,6 +305,11 @@ void MainEventsLog::disableMove() {
 // HUD and dials
 
 void MainEventsLog::update() {
+    // The pad in hand unplugged: the pause board waits for the player to pick another device.
+    if (const std::uint32_t lost = bn::Input::padsLost(); lost != padsLost_) {
+        padsLost_ = lost;
+        pauseIfPlaying();
+    }
     if (finishCount_ >= 0) {
         finishCount_ += bn::Time::unscaledDeltaTime();
         showFinishCount();
@@ -718,7 +730,11 @@ void MainEventsLog::NextLevel() {
 // Pause, settings, music, volume
 
 void MainEventsLog::onApplicationPause(bool paused) {
-    if (!paused || dieing || finished || bn::Time::timeScale() == 0.f) return;
+    if (paused) pauseIfPlaying();
+}
+
+void MainEventsLog::pauseIfPlaying() {
+    if (dieing || finished || bn::Time::timeScale() == 0.f) return;
     for (GameObject* board : {PauseCanvas.get(), SettingCanvas.get(), HoiSinhCanvas.get(), GameOverCamvas.get(),
                               FinishCavas.get(), LoadingPanel.get()})
         if (board && board->activeSelf()) return;
