@@ -39,8 +39,10 @@ constexpr float kStayLandingMaxRise = 0.5f;
 // slope, too little to lever it over a block's edge.
 constexpr float kGroundPress = 300.0f;
 // Past this tilt from the ground normal (degrees) the ninja is on its side or back, not leaning
-// on a slope: the ground press would hold it there, so it stands up on its feet at once.
+// on a slope: the ground press would hold it there, so after a few physics steps so (a corner
+// bumped in passing rights itself) it stands up on its feet.
 constexpr float kStandUpTilt = 60.0f;
+constexpr int kLyingStepsBeforeStandUp = 6;
 constexpr float kOverhangPress = 30.0f;
 // Running faster than this (units/s) towards a span's end carries the ninja off it.
 constexpr float kRunningOff = 0.5f;
@@ -688,7 +690,9 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
             N = N / static_cast<float>(k);
             const Vec2 up = transform()->up();
             const float a = angleBetween(N, up);
-            if (a > kStandUpTilt) {
+            lyingSteps_ = a > kStandUpTilt ? lyingSteps_ + 1 : 0;
+            if (lyingSteps_ >= kLyingStepsBeforeStandUp) {
+                lyingSteps_ = 0;
                 standUpOn(N);
                 return;
             }

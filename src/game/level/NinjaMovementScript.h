@@ -237,6 +237,7 @@ public:
     bn::Rigidbody2D* body() const;
     // Turns the body upright on a ground of this normal (a landing on its side or back).
     void standUpOn(bn::Vec2 groundNormal);
+    int lyingSteps_ = 0;  // physics steps in a row on the ground lying on a side or the back
 
 private:
     // A control's button (scene path) is on screen and the player has control.
