@@ -209,15 +209,14 @@ IAdManager* AdvertisementManager::adManagerAt(std::size_t i) const {
     return _adManagers[i].ad;
 }
 
-namespace {
-bool probeReady(IAdManager& a, int probe) {
+bool AdvertisementManager::probeReady(IAdManager& a, Probe probe) {
     switch (probe) {
-    case 0: return a.isInterstitialReady();
-    case 1: return a.IsRewardedVideoReady();
-    default: return a.IsBannerReady();
+    case Probe::Interstitial: return a.isInterstitialReady();
+    case Probe::Rewarded: return a.IsRewardedVideoReady();
+    case Probe::Banner: return a.IsBannerReady();
     }
+    return false;
 }
-}  // namespace
 
 IAdManager* AdvertisementManager::scan(Probe probe, int& nextIndex, int& servedAt) {
     const int n = static_cast<int>(_adManagers.size());
@@ -226,7 +225,7 @@ IAdManager* AdvertisementManager::scan(Probe probe, int& nextIndex, int& servedA
     for (int i = 0, pos = nextIndex; i < n; ++i, ++pos) {
         if (pos >= n || pos < 0) pos = 0;
         IAdManager* a = adManagerAt(static_cast<std::size_t>(pos));
-        if (a && probeReady(*a, static_cast<int>(probe))) {
+        if (a && probeReady(*a, probe)) {
             found = a;
             servedAt = pos;
             break;
@@ -238,7 +237,7 @@ IAdManager* AdvertisementManager::scan(Probe probe, int& nextIndex, int& servedA
 
 bool AdvertisementManager::anyReady(Probe probe) const {
     for (std::size_t i = 0; i < _adManagers.size(); ++i)
-        if (IAdManager* a = adManagerAt(i); a && probeReady(*a, static_cast<int>(probe))) return true;
+        if (IAdManager* a = adManagerAt(i); a && probeReady(*a, probe)) return true;
     return false;
 }
 

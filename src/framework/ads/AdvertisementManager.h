@@ -118,6 +118,7 @@ private:
     void resolveSettings();
     void addAdapters();
     // The first ready adapter from the type's next index, wrapping once; moves the index on.
+    static bool probeReady(IAdManager& a, Probe probe);
     IAdManager* scan(Probe probe, int& nextIndex, int& servedAt);
     bool anyReady(Probe probe) const;
     void moveIndex(int& nextIndex) const;

@@ -5,6 +5,8 @@
 // Traps and bosses build on the same helpers, so each rule lives here once.
 #pragma once
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -31,8 +33,27 @@ inline constexpr int kCritDrawMax = 98;  // critical draw: 0..98 inclusive
 // The ninja's origin is at its feet: lines of sight aim this high above it, at the body's middle,
 // so that a line to a ninja standing on the ground does not graze the ground first.
 inline constexpr float kPlayerAimHeight = 0.5f;
-// Layers the sight, line-of-sight and strike rays see by default: Default, Player, Ground, Platform.
-inline constexpr int kDefaultSightLayers = (1 << 0) | (1 << 8) | (1 << 10) | (1 << 16);
+// The physics layers the opponents' rays look through, by their names in
+// content/settings/physics.json ("layers"); a test holds these indices to that file.
+struct NamedLayer {
+    std::string_view name;
+    int index;
+};
+inline constexpr NamedLayer kRayLayers[] = {{"Default", 0}, {"Player", 8}, {"Ground", 10}, {"Platform", 16}};
+// The mask of the named layers (each must be one of kRayLayers: an unknown name does not compile).
+consteval int layerMask(std::initializer_list<std::string_view> names) {
+    int mask = 0;
+    for (std::string_view n : names) {
+        int bit = -1;
+        for (const NamedLayer& l : kRayLayers)
+            if (l.name == n) bit = l.index;
+        if (bit < 0) throw "layerMask: a layer name missing from kRayLayers";
+        mask |= 1 << bit;
+    }
+    return mask;
+}
+// Layers the sight, line-of-sight and strike rays see by default.
+inline constexpr int kDefaultSightLayers = layerMask({"Default", "Player", "Ground", "Platform"});
 
 // The ninja's object and controller, and the level controller, found by tag once.
 struct OpponentLinks {

@@ -200,3 +200,14 @@ TEST_F(Others, BeeWakesInRangeStingsAndDiesToAnyBlow) {
 }
 
 }  // namespace
+
+// The opponents' ray masks are built from layer names: each name's index is the one the physics
+// settings of the content give it, and the masks hold the same bits as always.
+TEST(RayLayers, NamesMatchThePhysicsSettingsAndMasksKeepTheirBits) {
+    bn::Engine::reset();
+    for (const game::NamedLayer& l : game::kRayLayers) EXPECT_EQ(bn::Physics2D::nameToLayer(l.name), l.index) << l.name;
+    EXPECT_EQ(game::kDefaultSightLayers, bn::Physics2D::getMask({"Default", "Player", "Ground", "Platform"}));
+    EXPECT_EQ(game::kDefaultSightLayers, (1 << 0) | (1 << 8) | (1 << 10) | (1 << 16));
+    EXPECT_EQ(game::LinhNemBom::kArcLayers, (1 << 0) | (1 << 10) | (1 << 16));
+    bn::Engine::reset();
+}
