@@ -32,13 +32,17 @@ void GuideTrigger::awake() {
     action = imdone = canresume = false;
     resumePending_ = false;
     if (bn::Button* b = button()) {
-        buttonAction = b->onClick.add([this] { Resume(); });
+        buttonAction = b->onClick.add([self = bn::Ref<GuideTrigger>(this)] {
+            if (GuideTrigger* g = self.get()) g->Resume();
+        });
         clickButton_ = b;
     }
     // A world-space control is not a UI button: a press of its touch area counts as its click.
     if (bn::GameObject* b = mainBtn.get())
         if (TouchArea* a = b->getComponent<TouchArea>()) {
-            touchAction = a->onPress.add([this](int) { Resume(); });
+            touchAction = a->onPress.add([self = bn::Ref<GuideTrigger>(this)](int) {
+                if (GuideTrigger* g = self.get()) g->Resume();
+            });
             touchArea_ = a;
         }
     if (!bn::PlayerPrefs::hasKey(G)) {

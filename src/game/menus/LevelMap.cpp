@@ -3,6 +3,7 @@
 #include "game/menus/LevelMap.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,17 @@ namespace {
 constexpr int kPages = 4;
 constexpr const char* kScrollsPerChapter = "/45";
 constexpr const char* kRequiredLabel = "Required     x";  // five blanks, as the label has always read
+
+// The level number a button's name carries after the chapter prefix ("truc12" -> 12); 1 for a name
+// that is not the prefix and digits (content input: a bad name slides to the first button).
+int levelNumberOf(std::string_view name, std::string_view prefix) {
+    int n = 1;
+    if (!name.starts_with(prefix)) return n;
+    const std::string_view digits = name.substr(prefix.size());
+    const char* end = digits.data() + digits.size();
+    const auto r = std::from_chars(digits.data(), end, n);
+    return r.ec == std::errc() && r.ptr == end ? n : 1;
+}
 
 void send(const bn::Ref<bn::GameObject>& r, std::string_view msg, const bn::Arg& arg = {}) {
     if (bn::GameObject* o = r.get()) o->sendMessage(msg, arg);
@@ -214,13 +226,7 @@ void LevelButton::FocusEnter() {
     // Keyboard focus on a button out of view: slide the strip to it.
     for (bn::GameObject* g = gameObject()->parent(); g; g = g->parent())
         if (auto* page = g->getComponent<MainSlideLevels>()) {
-            const std::string& n = gameObject()->name();
-            const std::string digits = n.substr(page->bigLevelName.size());
-            int idx = 1;
-            if (!digits.empty() &&
-                std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-                idx = std::stoi(digits);
-            page->SlideTo(idx);
+            page->SlideTo(levelNumberOf(gameObject()->name(), page->bigLevelName));
             return;
         }
 }

@@ -332,4 +332,23 @@ INSTANTIATE_TEST_SUITE_P(, MenuWithoutMouse, ::testing::Values(Device::Keyboard,
     return std::string(i.param == Device::Keyboard ? "Keyboard" : "Gamepad");
 });
 
+// Keyboard focus on a level button slides its strip to the level its name carries; a name that is
+// not the chapter and a number (a renamed button, an overlong number) slides to the first level
+// and throws nothing.
+TEST_F(LevelMap, FocusSlidesToTheNumberInTheButtonsNameOrTheFirstLevel) {
+    for (int i = 1; i <= 8; ++i) setInt("Truc" + std::to_string(i), 1);
+    open();
+    auto* slide = comp<game::MainSlideLevels>("LevelMap/Truc");
+    bn::GameObject* b = button("Truc6")->gameObject();
+    const std::pair<const char*, int> cases[] = {
+        {"Truc6", 6}, {"T", 1}, {"Truc", 1}, {"Truc99999999999", 1}, {"Truc6x", 1}, {"Rung6", 1}};
+    for (const auto& [name, expected] : cases) {
+        slide->SlideTo(3);
+        b->setName(name);
+        b->sendMessage("FocusEnter");
+        EXPECT_EQ(slide->slideTarget(), expected) << name;
+    }
+}
+
 }  // namespace
+
