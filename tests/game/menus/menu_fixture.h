@@ -48,6 +48,12 @@ protected:
         game::menus::takeMapRequest();
         std::filesystem::remove_all(data);
     }
+    // For each case of a table: the engine, the input, the save and the data folder start afresh
+    // (the fixture's own set-up included).
+    void freshWorld() {
+        TearDown();
+        SetUp();
+    }
 
     void load(const std::string& scene) {
         ASSERT_TRUE(bn::Engine::get().scenes().loadSceneNow(scene));
