@@ -26,8 +26,6 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TILE = 64
 TORNADO_PIVOT_Y = 50  # world units: the height of the tornado's turning axis point (as its prefab)
-ROWS = 12
-GROUND_ROW = 10  # first solid row of the flat ground: its top is world y = 2
 
 # Tile ids of content/levels/bamboo_tiles.tsj (gid = id + 1).
 T = {
@@ -330,6 +328,8 @@ import random  # noqa: E402  (the plans below are seeded by level name, so the o
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_library as lib  # noqa: E402
 
+ROWS = lib.ROWS  # the rows of every section, kept with the segments (other tools read it here too)
+
 # The levels after truc1 in play order ("Boss1" sits between nui15 and Tuyet1; its map is hand-made
 # and is not generated here). The theme is the chapter's.
 CHAPTERS = [("truc", 2, 15, "bamboo"), ("rung", 1, 15, "forest"), ("nui", 1, 15, "mountain"),
@@ -596,7 +596,7 @@ def build(level, sections):
     pickups = [obj(f"{prefab}_{c}_{r}", prefab, c * TILE + TILE // 2, r * TILE + TILE // 2, point=True)
                for prefab, c, r in pickups]
 
-    ground_y = GROUND_ROW * TILE
+    ground_y = lib.GROUND * TILE
     lessons = 0
     for s in specials:
         c = s["col"]
@@ -759,7 +759,8 @@ def outputs():
 def main():
     check = "--check" in sys.argv
     bad = False
-    for rel, text in outputs().items():
+    files = outputs()
+    for rel, text in files.items():
         path = os.path.join(ROOT, rel)
         if check:
             try:
@@ -774,7 +775,7 @@ def main():
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
     if not check:
-        print(f"wrote {len(outputs())} files")
+        print(f"wrote {len(files)} files")
     return 1 if bad else 0
 
 

@@ -7,7 +7,8 @@ where to jump, dash or throw. Every segment starts and ends on flat ground at th
 any two fit side by side.
 
 New kinds of ground (traps, collapsing floors) are new functions here returning the same shape;
-tools/gen_levels.py picks segments by name from CHAPTER_PLANS, so a kind is added in one place.
+tools/gen_levels.py picks segments by name from SEGMENTS (in the order of its KIND_ORDER), so a kind
+is added in one place.
 """
 ROWS = 12
 GROUND = 10  # first ground row (its top is world y = 2)

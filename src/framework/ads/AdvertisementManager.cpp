@@ -372,14 +372,21 @@ BannerPosition AdvertisementManager::bannerPosition() {
 // Interstitials
 
 bool AdvertisementManager::willShowInterstitial(int currentLevel) {
-    if (!EnableInterstitial() || isNoAds()) return false;
+    lastRefusal_ = interstitialRefusal(currentLevel);
+    return lastRefusal_ == InterstitialRefusal::None;
+}
+
+AdvertisementManager::InterstitialRefusal AdvertisementManager::interstitialRefusal(int currentLevel) {
+    using R = InterstitialRefusal;
+    if (!EnableInterstitial()) return R::Disabled;
+    if (isNoAds()) return R::NoAds;
     if (settings->LoadRateManager && RateManager::IsOpened()) {
         bn::Log::info("KESTO: Rate popup opened, skipping.");
-        return false;
+        return R::RateOpen;
     }
     if (settings->LoadBonusRateManager && BonusRateManager::IsOpened()) {
         bn::Log::info("KESTO: BonusRate popup opened, skipping.");
-        return false;
+        return R::BonusRateOpen;
     }
     const KestoSettings& s = *settings;
     const double played = KestoManager::GetGameTime();
@@ -392,22 +399,22 @@ bool AdvertisementManager::willShowInterstitial(int currentLevel) {
     if (played <= s.playedTimeBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough time played (seconds) before first interstitial.: {} / {}", played,
                       s.playedTimeBeforeFirstInterstitial);
-        return false;
+        return R::PlayedTime;
     }
     if (since.minutes < s.minutesBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough minutes before first interstitial : {} / {}", since.minutes,
                       s.minutesBeforeFirstInterstitial);
-        return false;
+        return R::MinutesSinceInstall;
     }
     if (since.days < s.daysBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough days before first interstitial : {} / {}", since.days,
                       s.daysBeforeFirstInterstitial);
-        return false;
+        return R::DaysSinceInstall;
     }
     if (launches < s.numLaunchesBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough appLaunches before first interstitial : {} / {}", launches,
                       s.numLaunchesBeforeFirstInterstitial);
-        return false;
+        return R::Launches;
     }
     if (s.useTimeBetweenInterstitials) {
         const double since = TimeLastShowAd == Clock::time_point::min()
@@ -418,18 +425,18 @@ bool AdvertisementManager::willShowInterstitial(int currentLevel) {
                                                          : s.timePreventInterstitualFromInterstitial;
         if (since <= limit) {
             bn::Log::info("KESTO: Not enough time to Show InterstitialAd");
-            return false;
+            return R::TimeSinceLastAd;
         }
     }
     if (currentLevel <= 0) {
         const int count = PrefsFile::GetInt(kLevelsKey, 0) + 1;
         PrefsFile::SetInt(kLevelsKey, count);
-        return count >= s.fromLevel;
+        return count >= s.fromLevel ? R::None : R::Levels;
     }
-    if (usePrimesSelector) return !isPrime(currentLevel);
+    if (usePrimesSelector) return isPrime(currentLevel) ? R::Levels : R::None;
     if (currentLevel < s.fromLevel)
         bn::Log::info("KESTO: Not enough levels completed {} / {}", currentLevel, s.fromLevel);
-    return currentLevel >= s.fromLevel;
+    return currentLevel >= s.fromLevel ? R::None : R::Levels;
 }
 
 bool AdvertisementManager::showInterstitial(int currentLevel, const InterstitialCallback& callback,

@@ -31,7 +31,7 @@ namespace game {
 
 class mainlv;
 
-// Sum of the scroll records of `prefix`1..15 (0 when `prefix`1 has never been stored).
+// Sum of the stored scroll records of `prefix`1..15, whether or not `prefix`1 was ever stored.
 int chapterScrolls(const std::string& prefix);
 
 class LevelChoiseCanvas : public bn::Behaviour {

@@ -4,6 +4,7 @@
 // range, the sight and strike rays, the critical draw, moving toward a point and facing it.
 // Traps and bosses build on the same helpers, so each rule lives here once.
 #pragma once
+#include <cassert>
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
@@ -100,8 +101,11 @@ bn::Rigidbody2D* bodyOf(bn::GameObject& g);
 void stopBody(bn::GameObject& g);
 // Disables every collider of the object and its children.
 void disableColliders(bn::GameObject& g);
-// The position of a referenced object, or nullptr-safe fallback.
-inline float xOf(const bn::GameObject* g) { return g->transform()->position().x; }
+// The world x of an object; the caller checked it exists (a soldier's borders are part of its set-up).
+inline float xOf(const bn::GameObject* g) {
+    assert(g && "xOf needs an object");
+    return g->transform()->position().x;
+}
 
 // One guard step of a soldier or the boss, on the names both give their parts. A ninja that hides
 // from the watcher (`hidden`: in a disguise that fools it) or stands outside the outer borders
