@@ -338,11 +338,22 @@ json AutomationDriver::cmdKestoGet(const json& cmd) {
 json AutomationDriver::cmdKestoSet(const json& cmd) {
     std::string key = needString(cmd, "key");
     const json& v = need(cmd, "value");
-    if (v.is_boolean()) kesto::PrefsFile::SetBool(key, v.get<bool>());
-    else if (v.is_number_integer()) kesto::PrefsFile::SetInt(key, v.get<int>());
-    else if (v.is_number()) kesto::PrefsFile::SetFloat(key, v.get<float>());
-    else if (v.is_string()) kesto::PrefsFile::SetString(key, v.get<std::string>());
-    else fail("\"value\" must be a boolean, an integer, a number or a string");
+    // The checks of prefs.set: a number the stored kind cannot hold is refused, never wrapped.
+    std::int32_t i = 0;
+    float f = 0;
+    if (v.is_boolean()) {
+        kesto::PrefsFile::SetBool(key, v.get<bool>());
+    } else if (v.is_number_integer()) {
+        if (!bn::jsonToInt32(v, i)) fail("\"value\" " + v.dump() + " does not fit a 32-bit int");
+        kesto::PrefsFile::SetInt(key, i);
+    } else if (v.is_number()) {
+        if (!bn::jsonToFloat(v, f)) fail("\"value\" " + bn::numberText(v.get<double>()) + " is not a finite float");
+        kesto::PrefsFile::SetFloat(key, f);
+    } else if (v.is_string()) {
+        kesto::PrefsFile::SetString(key, v.get<std::string>());
+    } else {
+        fail("\"value\" must be a boolean, an integer, a number or a string");
+    }
     return json::object();
 }
 
@@ -409,6 +420,9 @@ std::vector<std::string_view> AutomationDriver::commandNames() {
 
 json AutomationDriver::dispatch(const json& cmd) {
     const std::string name = needString(cmd, "cmd");
+    // What a replay file cannot hold: the recording warns at the first of these.
+    if (name == "load" || name == "set" || name == "call")
+        if (ReplayRecorder* r = activeRecorder()) r->noteUnrecorded(name);
     for (const Command& c : kCommands)
         if (name == c.name) return (this->*c.handler)(cmd);
     fail("unknown command \"" + name + "\"");

@@ -89,6 +89,11 @@ void fields(V& v, VungleSettings& s) {
     fields(v, static_cast<PlacementSettings&>(s));
 }
 template <typename V>
+void fields(V& v, DidomiSettings& s) {
+    v("APIkey", s.APIkey);
+    v("noticeId", s.noticeId);
+}
+template <typename V>
 void fields(V& v, AnalyticsSettings& s) {
     v("dayToTrackRetention", s.dayToTrackRetention);
     v("homeScreen", s.homeScreen);
@@ -199,6 +204,7 @@ void fields(V& v, KestoSettings& s) {
     v("VendorAds_GameIdIOS", s.VendorAds_GameIdIOS);
     v("activateLog", s.activateLog);
     v("CMP_Provider", s.CMP_Provider);
+    v("CMP_Settings", s.CMP_Settings);
     v("providersMustWaitForCMP", s.providersMustWaitForCMP);
     v("prefabs", s.prefabs);
     v("LoadAnalyticsModule", s.LoadAnalyticsModule);
@@ -513,11 +519,10 @@ SettingsLoadResult parseKestoSettings(std::string_view jsonText, std::string_vie
 }
 
 SettingsLoadResult loadKestoSettingsFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {nullptr, file.string() + ": file not found"};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parseKestoSettings(ss.str(), file.string());
+    std::string text;
+    if (auto read = bn::readFile(file, text); !read)
+        return {nullptr, read.fault == bn::ReadFault::Missing ? file.string() + ": file not found" : read.error};
+    return parseKestoSettings(text, file.string());
 }
 
 KestoSettings* loadSettingsResource(std::string_view name) {
