@@ -27,7 +27,7 @@
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "framework/rate/RateManager.h"
-#include "game/level/LevelCatalogue.h"
+#include "game/shared/Progress.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/SkillTables.h"
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/level/LevelObjectContacts.h"
 #include "game/level/TouchControls.h"
+#include "game/shared/UiText.h"
 
 namespace game {
 
@@ -17,9 +18,6 @@ double realNow() { return bn::Time::state().realtime; }
 void setAll(const std::vector<bn::Ref<bn::GameObject>>& list, bool on) {
     for (const auto& r : list)
         if (bn::GameObject* o = r.get()) o->setActive(on);
-}
-void setActive(const bn::Ref<bn::GameObject>& r, bool on) {
-    if (bn::GameObject* o = r.get()) o->setActive(on);
 }
 }  // namespace
 

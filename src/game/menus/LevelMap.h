@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/tween/Tween.h"
+#include "game/shared/Progress.h"
 
 namespace bn {
 class AudioSource;
@@ -65,7 +66,7 @@ class MainSlideLevels : public bn::Behaviour {
     BN_COMPONENT(MainSlideLevels, bn::Behaviour)
 public:
     static constexpr float kSlideSeconds = 1.0f;
-    static constexpr int kLevels = 15;
+    static constexpr int kLevels = kLevelsPerChapter;
 
     bn::Ref<bn::GameObject> content;
     std::string bigLevelName;

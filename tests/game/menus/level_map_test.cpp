@@ -174,7 +174,7 @@ class FirstPage : public LevelMap, public ::testing::WithParamInterface<PageCase
 TEST_P(FirstPage, ShownByProgressOrByTheLevelJustLeft) {
     const PageCase& c = GetParam();
     for (const char* k : c.unlocked) setInt(k, 1);
-    if (*c.request) game::menus::requestMapFor(c.request);
+    if (*c.request) game::requestMapFor(c.request);
     open();
     EXPECT_EQ(map->shownPage(), c.page);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(shown(std::string("LevelMap/") + kPages[p]), p == c.page) << kPages[p];

@@ -1,22 +1,44 @@
 // SPDX-License-Identifier: MIT
 
-#include "game/level/LevelCatalogue.h"
+#include "game/shared/Progress.h"
 
 #include <cctype>
 
 namespace game {
 
+static_assert(LevelCatalogue::kCount == 3 * kLevelsPerChapter + int(kFinalLevels.size()));
+
 namespace {
-std::vector<std::string> numbered(const char* stem) {
+std::vector<std::string> numbered(const Chapter& ch) {
     std::vector<std::string> v;
-    v.reserve(15);
-    for (int i = 1; i <= 15; ++i) v.push_back(std::string(stem) + std::to_string(i));
+    v.reserve(static_cast<std::size_t>(ch.levels));
+    for (int i = 1; i <= ch.levels; ++i) v.push_back(std::string(ch.prefix) + std::to_string(i));
     return v;
+}
+
+std::optional<std::string>& pending() {
+    static std::optional<std::string> p;
+    return p;
 }
 }  // namespace
 
+std::string scrollKey(std::string_view level) { return std::string(level) + kScrollKeySuffix; }
+
+std::optional<MapPage> pageOfLevel(std::string_view level) {
+    for (const Chapter& ch : kChapters) {
+        const std::string_view p = ch.prefix;
+        if (level.size() > p.size() && level.substr(0, p.size()) == p) return ch.page;
+    }
+    for (const char* name : kFinalLevels)
+        if (level == name) return MapPage::Boss;
+    return std::nullopt;
+}
+
 LevelCatalogue::LevelCatalogue()
-    : Chapter1(numbered("Truc")), Chapter2(numbered("Rung")), Chapter3(numbered("Nui")), FinalBoss{"Boss1", "Tuyet1"} {
+    : Chapter1(numbered(kChapters[0])),
+      Chapter2(numbered(kChapters[1])),
+      Chapter3(numbered(kChapters[2])),
+      FinalBoss(kFinalLevels.begin(), kFinalLevels.end()) {
     for (const auto* ch : {&Chapter1, &Chapter2, &Chapter3, &FinalBoss})
         all_.insert(all_.end(), ch->begin(), ch->end());
 }
@@ -43,7 +65,7 @@ LevelIdentity identifyLevel(std::string_view stored) {
     const int n = static_cast<int>(cat.all().size());
     if (id.index + 1 < n) {
         id.nextLevel = cat.all()[static_cast<std::size_t>(id.index + 1)];
-        id.canCheck = id.index >= LevelCatalogue::kFirstCheckIndex && id.sceneName != "Boss1";
+        id.canCheck = id.index >= LevelCatalogue::kFirstCheckIndex && id.sceneName != kFinalLevels[0];
     }
     return id;
 }
@@ -53,8 +75,16 @@ std::string nextLevelScene(const std::string& nextLevel) {
     // The last level has no next one: back to the menu.
     if (nextLevel.empty() || nextLevel == cat.Chapter2.front() || nextLevel == cat.Chapter3.front() ||
         nextLevel == cat.FinalBoss.front())
-        return "Select";
+        return kMenuScene;
     return nextLevel;
 }
+
+void requestMapFor(std::string_view level) { pending() = std::string(level); }
+std::optional<std::string> takeMapRequest() {
+    auto r = pending();
+    pending().reset();
+    return r;
+}
+bool hasMapRequest() { return pending().has_value(); }
 
 }  // namespace game
