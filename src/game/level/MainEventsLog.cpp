@@ -23,10 +23,10 @@
 #include "framework/analytics/AnalyticsManager.h"
 #include "game/level/CameraFollowTarget.h"
 #include "game/level/HUDText.h"
-#include "game/shared/Progress.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/SkillTables.h"
 #include "game/level/TouchControls.h"
+#include "game/shared/Progress.h"
 #include "game/shared/UiText.h"
 
 namespace game {

@@ -17,9 +17,9 @@
 #include "framework/core/LocalizationManager.h"
 #include "framework/rate/BonusRateManager.h"
 #include "framework/rate/RateManager.h"
-#include "game/shared/Progress.h"
 #include "game/menus/LevelMap.h"
 #include "game/menus/MenuCommon.h"
+#include "game/shared/Progress.h"
 
 namespace game {
 

@@ -6,7 +6,14 @@
 
 namespace game {
 
-static_assert(LevelCatalogue::kCount == 3 * kLevelsPerChapter + int(kFinalLevels.size()));
+namespace {
+constexpr int catalogueSize() {
+    int n = static_cast<int>(kFinalLevels.size());
+    for (const Chapter& ch : kChapters) n += ch.levels;
+    return n;
+}
+}  // namespace
+static_assert(LevelCatalogue::kCount == catalogueSize(), "kCount follows the chapter table");
 
 namespace {
 std::vector<std::string> numbered(const Chapter& ch) {
@@ -39,8 +46,11 @@ LevelCatalogue::LevelCatalogue()
       Chapter2(numbered(kChapters[1])),
       Chapter3(numbered(kChapters[2])),
       FinalBoss(kFinalLevels.begin(), kFinalLevels.end()) {
-    for (const auto* ch : {&Chapter1, &Chapter2, &Chapter3, &FinalBoss})
-        all_.insert(all_.end(), ch->begin(), ch->end());
+    for (const Chapter& ch : kChapters) {
+        const std::vector<std::string> names = numbered(ch);
+        all_.insert(all_.end(), names.begin(), names.end());
+    }
+    all_.insert(all_.end(), FinalBoss.begin(), FinalBoss.end());
 }
 
 const LevelCatalogue& LevelCatalogue::get() {
@@ -71,11 +81,10 @@ LevelIdentity identifyLevel(std::string_view stored) {
 }
 
 std::string nextLevelScene(const std::string& nextLevel) {
-    const LevelCatalogue& cat = LevelCatalogue::get();
-    // The last level has no next one: back to the menu.
-    if (nextLevel.empty() || nextLevel == cat.Chapter2.front() || nextLevel == cat.Chapter3.front() ||
-        nextLevel == cat.FinalBoss.front())
-        return kMenuScene;
+    // The last level has no next one, and a chapter opens on the map: back to the menu.
+    if (nextLevel.empty() || nextLevel == kFinalLevels.front()) return kMenuScene;
+    for (std::size_t i = 1; i < kChapters.size(); ++i)
+        if (nextLevel == std::string(kChapters[i].prefix) + "1") return kMenuScene;
     return nextLevel;
 }
 

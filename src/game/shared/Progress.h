@@ -57,6 +57,7 @@ inline constexpr int kScrollsPerChapter = kLevelsPerChapter * kScrollsPerLevel;
 std::optional<MapPage> pageOfLevel(std::string_view level);
 
 struct LevelCatalogue {
+    // The chapters by name, as the level controller shows them (all() holds every chapter).
     std::vector<std::string> Chapter1;   // "Truc1".."Truc15"
     std::vector<std::string> Chapter2;   // "Rung1".."Rung15"
     std::vector<std::string> Chapter3;   // "Nui1".."Nui15"

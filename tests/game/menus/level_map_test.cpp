@@ -371,8 +371,8 @@ TEST_F(LevelMap, FocusSlidesToTheNumberInTheButtonsNameOrTheFirstLevel) {
     open();
     auto* slide = comp<game::MainSlideLevels>("LevelMap/Truc");
     bn::GameObject* b = button("Truc6")->gameObject();
-    const std::pair<const char*, int> cases[] = {
-        {"Truc6", 6}, {"T", 1}, {"Truc", 1}, {"Truc99999999999", 1}, {"Truc6x", 1}, {"Rung6", 1}};
+    const std::pair<const char*, int> cases[] = {{"Truc6", 6},           {"T", 1},      {"Truc", 1},
+                                                 {"Truc99999999999", 1}, {"Truc6x", 1}, {"Rung6", 1}};
     for (const auto& [name, expected] : cases) {
         slide->SlideTo(3);
         b->setName(name);
@@ -382,4 +382,3 @@ TEST_F(LevelMap, FocusSlidesToTheNumberInTheButtonsNameOrTheFirstLevel) {
 }
 
 }  // namespace
-
