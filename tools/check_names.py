@@ -6,7 +6,8 @@
   - scenes and prefabs: each component's "class" is a registered class;
   - each UI call ("onClick", "onPress", "onRelease", "onValueChanged", "onCancel": "Target/Path.Method(arg)")
     names an operation some class registers, and, when its target is an object of the same file,
-    an operation of one of that object's components;
+    an operation of one of that object's components (a prefab instance's from its prefab);
+  - every prefab instance names a prefab file;
   - animators: each event's "function" is an operation some class registers, and each Animator's
     "controller" names an animator file;
   - maps: each object type names a prefab, and each "Class.field" property a registered class.
@@ -83,8 +84,16 @@ def roots_of(doc):
     return [(doc.get("name", "?"), doc)]
 
 
-def object_methods(obj, reg):
-    return set().union(*(reg.get(c.get("class"), {}).get("methods", set()) for c in obj.get("components", []) or []))
+PREFABS = {}  # content path -> prefab document, for the objects that are prefab instances
+
+
+def object_methods(obj, reg, seen=()):
+    """The operations of an object's components, a prefab instance's from its prefab too."""
+    out = set().union(*(reg.get(c.get("class"), {}).get("methods", set()) for c in obj.get("components", []) or []))
+    prefab = PREFABS.get(obj.get("prefab")) if isinstance(obj.get("prefab"), str) else None
+    if prefab is not None and obj["prefab"] not in seen:
+        out |= object_methods(prefab, reg, seen + (obj["prefab"],))
+    return out
 
 
 def check_tree(label, doc, reg, animators):
@@ -95,6 +104,8 @@ def check_tree(label, doc, reg, animators):
         for path, obj in walk(root, root_path):
             objects[path] = obj
     for path, obj in objects.items():
+        if isinstance(obj.get("prefab"), str) and obj["prefab"] not in PREFABS:
+            faults.append(f"{label}: {path}: prefab {obj['prefab']!r} is no prefab file")
         for comp in obj.get("components", []) or []:
             cls = comp.get("class")
             if cls not in reg:
@@ -158,6 +169,8 @@ def read_content(content):
 
 def check(files, reg):
     faults, every = [], all_methods(reg)
+    PREFABS.clear()
+    PREFABS.update({p: d for p, d in files["trees"].items() if p.startswith("prefabs/")})
     animators = {}
     for label, doc in files["animators"].items():
         animators[label] = list(animator_events(doc))
