@@ -382,19 +382,19 @@ def introduced(index):
 
 # The difficulty inside a chapter: the share of the body that threatens (opponents, hazards, pits)
 # grows from the chapter's first level to its last; every fourth level is a breather.
-THREAT_SHARE = {"truc": (0.40, 0.62), "rung": (0.48, 0.70), "nui": (0.55, 0.78), "Tuyet": (0.70, 0.70)}
+THREAT_SHARE = {"truc": (0.50, 0.75), "rung": (0.55, 0.82), "nui": (0.60, 0.88), "Tuyet": (0.85, 0.85)}
 BREATHER_EVERY = 4           # levels: the last of every four is calmer
 BREATHER_CUT = 0.16          # less threat share in a breather
-RAISE_SHARE = 0.5            # segments lifted onto raised ground (1 or 2 tiles)
+RAISE_SHARE = 0.6            # segments lifted onto raised ground (1 or 2 tiles)
 RAISABLE = {"enemy", "shooter", "flyer", "ground_trap", "door", "electric", "flame", "poison_pillar",
             "poison_spray"}
 THREATS = {"enemy", "shooter", "flyer", "ground_trap", "gap", "pillar_gap", "dash_gap", "collapsing", "door",
            "falling_logs", "electric", "flame", "poison_pillar", "poison_spray", "raft", "wall_shaft"}
 MOVES = ["rocks", "double_wall", "step"]
-PITS = ["gap", "gap", "dash_gap"]
+PITS = ["gap", "gap", "pillar_gap", "dash_gap"]
 # Soldier hit points along the game, and the pit widths a plain gap takes.
 SOLDIER_HP = {"truc": (1, 1), "rung": (1, 2), "nui": (2, 2), "Tuyet": (2, 3)}
-GAP_WIDTHS = {"truc": (2, 3), "rung": (3, 4), "nui": (3, 5), "Tuyet": (4, 6)}
+GAP_WIDTHS = {"truc": (2, 4), "rung": (3, 5), "nui": (4, 6), "Tuyet": (5, 6)}
 
 
 def chapter_place(name):
@@ -415,31 +415,62 @@ def _pick_segment(what, kind, v, rnd, stem, place, index):
     if what == "gap":
         return lib.gap(v, width=rnd.randint(gw_lo, gw_hi))
     if what == "pillar_gap":
-        left = rnd.choice((2, 3))
-        return lib.pillar_gap(v, left=left, right=5 - left if rnd.random() < 0.5 else 2, height=0)
+        return lib.pillar_gap(v, left=5, right=rnd.choice((4, 5)), height=rnd.choice((0, 0, 1)))
     if what == "rocks":
         return lib.rocks(v, height=rnd.choice((1, 2, 2)), width=rnd.choice((4, 6, 8)))
     if what == "double_wall":
-        return lib.double_wall(v, gem=rnd.random() < 0.3, height=rnd.choice((3, 4)), width=rnd.choice((6, 8, 10)))
+        # A double jump carries about 12 tiles: a wall shorter than 8 is overshot.
+        return lib.double_wall(v, gem=rnd.random() < 0.3, height=rnd.choice((3, 4)), width=rnd.choice((8, 10, 12)))
     if what == "step":
         return lib.step(v, width=rnd.choice((3, 4, 5, 6)), height=rnd.choice((1, 1, 2)))
     if what == "ground_trap":
-        return lib.ground_trap(kind, v, pair=index >= 4 and rnd.random() < 0.4)
+        return lib.ground_trap(kind, v, pair=index >= 4 and rnd.random() < 0.7)
     if kind is not None:
         return lib.SEGMENTS[what](kind, v)
     return lib.SEGMENTS[what](v)
 
 
+# Threats (opponents, hazards, pits) per 100 tiles a level aims at: from the chapter's first level
+# to its last, less in a breather. Of a few plans drawn, the level takes the one nearest its aim.
+THREAT_RATE = {"truc": (2.1, 2.9), "rung": (2.0, 2.9), "nui": (2.2, 3.2), "Tuyet": (3.2, 3.2)}
+BREATHER_RATE_CUT = 0.45
+PLANS_DRAWN = 16
+TERRACE_SHARE = 0.4          # segments followed by a terrace with jars in a chapter's first level (none in its last)
+HAZARD_CLASSES = {"Trap1", "Trap2", "Trap3", "Trap7", "TrapBayGau", "TrapLong", "TrapMay", "TrapSet", "HamMo",
+                  "CotPhunDoc", "CotPhunDocSole"}
+
+
+def threat_rate(sections):
+    """Opponents, hazards and pits per 100 tiles of a planned level."""
+    width = sum(len(s["grid"][0]) for s in sections)
+    n = sum(1 for s in sections for o in s["objs"]
+            if o["kind"] in ("enemy", "killzone") or (o["kind"] == "trap" and o["class"] in HAZARD_CLASSES))
+    return 100.0 * n / width
+
+
+def is_breather(pos):
+    return pos % BREATHER_EVERY == BREATHER_EVERY - 1
+
+
 def plan_level(index, name, variant=0):
-    """The segment list of the `index`-th generated level (0 = truc2): a start, the body, the gate."""
-    rnd = random.Random(name if variant == 0 else f"{name}/{variant}")
+    """The plan of the `index`-th generated level (0 = truc2) nearest its threat rate, of a few drawn."""
+    stem, _, place, pos = chapter_place(name)
+    lo, hi = THREAT_RATE[stem]
+    aim = lo + (hi - lo) * place - (BREATHER_RATE_CUT if is_breather(pos) else 0)
+    plans = [draw_plan(index, name, f"{name}/{variant}/{k}" if variant or k else name) for k in range(PLANS_DRAWN)]
+    return min(plans, key=lambda secs: abs(threat_rate(secs) - aim))
+
+
+def draw_plan(index, name, seed):
+    """One plan of a level: a start, the body, the gate."""
+    rnd = random.Random(seed)
     stem, chapter, place, pos = chapter_place(name)
     known, new_kind = introduced(index)
     enemies = [k for k in known if k[0] in ("enemy", "shooter", "flyer")]
     traps = [k for k in known if k not in enemies] + [(p, None) for p in PITS]
     n = BASE_SEGMENTS + index // SEGMENTS_PER_LEVELS
     lo, hi = THREAT_SHARE[stem]
-    share = lo + (hi - lo) * place - (BREATHER_CUT if pos % BREATHER_EVERY == BREATHER_EVERY - 1 else 0)
+    share = lo + (hi - lo) * place - (BREATHER_CUT if is_breather(pos) else 0)
     threats = round(n * share)
     body, long_used = [], set()
     for i in range(n):
@@ -457,7 +488,7 @@ def plan_level(index, name, variant=0):
     body[0] = ("scenery", None) if index % 4 == 1 else ("step", None)
     if new_kind:  # the new kind first, on its own after a calm run
         body.insert(1, new_kind)
-        body.insert(2, ("run", None))
+        body.insert(2, ("step", None))
     # The set piece: the chapter's newest element right against an older one, on raised ground.
     newest = new_kind or known[-1]
     older = rnd.choice([k for k in known[:-1] if k[0] not in LONG_ONES and k != newest])
@@ -503,7 +534,7 @@ def plan_level(index, name, variant=0):
             if what in RAISABLE and rnd.random() < RAISE_SHARE:
                 s = lib.raise_seg(s, rnd.choice((1, 2)))
         sections.append(s)
-        if what not in ("run_scroll", "set_piece") and rnd.random() < 0.35:
+        if what not in ("run_scroll", "set_piece") and rnd.random() < TERRACE_SHARE * (1 - place):
             sections.append(lib.step(v, width=rnd.choice((3, 4, 5)), height=rnd.choice((1, 2)),
                                      jars=rnd.choice((1, 2, 2, 3))))
     sections.append(lib.seg("the gate", _gate_grid(), [finish(GATE_COL)]))

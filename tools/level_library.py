@@ -119,9 +119,9 @@ def gap(v=0, width=3):
     g.pit(4, width)
     g.text(4, GROUND - 3, "o" * width)
     g.decorate(v, list(range(3)) + list(range(4 + width + 1, g.w)))
-    # One jump clears three tiles; a wider pit takes the second jump at the top of the first.
-    route = jump_at(3.0, 4 + width + 0.5) if width <= 3 else double_jump_at(3.0, 4 + width + 0.5)
-    return seg("gap", g, [{"kind": "killzone", "col": 4, "width": width}], route)
+    # A running jump carries about 8 tiles: taken a tile before the edge it clears up to 6.
+    assert width <= 6, width
+    return seg("gap", g, [{"kind": "killzone", "col": 4, "width": width}], jump_at(3.0, 4 + width + 0.5))
 
 
 def double_wall(v=0, gem=True, scroll=False, height=4, width=8):
@@ -298,11 +298,10 @@ def ground_trap(kind, v=0, pair=False):
         g = Grid(16 + PAIR_SPACING)
         col = 8
         g.text(2, GROUND - 1, "oo")
-        g.text(col - 1, GROUND - 4, "ooo")
-        g.text(col + PAIR_SPACING - 1, GROUND - 4, "ooo")
+        g.text(col, GROUND - 4, "o" * (PAIR_SPACING + 1))
         g.decorate(v, list(range(0, 2)) + list(range(13 + PAIR_SPACING, 16 + PAIR_SPACING)))
         objs = [trap_at(col, cls, height=height), trap_at(col + PAIR_SPACING, cls, height=height)]
-        return seg(f"{cls} pair on the way", g, objs, hop_over(col, width) + hop_over(col + PAIR_SPACING, width))
+        return seg(f"{cls} pair on the way", g, objs, hop_over(col, width + PAIR_SPACING))
     g = Grid(16)
     col = 8
     g.text(2, GROUND - 1, "oo")
@@ -313,7 +312,7 @@ def ground_trap(kind, v=0, pair=False):
     return seg(f"{cls} on the way", g, [trap_at(col, cls, height=height)], route)
 
 
-PAIR_SPACING = 9  # columns between a pair of ground traps: a landing and a run-up between them
+PAIR_SPACING = 3  # columns between a pair of ground traps, cleared by one running jump (about 8 tiles)
 
 # class, height above the ground (tiles), width to clear (tiles)
 GROUND_TRAPS = {"spikes": ("Trap1", 0, 1), "bear_trap": ("TrapBayGau", 0, 1), "cage": ("TrapLong", 0, 1),
@@ -557,19 +556,24 @@ def step(v=0, width=4, height=1, jars=0):
     return seg("step", g, objs, route=jump_at(1.2, 3 + width + 0.5))
 
 
-def pillar_gap(v=0, left=3, right=3, height=0):
-    """A pit too wide for one jump with a stone pillar in it: jump onto the pillar, then across."""
-    width = left + 3 + right
+def pillar_gap(v=0, left=5, right=5, height=0):
+    """A pit too wide for one jump with a pillar in it: a running jump from the edge comes down on
+    the pillar (about 8 tiles on), the next one across."""
+    width = left + PILLAR + right
     g = Grid(4 + width + 6)
     g.pit(4, width)
     for r in range(GROUND - height, ROWS):
-        for c in range(4 + left, 4 + left + 3):
+        for c in range(4 + left, 4 + left + PILLAR):
             g.put(c, r, "#")
-    g.text(4 + left, GROUND - height - 2, "ooo")
+    g.text(4 + left, GROUND - height - 2, "o" * PILLAR)
     g.decorate(v, list(range(3)) + list(range(4 + width + 1, g.w)))
-    zones = [{"kind": "killzone", "col": 4, "width": left}, {"kind": "killzone", "col": 4 + left + 3, "width": right}]
+    zones = [{"kind": "killzone", "col": 4, "width": left},
+             {"kind": "killzone", "col": 4 + left + PILLAR, "width": right}]
     route = jump_at(3.0, 4 + left + 0.5) + [{"grounded": True}, {"hop": 4 + width + 0.5}]
     return seg("pillar gap", g, zones, route)
+
+
+PILLAR = 4  # columns of the pillar in a pillar gap: room for an early or late take-off
 
 
 def start_cache(v=0, prize="G"):
@@ -600,10 +604,10 @@ def sky_cache(v=0, height=4, prize="G", scroll=False):
     g = Grid(len(s["grid"][0]))
     g.rows = [list(r) for r in s["grid"]]
     # The shelf hangs beyond the wall's far end, its top three tiles over the wall's: the hop off
-    # the wall has come down before it; a double jump off the wall's edge lands on it.
+    # the wall has come down below it by then; a double jump off the wall's edge reaches it.
     shelf = GROUND - height - 3
-    g.text(17, shelf, "===")
-    g.text(17, shelf - 1, prize + "O")
+    g.text(19, shelf, "===")
+    g.text(19, shelf - 1, prize + "O")
     s["grid"] = g.lines()
     s["title"] = "secret: sky cache"
     return s
