@@ -394,6 +394,7 @@ MOVES = ["rocks", "double_wall", "step"]
 PITS = ["gap", "gap", "pillar_gap", "dash_gap"]
 # Soldier hit points along the game, and the pit widths a plain gap takes.
 SOLDIER_HP = {"truc": (1, 1), "rung": (1, 2), "nui": (2, 2), "Tuyet": (2, 3)}
+RAFT_SPEEDS = (2.5, 3, 3.5)  # tiles/s
 GAP_WIDTHS = {"truc": (2, 4), "rung": (3, 5), "nui": (4, 6), "Tuyet": (5, 6)}
 
 
@@ -421,6 +422,10 @@ def _pick_segment(what, kind, v, rnd, stem, place, index):
     if what == "double_wall":
         # A double jump carries about 12 tiles: a wall shorter than 8 is overshot.
         return lib.double_wall(v, gem=rnd.random() < 0.3, height=rnd.choice((3, 4)), width=rnd.choice((8, 10, 12)))
+    if what == "collapsing":
+        return lib.collapsing(v, pieces=rnd.choice((2, 3, 4)))
+    if what == "raft":
+        return lib.raft(v, speed=rnd.choice(RAFT_SPEEDS))
     if what == "step":
         return lib.step(v, width=rnd.choice((3, 4, 5, 6)), height=rnd.choice((1, 1, 2)))
     if what == "ground_trap":
@@ -499,7 +504,7 @@ def draw_plan(index, name, seed):
     body.insert(2 * third + 1, ("wall_scroll", None))
     body.insert(len(body) - 1, ("sky_cache", None))
     third_in = index % 3  # where the third scroll lies: the start cache, the sky cache or a high ledge
-    sections = [lib.start_cache(index, prize="K" if third_in == 0 else "G")]
+    sections = [lib.start_cache(index, prize="K" if third_in == 0 else "G", cliff=9 + index % 5)]
     if third_in == 2:
         body.insert(len(body) // 4 + 1, ("ledge_scroll", None))
     last_dash = -DASH_SPACING
@@ -512,16 +517,17 @@ def draw_plan(index, name, seed):
                 last_dash = here
         v = i + index
         if i and i % CHECKPOINT_EVERY == 0:
-            sections.append(lib.run(v, width=6, coins=2, checkpoint=True))
+            sections.append(lib.run(v, width=6 + i % 4, coins=2, checkpoint=True))
         if what == "run_scroll":
             s = lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3)
         elif what == "wall_scroll":
             s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3)
         elif what == "sky_cache":
-            s = lib.sky_cache(v, height=4, prize="K" if third_in == 1 else "H")
+            s = lib.sky_cache(v, height=4, prize="K" if third_in == 1 else "H", width=8 + (index // 3) % 3)
         elif what == "ledge_scroll":
             guarded = ("guarded_ledge", None) in known
-            s = lib.guarded_ledge(v, scroll=True) if guarded and rnd.random() < 0.5 else lib.high_ledge(v)
+            s = (lib.guarded_ledge(v, scroll=True) if guarded and rnd.random() < 0.5
+                 else lib.high_ledge(v, col=3 + (index // 3) % 5))
         elif what == "set_piece":
             (a, ka), (b, kb) = kind
             first = _pick_segment(a, ka, v, rnd, stem, place, index)

@@ -157,15 +157,15 @@ def dash_gap(v=0):
     return seg("dash gap", g, [{"kind": "killzone", "col": 4, "width": DASH_GAP}], route)
 
 
-def high_ledge(v=0, scroll=True):
-    """A bamboo ledge over the way, reached only by a double jump (off the route)."""
-    g = Grid(14)
-    g.text(5, GROUND - 6, "====")
+def high_ledge(v=0, scroll=True, col=5):
+    """A bamboo ledge over the way at `col`, reached only by a double jump (off the route)."""
+    g = Grid(col + 9)
+    g.text(col, GROUND - 6, "====")
     if scroll:
-        g.put(6, GROUND - 7, "K")
-    g.text(5, GROUND - 7, "o")
-    g.text(8, GROUND - 7, "o")
-    g.decorate(v, range(14))
+        g.put(col + 1, GROUND - 7, "K")
+    g.text(col, GROUND - 7, "o")
+    g.text(col + 3, GROUND - 7, "o")
+    g.decorate(v, range(col + 9))
     return seg("high ledge", g)
 
 
@@ -429,14 +429,15 @@ def scenery(v=0):
 
 RAFT_COL, RAFT_TRAVEL, RAFT_SPEED = 6, 13, 3  # the raft's column, its travel and speed (tiles, tiles/s)
 
-def raft(v=0):
-    """A raft over a wide pit: wait at the edge until it comes back, hop on, ride, hop off."""
+def raft(v=0, speed=RAFT_SPEED):
+    """A raft over a wide pit (`speed` tiles/s): wait at the edge until it comes back, hop on, ride,
+    hop off."""
     g = Grid(36)
     g.pit(6, 16)
     g.put(14, GROUND - 5, "H" if v % 5 == 0 else "o")
     g.decorate(v, list(range(0, 5)) + list(range(23, 36)))
     start_x = RAFT_COL + 1.5
-    objs = [{"kind": "platform", "col": RAFT_COL, "travel": RAFT_TRAVEL, "speed": RAFT_SPEED, "height": 1},
+    objs = [{"kind": "platform", "col": RAFT_COL, "travel": RAFT_TRAVEL, "speed": speed, "height": 1},
             {"kind": "killzone", "col": 6, "width": 16}]
     name = "Raft_{col}"
     # The ninja is about a second in the air: it takes off as the raft comes back within reach.
@@ -576,38 +577,34 @@ def pillar_gap(v=0, left=5, right=5, height=0):
 PILLAR = 4  # columns of the pillar in a pillar gap: room for an early or late take-off
 
 
-def start_cache(v=0, prize="G"):
-    """The start with a secret behind it: left of the start a cliff whose top is reached only by wall
-    jumps (off its face to a hanging rock and back), with a prize on it."""
-    cliff, rock, width = 11, 14, 24  # the cliff's columns 0..10, the hanging rock's 14..15
+def start_cache(v=0, prize="G", cliff=11):
+    """The start with a secret behind it: left of the start a cliff (`cliff` columns) whose top is
+    reached only by wall jumps (off its face to a hanging rock and back), with a prize on it."""
+    rock, width = cliff + 3, cliff + 13  # the hanging rock 3 columns off the cliff's face
     g = Grid(width)
     for r in range(0, 6):
         g.text(rock, r, "SS")
     for r in range(3, GROUND):
         g.text(0, r, "#" * cliff)
-    g.text(4, 2, prize + "oO")
+    g.text(cliff // 2 - 2, 2, prize + "oO")
     g.put(width - 5, GROUND - 1, "p")
     return seg("secret: start cache", g, [{"kind": "marker", "col": width - 4, "name": "NinjaStartPosition"}])
 
 
-# The steps that take the start cache's prize (mirrored from the wall shaft's), from the start:
-# for a check of the cache, not the reference route.
-START_CACHE_ROUTE = [{"release": "right"}, {"press": "left"}, {"x_left": 12.5}, {"tap": "jump"}, {"walled": True},
-                     {"release": "left"}, {"press": "right"}, {"tap": "jump"}, {"wait": 5}, {"walled": True},
-                     {"release": "right"}, {"press": "left"}, {"tap": "jump"}, {"grounded": True, "above": 8.5}]
+SKY_SHELF_OFF = 5  # columns from a sky cache's wall end to its shelf
 
 
-def sky_cache(v=0, height=4, prize="G", scroll=False):
+def sky_cache(v=0, height=4, prize="G", scroll=False, width=8):
     """A wall to double-jump onto with a bamboo shelf high over its near end: a second double jump
     from the wall's top reaches the prize on it (off the route, which runs on and hops down)."""
-    s = double_wall(v, gem=False, scroll=scroll, height=height)
+    s = double_wall(v, gem=False, scroll=scroll, height=height, width=width)
     g = Grid(len(s["grid"][0]))
     g.rows = [list(r) for r in s["grid"]]
     # The shelf hangs beyond the wall's far end, its top three tiles over the wall's: the hop off
     # the wall has come down below it by then; a double jump off the wall's edge reaches it.
-    shelf = GROUND - height - 3
-    g.text(19, shelf, "===")
-    g.text(19, shelf - 1, prize + "O")
+    shelf, at = GROUND - height - 3, 6 + width + SKY_SHELF_OFF
+    g.text(at, shelf, "===")
+    g.text(at, shelf - 1, prize + "O")
     s["grid"] = g.lines()
     s["title"] = "secret: sky cache"
     return s
