@@ -382,7 +382,7 @@ def introduced(index):
 
 # The difficulty inside a chapter: the share of the body that threatens (opponents, hazards, pits)
 # grows from the chapter's first level to its last; every fourth level is a breather.
-THREAT_SHARE = {"truc": (0.50, 0.75), "rung": (0.55, 0.82), "nui": (0.60, 0.88), "Tuyet": (0.85, 0.85)}
+THREAT_SHARE = {"truc": (0.55, 0.92), "rung": (0.60, 0.92), "nui": (0.65, 0.95), "Tuyet": (0.92, 0.92)}
 BREATHER_EVERY = 4           # levels: the last of every four is calmer
 BREATHER_CUT = 0.16          # less threat share in a breather
 RAISE_SHARE = 0.6            # segments lifted onto raised ground (1 or 2 tiles)
@@ -439,7 +439,7 @@ def _pick_segment(what, kind, v, rnd, stem, place, index):
 # to its last, less in a breather. Of a few plans drawn, the level takes the one nearest its aim.
 THREAT_RATE = {"truc": (2.1, 2.9), "rung": (2.0, 2.9), "nui": (2.2, 3.2), "Tuyet": (3.2, 3.2)}
 BREATHER_RATE_CUT = 0.45
-PLANS_DRAWN = 16
+PLANS_DRAWN = 24
 TERRACE_SHARE = 0.4          # segments followed by a terrace with jars in a chapter's first level (none in its last)
 HAZARD_CLASSES = {"Trap1", "Trap2", "Trap3", "Trap7", "TrapBayGau", "TrapLong", "TrapMay", "TrapSet", "HamMo",
                   "CotPhunDoc", "CotPhunDocSole"}
@@ -517,7 +517,7 @@ def draw_plan(index, name, seed):
                 last_dash = here
         v = i + index
         if i and i % CHECKPOINT_EVERY == 0:
-            sections.append(lib.run(v, width=6 + i % 4, coins=2, checkpoint=True))
+            sections.append(lib.run(v, width=5 + (3 * i + index) % 9, coins=2, checkpoint=True))
         if what == "run_scroll":
             s = lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3)
         elif what == "wall_scroll":
@@ -543,14 +543,14 @@ def draw_plan(index, name, seed):
         if what not in ("run_scroll", "set_piece") and rnd.random() < TERRACE_SHARE * (1 - place):
             sections.append(lib.step(v, width=rnd.choice((3, 4, 5)), height=rnd.choice((1, 2)),
                                      jars=rnd.choice((1, 2, 2, 3))))
-    sections.append(lib.seg("the gate", _gate_grid(), [finish(GATE_COL)]))
+    sections.append(lib.seg("the gate", _gate_grid(GATE_WIDTH - index % 8), [finish(GATE_COL)]))
     return sections
 
 
-def _gate_grid():
-    g = lib.Grid(30)
+def _gate_grid(width):
+    g = lib.Grid(width)
     for r in range(lib.GROUND):
-        g.text(28, r, "SS")
+        g.text(width - 2, r, "SS")
     g.text(7, lib.GROUND - 6, "O.O.O")
     g.decorate(1, range(2, 12))
     return g
@@ -594,6 +594,7 @@ def route_of(sections):
 
 
 GATE_COL = 16          # the gate's column in the last section
+GATE_WIDTH = 30        # columns of the last section at most (the wall at its end stands nearer in some)
 START_WAIT_FRAMES = 90  # the fade-in: the controls answer once it is over
 
 
