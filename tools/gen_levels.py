@@ -429,7 +429,7 @@ def _pick_segment(what, kind, v, rnd, stem, place, index):
     if what == "step":
         return lib.step(v, width=rnd.choice((3, 4, 5, 6)), height=rnd.choice((1, 1, 2)))
     if what == "ground_trap":
-        return lib.ground_trap(kind, v, pair=index >= 4 and rnd.random() < 0.7)
+        return lib.ground_trap(kind, v, pair=index >= 4 and rnd.random() < 0.85)
     if kind is not None:
         return lib.SEGMENTS[what](kind, v)
     return lib.SEGMENTS[what](v)
@@ -519,7 +519,7 @@ def draw_plan(index, name, seed):
         if i and i % CHECKPOINT_EVERY == 0:
             sections.append(lib.run(v, width=5 + (3 * i + index) % 9, coins=2, checkpoint=True))
         if what == "run_scroll":
-            s = lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3)
+            s = lib.raise_seg(lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3), index % 2)
         elif what == "wall_scroll":
             s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3)
         elif what == "sky_cache":
