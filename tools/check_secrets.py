@@ -84,11 +84,12 @@ def sky_cache(drv, level, section):
     drv.must(cmd="release", control="right")
     wait_for(drv, lambda: grounded(drv), "a landing")
     x, y = drv.pos()[:2]
-    if not (base + shelf <= x <= base + shelf + 3 and y > SKY_SHELF_Y - 0.5):
+    if not (base + shelf - SHELF_EDGE <= x <= base + shelf + 3 + SHELF_EDGE and y > SKY_SHELF_Y - 0.5):
         raise replay_route.Stuck(f"came down at {x:.1f}, {y:.1f}, not on the shelf")
 
 
 SKY_SHELF_Y = 9.0   # world y of the shelf's top over a wall 4 high
+SHELF_EDGE = 1.0    # tiles: the ninja stands on a shelf's edge with its foot only
 CACHES = [("secret: start cache", start_cache), ("secret: sky cache", sky_cache)]
 
 
