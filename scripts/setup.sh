@@ -8,7 +8,7 @@ PKGS=(
   libbox2d-dev nlohmann-json3-dev nettle-dev libcurl4-openssl-dev libcpp-httplib-dev
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core openssl xvfb xauth python3 python3-pil
-  clang-format dpkg-dev fakeroot file
+  clang-format dpkg-dev fakeroot file lintian
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -45,7 +45,7 @@ echo "shuffle seed $seed"
 phase "tsan build and tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j"$jobs" --target framework_tests
-ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest|ConsentTest)\.'
+ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest|ConsentTest|SdkClockTest)\.'
 phase fuzz
 scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
 if [ "${BN_SKIP_PACKAGE:-0}" != 1 ]; then

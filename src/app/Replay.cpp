@@ -101,6 +101,7 @@ std::string readReplay(const std::string& path, ReplayFile& out) {
                 out.frameDelta = j.at("frameDelta").get<double>();
                 if (!(out.frameDelta > 0 && out.frameDelta < 1))
                     throw std::runtime_error("\"frameDelta\" must be in (0, 1)");
+                if (j.contains("clockStart")) out.clockStartMs = j["clockStart"].get<std::int64_t>();
             } else if (j.contains("end")) {
                 out.endFrame = j["end"].get<long>();
             } else if (j.contains("hash")) {
@@ -126,11 +127,12 @@ std::string readReplay(const std::string& path, ReplayFile& out) {
 ReplayRecorder::~ReplayRecorder() { close(); }
 
 std::string ReplayRecorder::open(const std::string& path, std::uint64_t seed, const std::string& scene,
-                                 double frameDelta) {
+                                 double frameDelta, std::int64_t clockStartMs) {
     out_.open(path, std::ios::trunc);
     if (!out_) return "cannot write the replay file " + path;
     lastDt_ = frameDelta;
-    line(json{{"replay", 1}, {"seed", seed}, {"scene", scene}, {"frameDelta", frameDelta}}.dump());
+    line(json{{"replay", 1}, {"seed", seed}, {"scene", scene}, {"frameDelta", frameDelta}, {"clockStart", clockStartMs}}
+             .dump());
     bn::Input::setEventObserver([this](const bn::InputEvent& e) { line(eventJson(bn::Time::frameCount(), e).dump()); });
     return {};
 }

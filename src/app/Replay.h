@@ -4,7 +4,9 @@
 // event with the frame it came before, plus a world hash every kHashInterval frames.
 //
 // JSON lines:
-//   {"replay": 1, "seed": 42, "scene": "truc1", "frameDelta": 0.016666}
+//   {"replay": 1, "seed": 42, "scene": "truc1", "frameDelta": 0.016666, "clockStart": 1767225600000}
+//   ("clockStart": where the run's clock started, ms since 1970; older files without it replay
+//   from the stepped clock's default start)
 //   {"frame": 12, "event": "press", "action": "Right"}
 //   {"frame": 30, "event": "touch", "index": 0, "phase": "began", "x": 10.5, "y": 20}
 //   {"frame": 31, "event": "mouse", "down": true, "x": 10.5, "y": 20}
@@ -34,6 +36,7 @@ struct ReplayFile {
     std::uint64_t seed = 0;
     std::string scene;
     double frameDelta = 1.0 / 60.0;
+    std::optional<std::int64_t> clockStartMs;
     std::vector<ReplayEvent> events;             // in frame order
     std::vector<std::pair<long, double>> steps;  // frames whose step differs from the last one
     std::vector<std::pair<long, std::uint64_t>> hashes;
@@ -52,7 +55,8 @@ public:
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     // Creates the file and starts observing input; an error text (naming the path) or empty.
-    std::string open(const std::string& path, std::uint64_t seed, const std::string& scene, double frameDelta);
+    std::string open(const std::string& path, std::uint64_t seed, const std::string& scene, double frameDelta,
+                     std::int64_t clockStartMs);
     void beforeFrame(double dt);
     void afterFrame();
     void close();

@@ -4,11 +4,14 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <memory>
 #include <random>
 
 #include "app/Replay.h"
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,45 @@
 #include "platform/DeviceProfile.h"
 
 namespace app {
+namespace {
+// The last time the data folder's runs have seen, in ms since 1970: a stepped clock goes on from
+// there, so dates stored by an earlier run never lie in a later run's future.
+constexpr const char* kClockFile = "clock";
+
+std::filesystem::path clockFile() { return bn::Paths::dataDir() / kClockFile; }
+
+std::optional<std::int64_t> storedClock() {
+    std::string text;
+    if (!bn::readWholeFile(clockFile(), text)) return std::nullopt;
+    std::int64_t ms = 0;
+    const auto* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, ms);
+    if (ec != std::errc() || (p != end && *p != '\n') || ms < 0) {
+        bn::Log::warn("{}: not a time in milliseconds; the clock starts at its default", clockFile().string());
+        return std::nullopt;
+    }
+    return ms;
+}
+
+void storeClock() {
+    if (!bn::Paths::savesEnabled()) return;
+    const auto err = bn::writeFileAtomically(clockFile(), std::to_string(bn::Clock::unixMillis()) + "\n");
+    if (!err.empty()) bn::Log::warn("the clock's position is not kept: {}", err);
+}
+
+// A window plays on the wall clock; every other run (headless, automation, screenshots, and any
+// run that records or plays a replay) on the stepped clock, from where the data folder left it.
+void startClock(const RunOptions& o) {
+    const bool window = !o.headless && !o.automation && o.record.empty() && o.replay.empty();
+    if (window) {
+        bn::Clock::useWall();
+        return;
+    }
+    const std::int64_t epoch = bn::Clock::kSteppedEpochUnixSeconds * 1000;
+    bn::Clock::useStepped(bn::Clock::fromUnixMillis(std::max(epoch, storedClock().value_or(epoch))));
+    bn::Application::setRepeatableIdentifiers(o.seed.value_or(0));
+}
+}  // namespace
 
 Frontend& frontend() {
     static Frontend f;
@@ -53,6 +95,7 @@ std::string prepareEngine(const RunOptions& o) {
         if (auto err = platform::DeviceProfile::load(o.profile); !err.empty()) return err;
     if (o.seed) bn::Random::seed(*o.seed);
     bn::Application::setHeadless(o.headless || o.automation);
+    startClock(o);
     bn::Log::debug("content folder: {}", bn::Paths::contentRoot().string());
     auto& engine = bn::Engine::get();
     if (auto err = engine.scenes().loadBuildList(); !err.empty()) return err;
@@ -73,6 +116,7 @@ std::string beginReplaySession(RunOptions& o) {
         o.seed = f.seed;
         o.scene = f.scene;
         o.frameDelta = f.frameDelta;
+        bn::Clock::useStepped(f.clockStartMs ? bn::Clock::fromUnixMillis(*f.clockStartMs) : bn::Clock::steppedEpoch());
         gPlayer = std::make_unique<ReplayPlayer>(std::move(f), o.verify);
         activePlayer() = gPlayer.get();
     }
@@ -81,13 +125,15 @@ std::string beginReplaySession(RunOptions& o) {
         if (o.scene.empty() && bn::Engine::get().scenes().sceneCount() > 0)
             o.scene = bn::Engine::get().scenes().buildList().front().name;
         gRecorder = std::make_unique<ReplayRecorder>();
-        if (auto err = gRecorder->open(o.record, *o.seed, o.scene, o.frameDelta); !err.empty()) {
+        if (auto err = gRecorder->open(o.record, *o.seed, o.scene, o.frameDelta, bn::Clock::unixMillis());
+            !err.empty()) {
             gRecorder.reset();
             return err;
         }
         activeRecorder() = gRecorder.get();
     }
     if (o.seed) bn::Random::seed(*o.seed);
+    if (o.seed && bn::Clock::stepped()) bn::Application::setRepeatableIdentifiers(*o.seed);
     return {};
 }
 
@@ -115,6 +161,7 @@ bool loadStartScene(const RunOptions& o) {
 }
 
 void shutdownEngine() {
+    storeClock();
     if (bn::Engine::exists()) {
         bn::Engine::get().broadcastApplicationQuit();
         bn::Engine::reset();

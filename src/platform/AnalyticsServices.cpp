@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include "engine/core/Clock.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,7 +21,7 @@ constexpr double kDefaultFirebaseLatencySeconds = 0.2;
 
 std::string utcNow() {
     using namespace std::chrono;
-    const auto now = system_clock::now();
+    const auto now = bn::Clock::now();
     const std::time_t t = system_clock::to_time_t(now);
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};

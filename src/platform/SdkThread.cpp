@@ -9,16 +9,22 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace platform {
 namespace {
-using Clock = std::chrono::steady_clock;
+// With the stepped clock the thread sleeps until the main thread lets due jobs run; it looks again
+// this often so that a change back to the wall clock is noticed.
+constexpr std::chrono::milliseconds kSteppedRecheck{50};
 
 class Worker {
 public:
-    Worker() : thread_([this] { run(); }) {}
+    Worker() : thread_([this] { run(); }) {
+        listener_ = bn::Clock::addAdvanceListener([this](double now) { settle(now); });
+    }
     ~Worker() {
+        bn::Clock::removeAdvanceListener(listener_);
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
@@ -29,9 +35,7 @@ public:
     void post(SdkThread::Job job, double delay) {
         {
             std::lock_guard lock(mutex_);
-            const auto due =
-                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delay));
-            jobs_.push_back({due, seq_++, std::move(job)});
+            jobs_.push_back({bn::Clock::seconds() + delay, seq_++, std::move(job)});
             ++pending_;
         }
         cv_.notify_all();
@@ -43,10 +47,41 @@ public:
 
 private:
     struct Entry {
-        Clock::time_point due;
+        double due;  // bn::Clock::seconds()
         unsigned long seq;
         SdkThread::Job job;
     };
+    using Iter = std::vector<Entry>::iterator;
+    Iter firstDue() {
+        return std::min_element(jobs_.begin(), jobs_.end(), [](const Entry& a, const Entry& b) {
+            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+        });
+    }
+    bool dueBy(double t) {
+        return std::any_of(jobs_.begin(), jobs_.end(), [t](const Entry& e) { return e.due <= t; });
+    }
+    // Main thread, stepped clock: lets every job due by `now` run and waits until they have.
+    void settle(double now) {
+        std::unique_lock lock(mutex_);
+        horizon_ = now;
+        settling_ = true;
+        cv_.notify_all();
+        idle_.wait(lock, [&] { return !running_ && !dueBy(horizon_); });
+        settling_ = false;
+    }
+    // Whether the first job may run now; waits a while (with the lock released) when not.
+    bool mayRun(std::unique_lock<std::mutex>& lock, const Entry& first) {
+        if (stop_) return true;
+        if (bn::Clock::stepped()) {
+            if (settling_ && first.due <= horizon_) return true;
+            cv_.wait_for(lock, kSteppedRecheck);
+            return false;
+        }
+        const double wait = first.due - bn::Clock::seconds();
+        if (wait <= 0) return true;
+        cv_.wait_for(lock, std::chrono::duration<double>(wait));
+        return false;
+    }
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -55,15 +90,12 @@ private:
                 cv_.wait(lock);
                 continue;
             }
-            auto first = std::min_element(jobs_.begin(), jobs_.end(), [](const Entry& a, const Entry& b) {
-                return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-            });
-            if (const Clock::time_point due = first->due; !stop_ && due > Clock::now()) {
-                cv_.wait_until(lock, due);  // a copy: posts may move the list while this waits
-                continue;
-            }
+            Iter first = firstDue();
+            if (!mayRun(lock, *first)) continue;  // the list may have moved meanwhile
+            first = firstDue();
             SdkThread::Job job = std::move(first->job);
             jobs_.erase(first);
+            running_ = true;
             lock.unlock();
             try {
                 job();
@@ -71,15 +103,21 @@ private:
                 bn::Log::error("platform: an SDK callback failed");
             }
             lock.lock();
+            running_ = false;
             --pending_;
+            idle_.notify_all();
         }
     }
     std::mutex mutex_;
-    std::condition_variable cv_;
+    std::condition_variable cv_, idle_;
     std::vector<Entry> jobs_;
     unsigned long seq_ = 0;
     int pending_ = 0;
     bool stop_ = false;
+    bool running_ = false;
+    bool settling_ = false;
+    double horizon_ = 0;
+    int listener_ = 0;
     std::thread thread_;
 };
 

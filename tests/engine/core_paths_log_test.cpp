@@ -32,6 +32,7 @@ TEST(PathsTest, ContentIsFoundBesideTheExecutableInstalledOrInABuildTree) {
     };
     const Case cases[] = {
         {"usr/bin/bamboo-ninja", root / "usr/share/bamboo-ninja"},
+        {"usr/games/bamboo-ninja", root / "usr/share/bamboo-ninja"},  // the .deb's layout
         {"tree/build/asan/bamboo-ninja", root / "tree/content"},
         {"both/bin/bamboo-ninja", root / "both/share/bamboo-ninja"},
         {"elsewhere/bin/bamboo-ninja", {}},

@@ -5,9 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Font.h"
 
 namespace {
@@ -34,6 +37,35 @@ TEST(RenderFont, BareNamesPathsAndMissingFontsResolve) {
         EXPECT_EQ(m.x > regular.x, c.bold) << m.x << " vs " << regular.x;
     }
     bn::Fonts::closeAll();
+}
+
+// A content folder whose fonts are missing or dangling links (fonts-dejavu-core's files moved away
+// under an installed game): each font is taken from the system folder by its file name, so the
+// bold face stays bold instead of turning into the regular one.
+TEST(RenderFont, MissingContentFontsFallBackToTheSystemFileOfTheSameName) {
+    namespace fs = std::filesystem;
+    const bn::Vec2 regular = bn::Fonts::measure("Level complete!", "fonts/DejaVuSans.ttf", 32);
+    const fs::path saved = bn::Paths::contentRoot();
+    const fs::path root = fs::path(::testing::TempDir()) / ("bn-fonts-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "fonts");
+    fs::create_symlink("../../no/such/DejaVuSans-Bold.ttf", root / "fonts/DejaVuSans-Bold.ttf");
+    bn::Paths::setContentRoot(root);
+    bn::Fonts::closeAll();
+    struct Case {
+        const char* font;
+        bool bold;
+    } cases[] = {{"fonts/DejaVuSans-Bold.ttf", true}, {"DejaVuSans", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        bn::LogCapture log;
+        const bn::Vec2 m = bn::Fonts::measure("Level complete!", c.font, 32);
+        EXPECT_TRUE(log.contains("is missing"));
+        EXPECT_EQ(m.x > regular.x, c.bold) << m.x << " vs " << regular.x;
+    }
+    bn::Fonts::closeAll();
+    bn::Paths::setContentRoot(saved);
+    fs::remove_all(root);
 }
 
 // Counts the opaque pixels of a rendered text: black ones (the rim) and white ones (the glyphs).

@@ -17,6 +17,15 @@ extern char** environ;
 
 namespace bn {
 namespace {
+bool& developmentDefault() {
+#ifdef BN_DEVELOPMENT_BUILD
+    static bool on = true;
+#else
+    static bool on = false;
+#endif
+    return on;
+}
+
 struct AppState {
     bool quit = false;
     int code = 0;
@@ -24,12 +33,10 @@ struct AppState {
     std::vector<std::string> opened;
     std::vector<std::string> extraSchemes;  // lower case, without "://"
     std::string version = BN_VERSION;
-#ifdef BN_DEVELOPMENT_BUILD
-    bool development = true;
-#else
-    bool development = false;
-#endif
+    bool development = developmentDefault();
     std::string language;
+    bool repeatableIds = false;
+    std::mt19937_64 ids;
     int w = 1280, h = 720;
     Rect safe{0, 0, 1280, 720};
     bool safeSet = false;
@@ -114,6 +121,11 @@ std::string Application::version() { return st().version; }
 void Application::setVersion(std::string v) { st().version = std::move(v); }
 bool Application::isDevelopmentBuild() { return st().development; }
 void Application::setDevelopmentBuild(bool on) { st().development = on; }
+bool Application::developmentBuildDefault() { return developmentDefault(); }
+void Application::setDevelopmentBuildDefault(bool on) {
+    developmentDefault() = on;
+    st().development = on;
+}
 
 std::string Application::deviceUniqueIdentifier() {
     auto file = Paths::dataDir() / "device-id";
@@ -122,13 +134,25 @@ std::string Application::deviceUniqueIdentifier() {
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
         if (id.size() == 32) return id;
     }
-    std::random_device rd;
     static const char* hex = "0123456789abcdef";
     id.clear();
-    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+    for (int half = 0; half < 2; ++half) {
+        std::uint64_t bits = identifierBits();
+        for (int i = 0; i < 16; ++i, bits >>= 4) id += hex[bits & 15];
+    }
     auto err = writeFileAtomically(file, id + "\n");
     if (!err.empty()) Log::error("device identifier not kept: {}", err);
     return id;
+}
+
+std::uint64_t Application::identifierBits() {
+    if (st().repeatableIds) return st().ids();
+    std::random_device rd;
+    return (std::uint64_t(rd()) << 32) ^ rd();
+}
+void Application::setRepeatableIdentifiers(std::uint64_t seed) {
+    st().repeatableIds = true;
+    st().ids.seed(seed ^ 0x6a09e667f3bcc908ull);
 }
 
 std::string Application::systemLanguage() {
@@ -166,9 +190,12 @@ int Application::sleepTimeout() { return st().sleep; }
 void Application::setSleepTimeout(int s) { st().sleep = s; }
 
 void Application::reset() {
-    bool headless = st().headless;
+    const bool headless = st().headless, repeatableIds = st().repeatableIds;
+    const std::mt19937_64 ids = st().ids;
     st() = AppState{};
     st().headless = headless;
+    st().repeatableIds = repeatableIds;
+    st().ids = ids;
 }
 
 }  // namespace bn

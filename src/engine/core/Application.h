@@ -2,6 +2,7 @@
 
 // Application services: quit, URLs, product facts, device identity, screen and sleep settings.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +33,22 @@ public:
     static std::string productName();
     static std::string version();
     static void setVersion(std::string v);
+    // Development builds (BN_DEVELOPMENT_BUILD: the dev, asan and tsan presets) change a few
+    // framework behaviours: rewarded videos always ready, milestones at a tenth, test values sent
+    // to the backend, the development file names of the framework preference file.
     static bool isDevelopmentBuild();
     static void setDevelopmentBuild(bool on);  // tests
+    // The flag reset() returns to and the preference file's names follow: the build's own, unless
+    // a program (the test binaries) asks for another.
+    static bool developmentBuildDefault();
+    static void setDevelopmentBuildDefault(bool on);
     // Generated once and kept in the data folder ("device-id").
     static std::string deviceUniqueIdentifier();
+    // 64 random bits for identifiers (device id, player and user ids): the system's random source,
+    // or, after setRepeatableIdentifiers(seed), a stream of that seed, so that scripted runs make
+    // the same identifiers every time.
+    static std::uint64_t identifierBits();
+    static void setRepeatableIdentifiers(std::uint64_t seed);
     // "English", "Spanish", ... from LANG / LC_ALL (or the override).
     static std::string systemLanguage();
     static void setSystemLanguage(std::string lang);

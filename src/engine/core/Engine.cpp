@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -84,6 +85,8 @@ void Engine::tick(double realDelta) {
     if (!(realDelta > 0) || !std::isfinite(realDelta)) realDelta = 0;  // negative, NaN or infinite frame lengths
     t.unscaledDeltaTime = static_cast<float>(realDelta);
     t.realtime += realDelta;
+    // The stepped clock moves with the frame; answers of the SDK stand-ins due by now arrive here.
+    Clock::advance(realDelta);
     double clamped = std::min(realDelta, static_cast<double>(t.maximumDeltaTime));
     t.deltaTime = static_cast<float>(clamped * t.timeScale);
     t.time += t.deltaTime;

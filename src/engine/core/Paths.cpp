@@ -26,7 +26,7 @@ std::filesystem::path defaultContent() {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec)
         if (auto found = Paths::contentBeside(exe); !found.empty()) return found;
-    return std::filesystem::path(BN_SOURCE_DIR) / "content";
+    return BN_FALLBACK_CONTENT_DIR;
 }
 }  // namespace
 

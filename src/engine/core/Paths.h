@@ -15,7 +15,7 @@ public:
 
     // The content folder: --content, else BN_CONTENT_DIR, else ../share/bamboo-ninja beside the
     // executable (an installed game), else a content/ folder above it (a build tree), else the
-    // source tree's content/.
+    // source tree's content/ in a development build, the installed folder in a release one.
     static const std::filesystem::path& contentRoot();
     static void setContentRoot(std::filesystem::path p);
     static std::filesystem::path content(std::string_view relative);

@@ -17,6 +17,9 @@ namespace bn {
 
 namespace {
 
+// fonts-dejavu-core's folder: a content font missing from the content folder (or a dangling link
+// to this folder) is taken from here by its file name, else the regular face is used.
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontFolder = "fonts/";
 constexpr int kMaxOutline = 16;  // pixels
@@ -56,9 +59,11 @@ TTF_Font* openFont(const std::string& font, int size) {
     TTF_Font* f = nullptr;
     if (std::filesystem::exists(full)) f = TTF_OpenFont(full.string().c_str(), size);
     if (!f) {
-        f = TTF_OpenFont(kSystemFont, size);
-        if (f) Log::warn("font {} is missing; using {}", path, kSystemFont);
-        else Log::error("no font: neither {} nor {} can be opened", path, kSystemFont);
+        std::string fallback = std::string(kSystemFontDir) + full.filename().string();
+        if (!std::filesystem::exists(fallback)) fallback = kSystemFont;
+        f = TTF_OpenFont(fallback.c_str(), size);
+        if (f) Log::warn("font {} is missing; using {}", path, fallback);
+        else Log::error("no font: neither {} nor {} can be opened", path, fallback);
     }
     m[key] = f;
     return f;

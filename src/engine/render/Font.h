@@ -2,7 +2,9 @@
 
 // Fonts (SDL2_ttf) and text rasterisation shared by TextMesh and UI labels.
 // Font paths are content-relative ("fonts/DejaVuSans.ttf", the default); when a font is missing,
-// /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf is used instead.
+// the file of the same name in /usr/share/fonts/truetype/dejavu/ is used instead, else DejaVuSans.ttf
+// there. The source tree and a plain install carry the two DejaVu faces; the .deb links them to
+// the files of fonts-dejavu-core.
 #pragma once
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 #include <any>
 #include <cmath>
 #include <limits>
+#include "engine/core/Clock.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -275,7 +276,7 @@ void AdvertisementManager::setClockForTests(std::function<Clock::time_point()> c
     testClock() = std::move(clock);
 }
 AdvertisementManager::Clock::time_point AdvertisementManager::now() {
-    return testClock() ? testClock()() : Clock::now();
+    return testClock() ? testClock()() : bn::Clock::now();
 }
 
 bool AdvertisementManager::isPrime(int n) {

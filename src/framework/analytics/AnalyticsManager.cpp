@@ -6,6 +6,7 @@
 #include <ctime>
 #include <exception>
 #include <typeinfo>
+#include "engine/core/Clock.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -31,7 +32,7 @@ AnalyticsManager::Clock& clock() {
     return c;
 }
 
-std::chrono::system_clock::time_point now() { return clock() ? clock()() : std::chrono::system_clock::now(); }
+std::chrono::system_clock::time_point now() { return clock() ? clock()() : bn::Clock::now(); }
 
 // "yyyy-MM-dd" of a time point, in local time.
 std::string localDate(std::chrono::system_clock::time_point t) {

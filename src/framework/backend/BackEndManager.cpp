@@ -54,11 +54,7 @@ std::string_view requestPath(BackEndRequest request) {
 }
 
 std::string newGuid() {
-    static thread_local std::mt19937_64 rng{[] {
-        std::random_device rd;
-        return (std::uint64_t(rd()) << 32) ^ rd();
-    }()};
-    std::uint64_t hi = rng(), lo = rng();
+    std::uint64_t hi = bn::Application::identifierBits(), lo = bn::Application::identifierBits();
     hi = (hi & ~0xF000ull) | 0x4000ull;                  // version 4
     lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);  // RFC 4122 variant
     return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", hi >> 32, (hi >> 16) & 0xFFFF, hi & 0xFFFF, lo >> 48,

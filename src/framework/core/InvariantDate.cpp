@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <vector>
+#include "engine/core/Clock.h"
 
 #include "engine/core/Application.h"
 
@@ -64,7 +65,7 @@ std::optional<UtcTime> build(int year, int month, int day, int h, int m, int s, 
 
 }  // namespace
 
-UtcTime utcNow() { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); }
+UtcTime utcNow() { return std::chrono::floor<std::chrono::seconds>(bn::Clock::now()); }
 
 std::string toInvariantText(UtcTime t) {
     auto days = std::chrono::floor<std::chrono::days>(t);

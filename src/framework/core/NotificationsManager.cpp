@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include "engine/core/Clock.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -51,8 +52,8 @@ void AndroidNotificationsPlatform::ScheduleNotification(const std::string& ID, d
     platform::LocalNotification n;
     n.title = title;
     n.text = body;
-    n.fireTime = std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                                        std::chrono::duration<double>(seconds));
+    n.fireTime = bn::Clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                        std::chrono::duration<double>(seconds));
     n.number = 1;
     ScheduledIDs[ID] = service.SendNotification(n, kComebackChannelId);
     if (bn::Application::isDevelopmentBuild())

@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -15,12 +16,6 @@
 
 namespace kesto {
 namespace {
-
-#ifdef BN_DEVELOPMENT_BUILD
-constexpr bool kDevelopmentBuild = true;
-#else
-constexpr bool kDevelopmentBuild = false;
-#endif
 
 std::string defaultDeviceId() {
     std::ifstream in("/etc/machine-id");
@@ -48,7 +43,7 @@ struct State {
     // configuration
     std::string keyPrefix{PrefsFile::kDefaultKeyPrefix};
     std::function<std::string()> deviceIdSource;
-    bool developmentNames = kDevelopmentBuild;
+    bool developmentNames = bn::Application::developmentBuildDefault();
 };
 
 State& st() {

@@ -80,7 +80,8 @@ public:
     static constexpr std::string_view kDefaultKeyPrefix = "Qx7k";
     // Source of the device identifier stored as "stamp" when the engine store has none.
     static void setDeviceIdSource(std::function<std::string()> source);
-    // Development (true) or release (false) file names; default: BN_DEVELOPMENT_BUILD.
+    // Development (true) or release (false) file names; default: the build's own
+    // (bn::Application::developmentBuildDefault).
     static void setDevelopmentFileNames(bool development);
 
     static std::string_view plainFileName();

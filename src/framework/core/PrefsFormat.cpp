@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include "engine/core/Clock.h"
 
 #include "engine/core/Log.h"
 
@@ -183,7 +184,7 @@ DateTime DateTime::fromUnixSeconds(std::int64_t seconds, Kind kind) {
 }
 std::int64_t DateTime::toUnixSeconds() const { return (ticks - kUnixEpochTicks) / kTicksPerSecond; }
 DateTime DateTime::utcNow() {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
+    auto now = bn::Clock::now().time_since_epoch();
     auto t = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(now).count();
     return DateTime{kUnixEpochTicks + t, Kind::Utc};
 }

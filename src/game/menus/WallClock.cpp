@@ -3,15 +3,17 @@
 #include "game/menus/WallClock.h"
 
 #include <chrono>
+#include "engine/core/Clock.h"
 
 namespace game {
 
 namespace {
+// The program's one clock: the system clock in a window, the stepped clock in scripted runs.
 class SystemWallClock : public WallClock {
 public:
     double nowSeconds() const override {
         using namespace std::chrono;
-        return duration<double>(system_clock::now().time_since_epoch()).count();
+        return duration<double>(bn::Clock::now().time_since_epoch()).count();
     }
 };
 
