@@ -398,6 +398,19 @@ RAFT_SPEEDS = (2.5, 3, 3.5)  # tiles/s
 GAP_WIDTHS = {"truc": (2, 4), "rung": (3, 5), "nui": (4, 6), "Tuyet": (5, 6)}
 
 
+def chapter_kinds(index):
+    """The kinds the chapter of the `index`-th generated level has brought up to it (its new
+    elements), the long ones and the guarded ledge left out: set pieces pair one with an older kind."""
+    stem = chapter_place(chapter_level_names()[index])[0]
+    first = next(i for i, n in enumerate(chapter_level_names()) if n.startswith(stem))
+    out = []
+    for i in range(first, index + 1):
+        kind = introduced(i)[1]
+        if kind and kind[0] not in LONG_ONES and kind[0] != "guarded_ledge":
+            out.append(kind)
+    return out
+
+
 def chapter_place(name):
     """(chapter stem, chapter number 0.., place in the chapter 0..1, position in the chapter 0..)"""
     for k, (stem, a, b, _) in enumerate(CHAPTERS):
@@ -495,8 +508,9 @@ def draw_plan(index, name, seed):
         body.insert(1, new_kind)
         body.insert(2, ("step", None))
     # The set piece: the chapter's newest element right against an older one, on raised ground.
-    newest = new_kind or known[-1]
-    older = rnd.choice([k for k in known[:-1] if k[0] not in LONG_ONES and k != newest])
+    newest = new_kind or rnd.choice(chapter_kinds(index) or [known[-1]])
+    older = rnd.choice([k for k in known if k[0] not in LONG_ONES and k != newest and k not in chapter_kinds(index)]
+                       or [k for k in known if k != newest])
     body.insert(len(body) // 2 + 1, ("set_piece", (newest, older)))
     # The three scrolls: one on the running line, one on a wall's top, one in a secret (or off the route).
     third = max(1, len(body) // 3)
