@@ -7,7 +7,7 @@ whether the ninja reaches them:
   - the sky cache: the level's reference route up to the cache's wall, then from the wall's far
     edge a double jump, easing off the run in the air, onto the shelf beyond it.
 
-Run: python3 tools/check_secrets.py --exe build/release/bamboo-ninja [levels...]
+Run: python3 tools/check_secrets.py --exe build/release/bamboo-ninja [--chapter truc] [levels...]
      (exit code 0 when every cache was reached; one line per level and cache)
 """
 import argparse
@@ -112,9 +112,11 @@ def check(exe, level, sections):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", required=True)
+    ap.add_argument("--chapter", help="the levels of one chapter (its stem, as rung)")
     ap.add_argument("levels", nargs="*")
     args = ap.parse_args()
-    levels = args.levels or gen_levels.chapter_level_names()
+    levels = args.levels or [n for n in gen_levels.chapter_level_names()
+                             if not args.chapter or n.rstrip("0123456789") == args.chapter]
     planned = gen_levels.chapter_levels()
     faults = []
     for level in levels:

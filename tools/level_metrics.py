@@ -375,6 +375,16 @@ def section():
               f"A scroll place is shared by at most {chunks['max_scroll_levels']} levels.",
               "",
               "Chunk kinds with fewer than three geometric variants: " + (", ".join(few) or "none") + ".",
+              "",
+              "Every generated level has two secret caches off the route: the start cache (a cliff behind the",
+              "start, climbed by wall jumps off its face and a hanging rock) and the sky cache (a shelf past a",
+              "wall, reached by a double jump off the wall's edge). `tools/check_secrets.py` plays both in every",
+              "level (ctest `LevelSecrets.*`, one case per chapter). The third scroll lies in one of them or on a",
+              "high ledge, by turns; the reference route takes the other two.",
+              "",
+              "Strips of set pieces and caches (`tools/level_strips.py`):",
+              "",
+              *[f"![{c}](screenshots/levels_{c}_strip.png)" for c in ("truc", "rung", "nui", "tuyet")],
               ""]
     return lines
 
