@@ -385,7 +385,7 @@ def introduced(index):
 THREAT_SHARE = {"truc": (0.55, 0.92), "rung": (0.60, 0.92), "nui": (0.65, 0.95), "Tuyet": (0.92, 0.92)}
 BREATHER_EVERY = 4           # levels: the last of every four is calmer
 BREATHER_CUT = 0.16          # less threat share in a breather
-RAISE_SHARE = 0.6            # segments lifted onto raised ground (1 or 2 tiles)
+RAISE_SHARE = 0.85           # segments lifted onto raised ground (1 or 2 tiles)
 RAISABLE = {"enemy", "shooter", "flyer", "ground_trap", "door", "electric", "flame", "poison_pillar",
             "poison_spray"}
 THREATS = {"enemy", "shooter", "flyer", "ground_trap", "gap", "pillar_gap", "dash_gap", "collapsing", "door",

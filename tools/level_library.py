@@ -229,6 +229,7 @@ def enemy_stretch(kind, v=0, hp=1):
 SHOOTER_THROW = 14.5    # tiles from a shooter where the ninja stops and throws: beyond its sight
                         # (12 tiles from its eye, half a tile ahead of it), within a throw
 SHURIKEN_FLIGHT = 100   # frames a shuriken takes to cross that distance, with a margin
+SHOOTER_COL = 18        # the shooter's column in its stretch: the ninja throws from column 4
 FLYER_THROW = 9.5       # tiles from a bee or flyer where the ninja throws, before it wakes (7 / 8)
 FLYER_HEIGHT = 0.65     # tiles above the ground a bee or flyer hovers: at the shuriken's height
 FLYER_FLIGHT = 70       # frames a shuriken takes to a bee or flyer, with a margin
@@ -242,11 +243,11 @@ def stop_and(steps):
 def shooter(kind, v=0):
     """An archer or a sniper on the way, facing the ninja: it shoots along the ground as far as
     it sees, so the ninja stops out of its sight and throws from there."""
-    g = Grid(24)
-    col = 20
+    g = Grid(SHOOTER_COL + 4)
+    col = SHOOTER_COL
     g.text(3, GROUND - 1, "ooo")
-    g.text(21, GROUND - 1, "oo")
-    g.decorate(v, list(range(0, 3)) + list(range(23, 24)))
+    g.text(col + 1, GROUND - 1, "oo")
+    g.decorate(v, list(range(0, 3)) + list(range(col + 3, col + 4)))
     e = {"kind": "enemy", "col": col, "class": kind, "patrol": (0, 0), "watch": (0, 0), "props": {}, "height": 0,
          "aim": True}
     # A fallen shooter still bars the way: the ninja jumps over it.
@@ -496,6 +497,7 @@ SEGMENTS = {"run": run, "rocks": rocks, "gap": gap, "double_wall": double_wall, 
 RAISE_ENTRY = 3     # ground columns before a raised segment's step
 RAISE_LEAD = 8      # raised columns where the jump onto the step comes down
 RAISE_EXIT = 9      # ground columns where the jump off the far edge comes down
+RAISE_EXIT_JARS = 2  # jars standing at the end of those columns
 
 
 def raise_seg(s, h):
@@ -542,6 +544,8 @@ def raise_seg(s, h):
         route.append(st)
     end = shift + w
     route += jump_at(end - 1.0, end + 0.5)
+    # Jars where the jump off the far edge has come down (the ninja runs through them).
+    objs += [jar(shift + w + RAISE_EXIT - 1 - i, big=i == 0, barrel=i == 1) for i in range(RAISE_EXIT_JARS)]
     out_s = seg(s["title"], out, objs, route, None if s["name_col"] is None else s["name_col"] + shift)
     out_s["raised"] = h
     return out_s
