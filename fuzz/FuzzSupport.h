@@ -1,6 +1,7 @@
 // Shared set-up of the libFuzzer targets: a private content root (the real content folders linked
 // in, plus an empty "fuzz" folder the inputs are written to), a private data folder, a quiet log.
 #pragma once
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,10 +10,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
 
 namespace fuzz {
 
@@ -32,7 +34,8 @@ inline const std::filesystem::path& scratch() {
             fs::create_directory_symlink(e.path(), d / "content" / e.path().filename());
         // Maps written to content/fuzz/ find the game's tilesets beside them.
         for (auto& e : fs::directory_iterator(fs::path(BN_SOURCE_DIR) / "content" / "levels"))
-            if (e.path().extension() == ".tsj") fs::create_symlink(e.path(), d / "content" / "fuzz" / e.path().filename());
+            if (e.path().extension() == ".tsj")
+                fs::create_symlink(e.path(), d / "content" / "fuzz" / e.path().filename());
         bn::Paths::setContentRoot(d / "content");
         bn::Paths::setDataDir(d / "data");
         return d;
@@ -50,6 +53,24 @@ inline const std::filesystem::path& scratch() {
 inline void quiet() {
     bn::Log::setSink([](bn::LogLevel, std::string_view) {});
     bn::Log::setEnabled(false);
+}
+
+// Frames a built scene or instance is played for: each runs one physics step, which reaches every
+// body, collider and value Box2D would assert on.
+inline constexpr int kPlayFrames = 3;
+
+// Activates what `ctx` built cleanly, plays it for kPlayFrames, then removes it; a failed build is
+// discarded unplayed.
+inline void playBriefly(bn::SceneBuildContext& ctx) {
+    auto& engine = bn::Engine::get();
+    if (ctx.failed()) {
+        ctx.discard();
+    } else {
+        engine.activateNew(ctx.roots());
+        for (int i = 0; i < kPlayFrames; ++i) engine.tick(engine.time().fixedDeltaTime);
+        engine.unloadSceneObjects();
+    }
+    engine.tick(0);
 }
 
 // Writes the input under content/fuzz/ and returns its content-relative path.

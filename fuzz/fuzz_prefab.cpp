@@ -1,4 +1,5 @@
-// Prefab files: the input instantiated as a prefab into a live engine, then destroyed.
+// Prefab files: the input instantiated as a prefab into a live engine, then played for a few physics steps and
+// destroyed.
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -13,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bn::SceneBuildContext ctx("fuzz/instance.json");
     if (bn::GameObject* g = ctx.instantiatePrefab(rel, nullptr, "instance")) ctx.addRoot(g);
     if (!ctx.failed()) ctx.applyDeferred();
-    ctx.discard();
-    bn::Engine::get().tick(0);
+    fuzz::playBriefly(ctx);
     return 0;
 }

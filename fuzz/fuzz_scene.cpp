@@ -1,4 +1,4 @@
-// Scene files: the input as a scene built into a live engine, then discarded.
+// Scene files: the input as a scene built into a live engine, then played for a few physics steps and discarded.
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bn::SceneBuildContext ctx(rel);
     bn::SceneManager::buildFile(rel, ctx);
     if (!ctx.failed()) ctx.applyDeferred();
-    ctx.discard();
-    bn::Engine::get().tick(0);
+    fuzz::playBriefly(ctx);
     return 0;
 }

@@ -33,9 +33,9 @@ seed prefs_text '' fuzz/seeds/prefs_text/*
 seed prefs_encrypted '\0' fuzz/seeds/prefs_text/*
 seed engine_prefs '' fuzz/seeds/engine_prefs/*
 seed scene '' content/scenes/*.json tests/fixtures/content/scenes/*.json tests/fixtures/game/*.json \
-    tests/fixtures/game/scenes/*.json
-seed prefab '' content/prefabs/*.json tests/fixtures/content/prefabs/*.json
-seed tiled_map '' content/levels/*.tmj tests/fixtures/game/levels/*.tmj
+    tests/fixtures/game/scenes/*.json fuzz/seeds/scene/*
+seed prefab '' content/prefabs/*.json tests/fixtures/content/prefabs/*.json fuzz/seeds/prefab/*
+seed tiled_map '' content/levels/*.tmj tests/fixtures/game/levels/*.tmj fuzz/seeds/tiled_map/*
 seed tileset '' content/levels/*.tsj
 seed settings '' content/resources/*.json tests/fixtures/boot/*.json
 seed localization '\0' content/StreamingAssets/*.json

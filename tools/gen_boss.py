@@ -342,7 +342,7 @@ def orochi():
     boss = {
         "class": "OrochiBoss", "speed": 2.0, "speedFollow": 4.2, "hp": 24, "watchDistance": 14.0,
         "attackDistance": [3.0, 7.0, 9.0, 11.0], "attackingTime": [1.3, 1.6, 1.0, 8.6],
-        "startPoint": me + "/Eye", "jumpDir": me + "/JumpDir", "force": 11.0, "gocBan": 62.0, "ExplorRadius": 2.6,
+        "startPoint": me + "/Visual/Eye", "jumpDir": me + "/JumpDir", "force": 11.0, "gocBan": 62.0, "ExplorRadius": 2.6,
         "anim": me + "/Visual", "MySpriteOBJ": me + "/Visual", "timeWait": 7.0,
         "ChemFxObj": fx + "/Slash", "ChemFx1": fx + "/Slash/Right", "ChemFx2": fx + "/Slash/Left",
         "RoiFx": fx + "/Landing", "TeleOut": fx + "/TeleOut", "TeleIn": fx + "/TeleIn",
@@ -362,8 +362,10 @@ def orochi():
             {"name": "Visual", "scale": [2, 2, 1], "components": [
                 {"class": "SpriteRenderer", "sprite": "boss/orochi_idle_0", "sortingOrder": 8},
                 {"class": "Animator", "controller": "animators/orochi.json"},
-                {"class": "OrochiAnimation", "mainScript": me}]},
-            marker("Eye", 0.3, 0.55), marker("JumpDir", 0, 1.0),
+                {"class": "OrochiAnimation", "mainScript": me}],
+             # On the mirrored visual (scale 2), so the sight turns with the boss: 0.3, 0.55 from its feet.
+             "children": [marker("Eye", 0.15, 0.275)]},
+            marker("JumpDir", 0, 1.0),
             audio("Strike", "sfx/enemy_slash_1"), audio("Leap", "sfx/jump_whoosh"),
             audio("Land", "sfx/explosion", 0.8), audio("Blink", "sfx/portal_thunder", 0.7)]}
 

@@ -103,12 +103,15 @@ def box(size, offset, trigger=False):
     return c
 
 
-def visual(root, sprite, controller, relay=None, position=(0, 0, 0)):
+def visual(root, sprite, controller, relay=None, position=(0, 0, 0), children=None):
     comps = [{"class": "SpriteRenderer", "sprite": "enemies/" + sprite, "sortingOrder": 8},
              {"class": "Animator", "controller": "animators/%s.json" % controller}]
     if relay:
         comps.append({"class": relay, "mainScript": root})
-    return {"name": "Visual", "position": list(position), "components": comps}
+    v = {"name": "Visual", "position": list(position), "components": comps}
+    if children:
+        v["children"] = children
+    return v
 
 
 def marker(name, x, y=0.0):
@@ -140,15 +143,20 @@ SOLDIERS = [
 
 
 def soldier_prefab(name, cls, sheet, relay, settings):
+    # The sight and muzzle points hang off the visual, which the soldier mirrors to turn: they turn with it.
     me = {"class": cls, "boderInL": name + "/InL", "boderInR": name + "/InR", "boderOutL": name + "/OutL",
-          "boderOutR": name + "/OutR", "startPoint": name + "/Eye", "anim": name + "/Visual",
+          "boderOutR": name + "/OutR", "startPoint": name + "/Visual/Eye", "anim": name + "/Visual",
           "MySpriteOBJ": name + "/Visual"}
     me.update(settings)
-    children = [visual(name, sheet + "_walk_0", sheet, relay), marker("Eye", 0.2, 0.55),
+    points = [marker("Eye", 0.2, 0.55)]
+    if cls == "LinhGacSung":
+        points.append(marker("GunHead", 0.9, 0.62))
+    children = [visual(name, sheet + "_walk_0", sheet, relay, children=points),
                 marker("InL", -3), marker("InR", 3), marker("OutL", -7), marker("OutR", 7)]
     if cls == "LinhGacSung":
-        children += [marker("GunHead", 0.9, 0.62), audio("Gun")]
-        me.update({"GunHead": name + "/GunHead", "audios": name + "/Gun", "napdan": "sfx/gun_reload", "bandan": "sfx/gun_shot"})
+        children += [audio("Gun")]
+        me.update({"GunHead": name + "/Visual/GunHead", "audios": name + "/Gun", "napdan": "sfx/gun_reload",
+                   "bandan": "sfx/gun_shot"})
     if cls == "LinhGai":
         shield = {"name": "Shield", "tag": "Trap2", "layer": ENEMY_LAYER, "position": [0.45, 0.1, 0],
                   "components": [{"class": "SpriteRenderer", "sprite": "enemies/gai_shield_up", "sortingOrder": 9},

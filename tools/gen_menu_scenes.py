@@ -56,9 +56,10 @@ def loading_panel():
     ], active=False)
 
 
-def dialog(name, title, title_key, body, body_key, buttons, first, cancel, active=False, pos=(0, 0), dim=True):
+def dialog(name, title, title_key, body, body_key, buttons, first, cancel, active=False, pos=(0, 0), dim=True,
+           board_pos=(0, 0)):
     kids = [image("Dim", color=[0, 0, 0, 0.55])] if dim else []
-    board = image("Board", "ui/panel_paper", r=rt((0, 0), (640, 440)), children=[
+    board = image("Board", "ui/panel_paper", r=rt(board_pos, (640, 440)), children=[
         label("Title", title, 38, title_key, rt((0, 160), (560, 60)), INK),
         label("Body", body, 24, body_key, rt((0, 60), (560, 120)), INK),
     ] + buttons)
@@ -234,8 +235,11 @@ def main_canvas():
                               size=26, click=None, extra=no_extra),
                    ], "CanvasMain/QuitBoard/Board/Rate", ["%s(2)" % Q], active=True, pos=(0, -2000))
     board["components"][0] = rt((0, -2000), (1280, 720))
+    # Drawn and hit-tested in this order: the lives bar sits with the menu under every dialog, and
+    # each dialog's dim layer takes the taps meant for what it covers.
+    lives_bar, lives_panel = lives_widgets()
     return canvas("CanvasMain", 0, [image("Background", "menus/menu_bg")] + counters("CanvasMain", 0, 0) +
-                  [main_panel, settings, rate, guide, gift, board] + lives_widgets(),
+                  [main_panel, lives_bar, settings, rate, guide, gift, board, lives_panel],
                   extra=[{"class": "mainlv", "loading": "LoadingPanel", "clickLevel": "Audio/ClickLevel",
                           "clickLevelFalse": "Audio/ClickLevelFalse", "clickPlay": "Audio/ClickPlay",
                           "clickNomal": "Audio/ClickNomal", "clickBuy": "Audio/ClickBuy", "clickWin": "Audio/ClickWin",
@@ -360,7 +364,7 @@ def lives_widgets():
         button("Unlimited", "15 s of \u221e  5", [P % "StartUnlimited"], rt((150, -90), (270, 64)), "lives_unlimited", size=24,
                click=None, children=[image("Gem", "ui/hud_gem", r=rt((110, 0), (36, 36)), raycast=False)]),
         button("Close", "Close", ["CanvasMain.ClosePanel(LivesPanel)"], rt((0, -170), (220, 60)), "close", "ui/button_red", 24),
-    ], L + "/Board/Use", ["CanvasMain.ClosePanel(LivesPanel)"], dim=False, pos=(0, -30))
+    ], L + "/Board/Use", ["CanvasMain.ClosePanel(LivesPanel)"], board_pos=(0, -30))
     panel["components"].append({"class": "LivesPanel", "lives": "CanvasMain/Lives:LivesManager", "main": "CanvasMain:mainlv",
                                 "refillCoins": 100, "slotGems": 20, "unlimitedGems": 5})
     return [widget, panel]
@@ -398,8 +402,12 @@ def tree_page(page, cls, icon, coins, gems):
             image("Bought", "disguises/node_bought", r=rt((0, 0), (110, 110)), raycast=False, active=False),
             image("Lock", "disguises/node_lock", r=rt((0, 0), (110, 110)), raycast=False, active=False),
         ]))
+    # The node text wraps in a column narrower than the two effects of the top dash node together,
+    # which its blanks push onto a line each.
+    info_text = label("InfoText", "", 25, r=rt((-160, 30), (420, 70)), color=INK)
+    info_text["components"][1]["wrap"] = True
     info = image("Info", "ui/panel_paper", r=rt((0, -215), (1000, 200)), children=[
-        label("InfoText", "", 25, r=rt((-160, 30), (640, 70)), color=INK),
+        info_text,
         image("CoinIcon", "ui/hud_coin", r=rt((-400, -45), (44, 44)), raycast=False),
         label("CoinPrice", "0", 30, r=rt((-310, -45), (130, 44)), color=INK, align="MiddleLeft"),
         image("GemIcon", "ui/hud_gem", r=rt((-180, -45), (44, 44)), raycast=False),
@@ -411,7 +419,7 @@ def tree_page(page, cls, icon, coins, gems):
             "br": ["%s/Node%d/Bought" % (base, i) for i in range(1, 8)],
             "lk": ["%s/Node%d/Lock" % (base, i) for i in range(1, 8)],
             "coinPrice": coins, "dmPrice": gems,
-            "Sang": [1, 1, 1, 1], "Toi": [0.42, 0.38, 0.34, 1], "KoDuCoin": [0.8, 0.12, 0.1, 1],
+            "Sang": [1, 1, 1, 1], "Toi": [0.42, 0.38, 0.34, 1], "KoDuCoin": [0.5, 0.04, 0.03, 1],  # dark red: reads on the orange button
             "coinPriceText": base + "/Info/CoinPrice:Text", "dmPriceText": base + "/Info/DMPrice:Text",
             "infoText": base + "/Info/InfoText:Text", "upgrageText": base + "/Info/Upgrade/Label:Text",
             "coinText": "Dojo/CoinText:Text", "dmText": "Dojo/DMText:Text", "main": "CanvasMain:mainlv"}
@@ -449,7 +457,8 @@ def shop_page():
                      click=None, active=False,
                      extra=[{"class": "ChoiseBtn", "item": [base + "/Strip/%s:ItemScript" % k for k, _, _, _ in gen_disguises.DISGUISES],
                              "TextBtn": base + "/Confirm/Label:Text", "coinText": "Dojo/CoinText:Text",
-                             "gold": [1, 0.86, 0.35, 1], "red": [1, 0.35, 0.3, 1], "gray": [0.6, 0.6, 0.6, 1],
+                             # Dark enough to read on the green button (contrast 4:1 and more).
+                             "gold": [0.3, 0.2, 0, 1], "red": [0.5, 0.04, 0.03, 1], "gray": [0.22, 0.22, 0.22, 1],
                              "main": "CanvasMain:mainlv"}])
     portrait = obj("Portrait", [rt((-470, -300), (80, 80)), {"class": "DauBiNgo", "dauThuong": base + "/Portrait/Head",
                                                               "dauBiNgo": base + "/Portrait/Pumpkin"}], [

@@ -168,6 +168,8 @@ std::string AutomationDriver::handleLine(const std::string& line) {
 json AutomationDriver::dispatch(const json& cmd) {
     std::string name = needString(cmd, "cmd");
     auto& engine = bn::Engine::get();
+    if (name == "load" || name == "set" || name == "call")
+        if (ReplayRecorder* r = activeRecorder()) r->noteUnrecorded(name);
     if (name == "load") {
         std::string scene = needString(cmd, "scene");
         if (engine.scenes().indexOf(scene) < 0) fail("scene \"" + scene + "\" is not in the build list");
@@ -317,11 +319,22 @@ json AutomationDriver::dispatch(const json& cmd) {
     if (name == "kesto.set") {
         std::string key = needString(cmd, "key");
         const json& v = need(cmd, "value");
-        if (v.is_boolean()) kesto::PrefsFile::SetBool(key, v.get<bool>());
-        else if (v.is_number_integer()) kesto::PrefsFile::SetInt(key, v.get<int>());
-        else if (v.is_number()) kesto::PrefsFile::SetFloat(key, v.get<float>());
-        else if (v.is_string()) kesto::PrefsFile::SetString(key, v.get<std::string>());
-        else fail("\"value\" must be a boolean, an integer, a number or a string");
+        // The checks of prefs.set: a number the stored kind cannot hold is refused, never wrapped.
+        std::int32_t i = 0;
+        float f = 0;
+        if (v.is_boolean()) {
+            kesto::PrefsFile::SetBool(key, v.get<bool>());
+        } else if (v.is_number_integer()) {
+            if (!bn::jsonToInt32(v, i)) fail("\"value\" " + v.dump() + " does not fit a 32-bit int");
+            kesto::PrefsFile::SetInt(key, i);
+        } else if (v.is_number()) {
+            if (!bn::jsonToFloat(v, f)) fail("\"value\" " + bn::numberText(v.get<double>()) + " is not a finite float");
+            kesto::PrefsFile::SetFloat(key, f);
+        } else if (v.is_string()) {
+            kesto::PrefsFile::SetString(key, v.get<std::string>());
+        } else {
+            fail("\"value\" must be a boolean, an integer, a number or a string");
+        }
         return json::object();
     }
     if (name == "kesto.flush") {

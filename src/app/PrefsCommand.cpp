@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/core/InputCheck.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "framework/core/KestoSettings.h"
@@ -38,6 +39,16 @@ kesto::prefs_tool::Options frameworkOptions() {
     o.folder = bn::Paths::dataDir();
     if (auto* settings = kesto::loadSettingsResource()) o.keyPrefix = settings->prefsFileKeyPrefix;
     return o;
+}
+
+// Why a key or value given on the command line cannot be stored, or empty. The stores hold UTF-8
+// text only (their files could not be written otherwise).
+std::string notStorable(const std::string& key, const std::string& value) {
+    if (!bn::isUtf8(key))
+        return fmt::format("the key \"{}\" is not UTF-8 text; nothing is stored\n", bn::printable(key));
+    if (!bn::isUtf8(value))
+        return fmt::format("the value \"{}\" is not UTF-8 text; nothing is stored\n", bn::printable(value));
+    return {};
 }
 
 bool takeFlag(std::vector<std::string>& words, const char* flag) {
@@ -112,6 +123,7 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
             err = kUsage;
             return 2;
         }
+        if (err = notStorable(words[0], words[1]); !err.empty()) return 1;
         auto r = kesto::prefs_tool::set(frameworkOptions(), words[0], type, words[1]);
         if (!r.ok()) {
             err = r.error + "\n";
@@ -145,6 +157,7 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
             err = kUsage;
             return 2;
         }
+        if (err = notStorable(words[0], words[1]); !err.empty()) return 1;
         auto& store = bn::PlayerPrefs::instance();
         const std::string& key = words[0];
         const std::string& text = words[1];
@@ -165,7 +178,7 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
             int iv = 0;
             auto r = std::from_chars(text.data(), text.data() + text.size(), iv);
             if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-                err = fmt::format("\"{}\" is not an int (whole numbers from {} to {})\n", text,
+                err = fmt::format("\"{}\" is not an int (whole numbers from {} to {})\n", bn::printable(text),
                                   std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
                 return 2;
             }
@@ -174,7 +187,7 @@ int runPrefsCommand(const std::vector<std::string>& argsIn, std::string& out, st
             float fv = 0;
             auto r = std::from_chars(text.data(), text.data() + text.size(), fv);
             if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-                err = fmt::format("\"{}\" is not a float\n", text);
+                err = fmt::format("\"{}\" is not a float\n", bn::printable(text));
                 return 2;
             }
             if (!std::isfinite(fv)) {

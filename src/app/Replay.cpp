@@ -2,7 +2,11 @@
 
 #include "app/Replay.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -58,14 +62,17 @@ bn::InputEvent parseEvent(const json& j) {
         return e;
     }
     if (kind != "touch" && kind != "mouse") throw std::runtime_error("unknown event \"" + kind + "\"");
-    e.position = {j.at("x").get<float>(), j.at("y").get<float>()};
+    float x = 0, y = 0;
+    if (!bn::jsonToFloat(j.at("x"), x) || !bn::jsonToFloat(j.at("y"), y))
+        throw std::runtime_error("\"x\" and \"y\" must be finite numbers within the float range");
+    e.position = {x, y};
     if (kind == "mouse") {
         e.kind = K::Mouse;
         e.down = j.at("down").get<bool>();
         return e;
     }
     e.kind = K::Touch;
-    e.index = j.at("index").get<int>();
+    if (!bn::jsonToInt32(j.at("index"), e.index)) throw std::runtime_error("\"index\" must be a 32-bit whole number");
     const std::string phase = j.at("phase").get<std::string>();
     for (int i = 0; i < 5; ++i)
         if (phase == kPhaseNames[i]) {
@@ -75,24 +82,50 @@ bn::InputEvent parseEvent(const json& j) {
     throw std::runtime_error("unknown touch phase \"" + phase + "\"");
 }
 
+// A frame number of a replay line: a whole number from 0 to kMaxReplayFrames.
+long frameNumber(const json& v, const char* key) {
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t(kMaxReplayFrames)) return v.get<long>();
+    if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= kMaxReplayFrames)
+        return v.get<long>();
+    throw std::runtime_error("\"" + std::string(key) + "\" must be a whole number of frames from 0 to " +
+                             std::to_string(kMaxReplayFrames) + ", got " + bn::printable(v.dump()));
+}
+
 long frameOf(const json& j, long last) {
-    const long f = j.at("frame").get<long>();
-    if (f < last) throw std::runtime_error("frame " + std::to_string(f) + " comes after frame " + std::to_string(last));
+    if (!j.contains("frame")) throw std::runtime_error("the line has no \"frame\"");
+    const long f = frameNumber(j["frame"], "frame");
+    if (f < last)
+        throw std::runtime_error("frame " + std::to_string(f) + " is earlier than frame " + std::to_string(last) +
+                                 " of a line before it (frames only go forward)");
     return f;
+}
+
+// A world hash as written: 1 to 16 hex digits.
+std::uint64_t hashOf(const json& v) {
+    const std::string* s = v.is_string() ? &v.get_ref<const std::string&>() : nullptr;
+    std::uint64_t h = 0;
+    if (s && !s->empty() && s->size() <= 16) {
+        auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), h, 16);
+        if (ec == std::errc() && p == s->data() + s->size()) return h;
+    }
+    throw std::runtime_error("\"hash\" must be a string of 1 to 16 hex digits, got " + bn::printable(v.dump()));
 }
 }  // namespace
 
 std::string readReplay(const std::string& path, ReplayFile& out) {
-    std::ifstream in(path);
-    if (!in) return path + ": cannot be read";
+    std::string all;
+    if (auto read = bn::readFile(path, all); !read) return read.error;
     out = ReplayFile{};
-    std::string text;
     long lineNo = 0, last = 0;
     try {
-        while (std::getline(in, text)) {
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t nl = std::min(all.find('\n', at), all.size());
+            const std::string_view text(all.data() + at, nl - at);
+            at = nl + 1;
             ++lineNo;
             if (text.empty()) continue;
-            json j = json::parse(text);
+            json j;
+            if (auto e = bn::parseJson(text, j)) throw std::runtime_error("not valid JSON: " + e.text());
             if (!j.is_object()) throw std::runtime_error("not a JSON object");
             if (lineNo == 1) {
                 if (j.value("replay", 0) != 1) throw std::runtime_error("not a replay file (format 1)");
@@ -103,10 +136,13 @@ std::string readReplay(const std::string& path, ReplayFile& out) {
                     throw std::runtime_error("\"frameDelta\" must be in (0, 1)");
                 if (j.contains("clockStart")) out.clockStartMs = j["clockStart"].get<std::int64_t>();
             } else if (j.contains("end")) {
-                out.endFrame = j["end"].get<long>();
+                out.endFrame = frameNumber(j["end"], "end");
+                if (out.endFrame < last)
+                    throw std::runtime_error("the end frame " + std::to_string(out.endFrame) +
+                                             " is earlier than frame " + std::to_string(last) + " of a line before it");
             } else if (j.contains("hash")) {
                 last = frameOf(j, last);
-                out.hashes.emplace_back(last, std::stoull(j["hash"].get<std::string>(), nullptr, 16));
+                out.hashes.emplace_back(last, hashOf(j["hash"]));
             } else if (j.contains("dt")) {
                 last = frameOf(j, last);
                 const double dt = j["dt"].get<double>();
@@ -154,6 +190,15 @@ void ReplayRecorder::afterFrame() {
         line(json{{"frame", frame}, {"hash", hex(bn::WorldHash::compute())}}.dump());
 }
 
+void ReplayRecorder::noteUnrecorded(const std::string& command) {
+    if (warnedUnrecorded_ || !isOpen()) return;
+    warnedUnrecorded_ = true;
+    bn::Log::warn(
+        "replay: automation \"{}\" changes the run outside its input and is not recorded; this recording "
+        "will not replay the same",
+        command);
+}
+
 void ReplayRecorder::close() {
     if (!isOpen()) return;
     bn::Input::setEventObserver(nullptr);
@@ -181,6 +226,14 @@ bool ReplayPlayer::afterFrame() {
     mismatch_ = "the world differs from the recording at frame " + std::to_string(frame) + " (hash " + hex(got) +
                 ", recorded " + hex(want) + ")";
     return false;
+}
+
+std::string ReplayPlayer::verdict() const {
+    if (!verify_) return {};
+    if (!mismatch_.empty()) return mismatch_;
+    if (file_.endFrame < 0) return "the file has no end line (it was cut short); the run cannot be verified to its end";
+    if (checked_ == 0) return "no world hash was compared (the file holds none up to its end); nothing was verified";
+    return {};
 }
 
 bool ReplayPlayer::finished() const {

@@ -26,6 +26,8 @@
 namespace app {
 
 inline constexpr long kHashInterval = 60;  // frames between two world hashes
+// Last frame a replay may name: a week at 60 frames per second, the longest run --seconds allows.
+inline constexpr long kMaxReplayFrames = 7L * 24 * 3600 * 60;
 
 struct ReplayEvent {
     long frame = 0;
@@ -61,11 +63,15 @@ public:
     void afterFrame();
     void close();
     bool isOpen() const { return out_.is_open(); }
+    // An automation command that changes the run outside its input (load, set, call) was used:
+    // the recording cannot replay. Said once per recording.
+    void noteUnrecorded(const std::string& command);
 
 private:
     void line(const std::string& text);
     std::ofstream out_;
     double lastDt_ = 0;
+    bool warnedUnrecorded_ = false;
 };
 
 // Hands a recorded run back to the engine frame by frame.
@@ -79,6 +85,9 @@ public:
     bool finished() const;
     const std::string& mismatch() const { return mismatch_; }
     int hashesChecked() const { return checked_; }
+    bool verifying() const { return verify_; }
+    // After the run: why the verification failed (a mismatch, no hash compared, no end line), or empty.
+    std::string verdict() const;
     const ReplayFile& file() const { return file_; }
 
 private:

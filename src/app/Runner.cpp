@@ -141,7 +141,9 @@ void endReplaySession() {
     activeRecorder() = nullptr;
     gRecorder.reset();
     if (gPlayer) {
-        gReplayFailed = !gPlayer->mismatch().empty();
+        const std::string verdict = gPlayer->verdict();
+        gReplayFailed = !verdict.empty();
+        if (gReplayFailed && gPlayer->mismatch().empty()) bn::Log::error("replay: {}", verdict);  // else said at once
         if (!gReplayFailed) bn::Log::info("replay: {} world hashes matched", gPlayer->hashesChecked());
     }
     activePlayer() = nullptr;

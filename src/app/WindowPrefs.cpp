@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Paths.h"
 
 namespace app {
@@ -30,13 +31,14 @@ std::filesystem::path windowPrefsFile() { return bn::Paths::configDir() / "windo
 LoadedWindowPrefs loadWindowPrefs(const std::filesystem::path& file) {
     LoadedWindowPrefs r;
     std::string text;
-    if (!bn::readWholeFile(file, text)) return r;  // first run: the defaults
+    if (auto read = bn::readFile(file, text, bn::kMaxSaveBytes); !read) {
+        if (read.fault != bn::ReadFault::Missing) r.error = read.error;  // else first run: the defaults
+        return r;
+    }
     const std::string at = file.string() + ": ";
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        r.error = at + e.what();
+    if (auto e = bn::parseJson(text, doc)) {
+        r.error = at + "not valid JSON: " + e.text();
         return r;
     }
     if (!doc.is_object()) {
@@ -46,7 +48,7 @@ LoadedWindowPrefs loadWindowPrefs(const std::filesystem::path& file) {
     WindowPrefs p;
     for (const auto& [key, value] : doc.items()) {
         if (key != "fullscreen" && key != "width" && key != "height") {
-            r.error = at + "unknown entry \"" + key + "\" (expected fullscreen, width, height)";
+            r.error = at + "unknown entry \"" + bn::printable(key) + "\" (expected fullscreen, width, height)";
             return r;
         }
     }

@@ -85,6 +85,13 @@ TEST_F(BadInput, AutomationRefusesDeepValuesAndNumbersOutOfRangeAndShowsThem) {
         {R"({"cmd":"step","seconds":1e308})", "\"seconds\" must be a number from 0 to 3600, got 1e+308"},
         {R"({"cmd":"prefs.set","key":"V","value":1e300})", "\"value\" 1e+300 is not a finite float"},
         {R"({"cmd":"prefs.set","key":"V","value":99999999999999})", "does not fit a 32-bit int"},
+        {R"({"cmd":"kesto.set","key":"V","value":4294967297})", "\"value\" 4294967297 does not fit a 32-bit int"},
+        {R"({"cmd":"kesto.set","key":"V","value":18446744073709551615})", "does not fit a 32-bit int"},
+        {R"({"cmd":"kesto.set","key":"V","value":1e39})", "\"value\" 1e+39 is not a finite float"},
+        {R"({"cmd":"set","object":"Mover","component":"Transform","field":"localScale","value":[1e20,1e20,1]})",
+         "not a finite float within +-1000000"},
+        {R"({"cmd":"set","object":"Mover","component":"Transform","field":"localEulerAngles","value":[0,0,-3.4e38]})",
+         "not a finite float within"},
         {R"({"cmd":"set","object":"Mover","component":"Oscillator","field":"period","value":1e39})",
          "not a finite float"},
         {R"({"cmd":"set","object":"Mover","component":"Oscillator","field":"swings","value":4294967296})",
@@ -107,6 +114,7 @@ TEST_F(BadInput, AutomationRefusesDeepValuesAndNumbersOutOfRangeAndShowsThem) {
     auto step = ask(d, R"({"cmd":"step","frames":2})");
     ASSERT_TRUE(step["time"].is_number()) << step.dump();
     EXPECT_EQ(ask(d, R"({"cmd":"prefs.get","key":"V"})")["value"], nullptr) << "nothing stored";
+    EXPECT_EQ(ask(d, R"({"cmd":"kesto.get","key":"V"})")["value"], nullptr) << "nothing stored";
     EXPECT_EQ(ask(d, R"({"cmd":"get","object":"Mover","component":"Oscillator","field":"period"})")["value"], period);
     EXPECT_EQ(ask(d, R"({"cmd":"step","id":[[[1]]]})")["id"], json::parse("[[[1]]]")) << "a shallow id is echoed";
 }
@@ -156,8 +164,23 @@ TEST_F(BadInput, AContentFolderWithABrokenPhysicsFileStopsTheStart) {
     EXPECT_NE(err.find("settings/physics.json: not valid JSON: line 3, column 31"), std::string::npos) << err;
     EXPECT_EQ(app::runHeadless(o), 2);
 
-    writeText(content / "settings/physics.json", R"({"gravity": [0, 1e39]})");
-    EXPECT_NE(app::prepareEngine(o).find("gravity must be [x, y] of finite numbers"), std::string::npos);
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"gravity": [0, 1e39]})", "gravity must be [x, y] of finite numbers"},
+        {R"({"velocityIterations": 2000000000})",
+         "velocityIterations must be a whole number from 1 to 100, got 2000000000"},
+        {R"({"positionIterations": -3})", "positionIterations must be a whole number from 1 to 100, got -3"},
+        {R"({"velocityIterations": 4294967304})", "got 4294967304"},
+        {R"({"positionIterations": 2.5})", "got 2.5"},
+    };
+    for (const auto& c : cases) {
+        writeText(content / "settings/physics.json", c.text);
+        const std::string e = app::prepareEngine(o);
+        EXPECT_NE(e.find("settings/physics.json: "), std::string::npos) << e;
+        EXPECT_NE(e.find(c.error), std::string::npos) << e;
+    }
 
     fs::remove(content / "settings/physics.json");
     EXPECT_EQ(app::prepareEngine(o), "") << "no physics file: the built-in settings";
@@ -199,21 +222,28 @@ TEST_F(BadInput, PrefsDumpReportsADamagedStoreAndChangesNothing) {
 TEST_F(BadInput, PrefsSetRefusesValuesTheStoreCannotReadBack) {
     struct Case {
         std::vector<std::string> args;
+        int code;
         const char* error;
     };
     const Case cases[] = {
-        {{"set", "V", "nan", "--type", "float"}, "\"nan\" is not a finite float"},
-        {{"set", "V", "inf", "--type", "float"}, "is not a finite float"},
-        {{"set", "V", "1e39", "--type", "float"}, "is not a float"},
+        {{"set", "V", "nan", "--type", "float"}, 2, "\"nan\" is not a finite float"},
+        {{"set", "V", "inf", "--type", "float"}, 2, "is not a finite float"},
+        {{"set", "V", "1e39", "--type", "float"}, 2, "is not a float"},
         {{"set", "Coin", "99999999999999", "--type", "int"},
+         2,
          "\"99999999999999\" is not an int (whole numbers from -2147483648 to 2147483647)"},
+        {{"set", "V\xff", "1"}, 1, "the key \"V?\" is not UTF-8 text; nothing is stored"},
+        {{"set", "V", "\xc3\x28", "--type", "string"}, 1, "the value \"?(\" is not UTF-8 text"},
+        {{"set", "V", "\xed\xa0\x80", "--framework", "--type", "System.String"}, 1, "is not UTF-8 text"},
+        {{"set", std::string(100000, 'k') + "\xff", "1"}, 1, "... (100001 bytes)\" is not UTF-8"},
     };
     std::string out, err;
     ASSERT_EQ(app::runPrefsCommand({"set", "Coin", "5000"}, out, err), 0) << err;
     for (const auto& c : cases) {
         err.clear();
-        EXPECT_EQ(app::runPrefsCommand(c.args, out, err), 2) << c.args[2];
-        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        EXPECT_EQ(app::runPrefsCommand(c.args, out, err), c.code) << c.args[1].substr(0, 20) << " " << c.args[2];
+        EXPECT_NE(err.find(c.error), std::string::npos) << err.substr(0, 300);
+        EXPECT_LT(err.size(), 300u) << "what is echoed is cut";
     }
     bn::PlayerPrefs::reset();
     bn::LogCapture log;

@@ -76,6 +76,9 @@ TEST_F(WindowPrefsTest, BrokenFilesNameTheFileAndTheProblemAndGiveTheDefaults) {
         {R"({"height": 100})", "height: 100 is outside 320..16384"},
         {R"({"width": 99999999999})", "width: 99999999999 is outside"},
         {R"({"widht": 1000})", "unknown entry \"widht\""},
+        {R"({"width": 1e400})", "not valid JSON: line 1, column"},
+        {R"({"height": -1e400})", "not valid JSON"},
+        {"", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -86,6 +89,13 @@ TEST_F(WindowPrefsTest, BrokenFilesNameTheFileAndTheProblemAndGiveTheDefaults) {
         EXPECT_EQ(r.prefs.width, app::WindowPrefs{}.width);
         EXPECT_FALSE(r.prefs.fullscreen);
     }
+}
+
+TEST_F(WindowPrefsTest, ADirectoryInPlaceOfTheFileIsSaidToBeOne) {
+    std::filesystem::create_directories(app::windowPrefsFile());
+    auto r = app::loadWindowPrefs(app::windowPrefsFile());
+    EXPECT_NE(r.error.find("window.json: is a directory, not a file"), std::string::npos) << r.error;
+    EXPECT_EQ(r.prefs.width, app::WindowPrefs{}.width);
 }
 
 class PlayerBindings : public ConfigHome {
@@ -131,7 +141,7 @@ TEST_F(PlayerBindings, TheConfigFileRebindsOnlyTheActionsItNames) {
             EXPECT_EQ(btn.button, SDL_CONTROLLER_BUTTON_BACK);
         }
     EXPECT_EQ(pauseButtons, 1);
-    const auto shipped = bn::Bindings::loadOrDefaults(bn::Paths::content("input/bindings.json").string());
+    const auto shipped = bn::InputDevices::shippedBindings();
     EXPECT_EQ(b.axes.size(), shipped.axes.size()) << "the stick directions are not named and stay";
     EXPECT_EQ(b.keys.size(), shipped.keys.size() - 3 - 2 + 1) << "jump's three keys and dash's two go, Z comes";
 }
@@ -157,6 +167,17 @@ TEST_F(PlayerBindings, ControllerMappingsOfTheConfigFolderAreAdded) {
     SDL_free(mapping);
     EXPECT_EQ(bn::InputDevices::addControllerMappings(dir() / "missing.txt"), 0);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(PlayerBindings, WhatABrokenConfigFileEchoesIsCut) {
+    const std::string longName(10'000'000, 'x');
+    write("bindings.json", R"({"keyboard": {")" + longName + R"(": ["Z"]}})");
+    bn::LogCapture log;
+    bn::InputDevices::init();
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& line : log.lines()) EXPECT_LT(line.size(), 1000u) << line.substr(0, 200);
+    EXPECT_TRUE(log.contains("... (10000000 bytes)"));
+    EXPECT_TRUE(held(SDL_SCANCODE_SPACE, "jump")) << "the shipped bindings stay";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // written onto a full filesystem, a leak check over a bot's run, and recorded runs played back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -178,6 +180,53 @@ TEST_F(Reliability, ARecordedTruc1RunReplaysToTheSameWorld) {
               3);
     EXPECT_NE(err.find("the world differs from the recording at frame"), std::string::npos) << err;
 
+    // A verification that compares nothing, or a file without its end, fails and says why.
+    struct Cut {
+        const char* name;
+        std::function<std::string(std::string)> edit;
+        const char* says;
+    } cuts[] = {
+        {"nohash.replay",
+         [](std::string t) {
+             for (auto at = t.find(R"("hash")"); at != std::string::npos; at = t.find(R"("hash")")) {
+                 const auto lineStart = t.rfind('\n', at) + 1;
+                 t.erase(lineStart, t.find('\n', at) + 1 - lineStart);
+             }
+             return t;
+         },
+         "no world hash was compared"},
+        {"noend.replay", [](std::string t) { return t.substr(0, t.rfind("{\"end\"")); }, "the file has no end line"},
+    };
+    for (const auto& c : cuts) {
+        std::ofstream(dir / c.name) << c.edit(readAll(replay));
+        EXPECT_EQ(run(std::string(exe) + " --headless --replay " + (dir / c.name).string() + " --verify --data-dir " +
+                          (dir / ("d5-" + std::string(c.name))).string(),
+                      &err),
+                  3)
+            << c.name;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.name << ": " << err;
+    }
+
+    // A recording that automation changes outside its input says so when it happens.
+    std::ofstream(dir / "set.jsonl")
+        << R"({"cmd":"step","frames":2})"
+           "\n"
+        << R"({"cmd":"set","object":"NinjaPlayer","component":"Transform","field":"localPosition","value":[1,2,0]})"
+           "\n"
+        << R"({"cmd":"set","object":"NinjaPlayer","component":"Transform","field":"localPosition","value":[1,2,0]})"
+           "\n"
+        << R"({"cmd":"quit"})"
+           "\n";
+    ASSERT_EQ(
+        run(std::string(exe) + " --headless --automation --scene truc1 --seed 5 --data-dir " + (dir / "d6").string() +
+                " --record " + (dir / "set.replay").string() + " < " + (dir / "set.jsonl").string() + " > /dev/null",
+            &err),
+        0)
+        << err;
+    const std::string warning = "automation \"set\" changes the run outside its input";
+    EXPECT_NE(err.find(warning), std::string::npos) << err;
+    EXPECT_EQ(err.find(warning), err.rfind(warning)) << "said once";
+
     // Another build of the game (the optimised one, when it has been built) plays it back the same.
     const fs::path release = fs::path(BN_SOURCE_DIR) / "build" / "release" / "bamboo-ninja";
     if (fs::exists(release)) {
@@ -201,7 +250,18 @@ TEST(ReplayFile, MalformedFilesAreReportedWithTheirLine) {
          ":2: unknown event \"wave\""},
         {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.0166}\n{\"frame\":9,\"hash\":\"00\"}\n"
          "{\"frame\":3,\"event\":\"press\",\"action\":\"jump\"}\n",
-         ":3: frame 3 comes after frame 9"},
+         ":3: frame 3 is earlier than frame 9 of a line before it"},
+        {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"frame\":1000000000000,\"hash\":\"00\"}\n",
+         ":2: \"frame\" must be a whole number of frames from 0 to 36288000, got 1000000000000"},
+        {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"end\":9223372036854775807}\n",
+         ":2: \"end\" must be a whole number of frames"},
+        {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"frame\":-1,\"event\":\"press\",\"action\":"
+         "\"jump\"}\n",
+         ":2: \"frame\" must be a whole number of frames from 0"},
+        {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"frame\":60,\"hash\":\"zz\"}\n",
+         ":2: \"hash\" must be a string of 1 to 16 hex digits"},
+        {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{\"frame\":60,\"hash\":\"00\"}\n{\"end\":5}\n",
+         ":3: the end frame 5 is earlier than frame 60"},
         {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0}\n", ":1: \"frameDelta\" must be in (0, 1)"},
         {"{\"replay\":1,\"seed\":1,\"scene\":\"a\",\"frameDelta\":0.01}\n{oops\n", ":2: "},
     };
@@ -213,5 +273,5 @@ TEST(ReplayFile, MalformedFilesAreReportedWithTheirLine) {
     }
     fs::remove(p);
     app::ReplayFile f;
-    EXPECT_NE(app::readReplay(p.string(), f).find("cannot be read"), std::string::npos);
+    EXPECT_NE(app::readReplay(p.string(), f).find("no such file"), std::string::npos);
 }

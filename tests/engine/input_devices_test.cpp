@@ -114,6 +114,26 @@ TEST(BindingsTest, ShippedFileMatchesTheBuiltInDefaults) {
     EXPECT_EQ(pads(*parsed), pads(d));
 }
 
+// The boss's development keys (Y starts the golem, T the jump test) exist only in development
+// builds; a shipped build binds neither.
+TEST(BindingsTest, DevelopmentKeysOnlyInDevelopmentBuilds) {
+    const bool was = Application::isDevelopmentBuild();
+    for (bool dev : {true, false}) {
+        SCOPED_TRACE(dev ? "development build" : "shipped build");
+        Application::setDevelopmentBuild(dev);
+        const Bindings b = InputDevices::shippedBindings();
+        auto bound = [&](SDL_Scancode sc, const char* action) {
+            for (const auto& k : b.keys)
+                if (k.scancode == sc && k.action == action) return true;
+            return false;
+        };
+        EXPECT_EQ(bound(SDL_SCANCODE_Y, "boss_golem"), dev);
+        EXPECT_EQ(bound(SDL_SCANCODE_T, "boss_jump"), dev);
+        EXPECT_TRUE(bound(SDL_SCANCODE_SPACE, "jump")) << "the game's own keys stay";
+    }
+    Application::setDevelopmentBuild(was);
+}
+
 TEST(BindingsTest, ParsesNamesAndDirections) {
     std::string error;
     auto b = Bindings::parse(R"({"keyboard": {"jump": ["Space", "W"]},
@@ -439,7 +459,7 @@ TEST_F(InputDevicesTest, MouseDrivesTouchZeroAndTouchCopiesAreIgnored) {
 TEST_F(InputDevicesTest, InitLoadsTheShippedBindingsWithoutDevices) {
     ASSERT_EQ(SDL_Init(0), 0);
     InputDevices::init();  // no controllers in the test environment: must not fail or crash
-    EXPECT_EQ(InputDevices::bindings().keys.size(), Bindings::defaults().keys.size());
+    EXPECT_EQ(InputDevices::bindings().keys.size(), InputDevices::shippedBindings().keys.size());
     send(keyEvent(SDL_SCANCODE_ESCAPE, true));
     frame();
     EXPECT_TRUE(Input::getAction("pause"));

@@ -305,8 +305,21 @@ TEST(TextureLoading, APngIsMeasuredAtLoadAndDecodedOnFirstUse) {
     struct Bad {
         fs::path file;
         const char* why;
-    } bad[] = {{dir / "missing.png", "no such file"}, {dir / "text.png", "not a PNG"}};
+    } bad[] = {{dir / "missing.png", "no such file"},
+               {dir / "text.png", "not a PNG"},
+               {dir / "huge.png", "20000x20000 pixels, more than the limit of 8192 per side"},
+               {dir / "tall.png", "1x8193 pixels, more than the limit"}};
     std::ofstream(dir / "text.png") << "{\"not\": \"an image\"}";
+    // Headers that claim more pixels than any texture holds, over no data worth the name.
+    for (auto [name, w, h] : {std::tuple{"huge.png", 20000u, 20000u}, std::tuple{"tall.png", 1u, 8193u}}) {
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        for (int i = 0; i < 4; ++i) {
+            bytes[std::size_t(16 + i)] = char((w >> (24 - 8 * i)) & 0xff);
+            bytes[std::size_t(20 + i)] = char((h >> (24 - 8 * i)) & 0xff);
+        }
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
     for (const Bad& c : bad) {
         error.clear();
         EXPECT_EQ(Texture::loadFile(c.file.string(), error), nullptr) << c.file;

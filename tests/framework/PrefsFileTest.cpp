@@ -356,6 +356,10 @@ TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideWithItsReadableEntriesInTh
     // A file of the right kind encrypted with another key.
     const std::string otherKey =
         prefs::encrypt(prefs::buildKey("ZZZZ", "9999"), "a : 1 : System.Int32 ; b : 2 : System.Int32");
+    // A file of this device whose second entry is damaged.
+    PrefsFile::reset();
+    const std::string ownKeyDamaged =
+        prefs::encrypt(PrefsFile::cipherKey(), "a : 5 : System.Int32 ; Coin : x : System.Int32");
     struct Case {
         const char* what;
         bool encryptedFile;
@@ -372,6 +376,7 @@ TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideWithItsReadableEntriesInTh
          0},
         {"one bad entry among good ones", false,
          "a : 7 : System.Int32 ; Coin : x : System.Int32 ; b : hi : System.String", "entry \"Coin\"", 7},
+        {"one bad entry, encrypted", true, ownKeyDamaged, "entry \"Coin\"", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -389,6 +394,16 @@ TEST_F(PrefsFileTest, AFileThatCannotBeReadIsKeptAsideWithItsReadableEntriesInTh
         auto aside = asideFiles(dir_, file.filename().string());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), c.bytes);
+        if (c.a != 0) {
+            // The readable entries are on disk at once, in the form they were read: a quit before
+            // the next flush keeps them.
+            std::string text = readFile(file), error;
+            if (c.encryptedFile) {
+                ASSERT_TRUE(prefs::decrypt(PrefsFile::cipherKey(), readFile(file), text, error)) << error;
+            }
+            EXPECT_NE(text.find("a : " + std::to_string(c.a) + " : System.Int32"), std::string::npos) << text;
+            EXPECT_FALSE(PrefsFile::hashTableChanged());
+        }
         PrefsFile::SetInt("fresh", 1);
         ASSERT_TRUE(PrefsFile::Flush());
         EXPECT_EQ(readFile(aside[0]), c.bytes);  // the flush did not touch what was kept

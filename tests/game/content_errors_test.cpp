@@ -82,6 +82,31 @@ TEST_F(ContentErrors, MapsAndTilesetsNameLineAndColumnAndABrokenTilesetIsReporte
          R"( "propertytype": "Vec3", "value": {"x": 1, "y": "high"}}]}]}]})",
          "",
          {"property \"RotateTornado.pivot\" must be a class value with numbers x, y and z"}},
+        // What cannot be drawn or played is refused, with the file named.
+        {"a map of a billion tiles a side",
+         R"({"type": "map", "width": 1000000000, "height": 1000000000, "tilewidth": 64, "tileheight": 64, "layers": []})",
+         "",
+         {"levels/m.tmj: map: a map may be at most 10000 tiles per side and 4000000 tiles in all"}},
+        {"a layer larger than its map allows",
+         R"({"type": "map", "width": 2, "height": 2, "tilewidth": 64, "tileheight": 64, "tilesets": [], "layers": [)"
+         R"({"name": "Huge", "type": "tilelayer", "width": 3000, "height": 3000, "data": []}]})",
+         "",
+         {"levels/m.tmj: layer \"Huge\": a layer may be at most 10000 tiles per side and 4000000 in all"}},
+        {"a negative tileset spacing",
+         mapWith(R"({"firstgid": 1, "source": "t.tsj"})"),
+         R"({"tilecount": 1, "spacing": -4, "name": "x"})",
+         {"levels/m.tmj: tileset \"levels/t.tsj\": \"spacing\" must be from 0 to 4096 pixels, got -4",
+          "gid 1 is in no tileset"}},
+        {"a negative tileset margin",
+         mapWith(R"({"firstgid": 1, "tilecount": 1, "margin": -1, "name": "x"})"),
+         "",
+         {"\"margin\" must be from 0 to 4096 pixels, got -1", "gid 1 is in no tileset"}},
+        {"an object far beyond any level",
+         R"({"type": "map", "width": 2, "height": 2, "tilewidth": 64, "tileheight": 64, "tilesets": [], "layers": [)"
+         R"({"name": "Objects", "type": "objectgroup", "objects": [{"id": 1, "name": "T", "type": "Coin",)"
+         R"( "x": 1e38, "y": 64, "point": true}]}]})",
+         "",
+         {"levels/m.tmj: \"x\" must be a number of pixels within +-10000000, got 1e+38"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

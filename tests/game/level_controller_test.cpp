@@ -237,6 +237,22 @@ TEST_F(LevelControllerTest, FirstStartCreatesSkillKeysAndBossLevelHasThreeLives)
     EXPECT_EQ(lvl->dashCoolDown, 9);
 }
 
+TEST_F(LevelControllerTest, SkillBoughtBeforeTheFirstLevelIsKept) {
+    // The dojo opens on the Fi tree, which stores only its own key; a node bought there before the
+    // first level must survive the level's first start, and only the absent keys get their 0.
+    PlayerPrefs::setInt("FiLevel", 1);
+    PlayerPrefs::setInt("TransLevel", 3);
+    build("truc1");
+    EXPECT_EQ(PlayerPrefs::getInt("FiLevel", -1), 1);
+    EXPECT_EQ(PlayerPrefs::getInt("TransLevel", -1), 3);
+    for (const char* k : {"DashLevel", "HPLevel"}) {
+        EXPECT_TRUE(PlayerPrefs::hasKey(k)) << k;
+        EXPECT_EQ(PlayerPrefs::getInt(k, -1), 0) << k;
+    }
+    EXPECT_EQ(lvl->crit, game::skillNumbers(0, 1, 0, 3, false).crit);
+    EXPECT_EQ(lvl->transTime, game::skillNumbers(0, 1, 0, 3, false).transTime);
+}
+
 // ---- level identity ----
 
 TEST_F(LevelControllerTest, SceneNameGivesLevelNextLevelCheckpointAndTheme) {

@@ -110,6 +110,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& name, std::string&
     (void)kLoaderRegistered;
     for (const char* ext : {".wav", ".ogg"}) {
         const std::filesystem::path p = Paths::content("audio/" + name + ext);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(p, ec)) continue;  // a pipe or device would block the open
         std::ifstream in(p, std::ios::binary);
         if (!in) continue;
         auto c = std::make_shared<AudioClip>();

@@ -3,6 +3,7 @@
 // Loaded content (sprites, clips, prefabs, ...), cached by type and content path. Each kind of
 // asset registers a loader; AssetRef fields in scenes are filled through it.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class GameObject;
 struct Prefab {
     static constexpr const char* kAssetType = "Prefab";
     GameObject* root = nullptr;
+    std::size_t objectCount = 0;  // objects in the tree, root included (what one instance builds)
 };
 
 class Assets {

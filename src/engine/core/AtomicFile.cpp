@@ -3,6 +3,7 @@
 #include "engine/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -23,7 +24,34 @@ long doWrite(int fd, const char* data, std::size_t size) {
 
 void setAtomicWriteHook(WriteFn fn) { gWrite = std::move(fn); }
 
-std::string writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+namespace {
+// The file a save really replaces: the target itself, or what its links lead to. Empty with
+// `error` set when that is not a regular file (a directory, device, pipe) or cannot be resolved.
+std::filesystem::path saveTarget(const std::filesystem::path& target, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path real = target;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        real = fs::weakly_canonical(target, ec);
+        if (ec) {
+            error = "cannot follow the link " + target.string() + ": " + ec.message();
+            return {};
+        }
+    }
+    const auto st = fs::status(real, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        error = target.string() + (real == target ? "" : " (a link to " + real.string() + ")") +
+                " is not a regular file; it is not replaced";
+        return {};
+    }
+    return real;
+}
+}  // namespace
+
+std::string writeFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
+    std::string refused;
+    const auto target = saveTarget(requested, refused);
+    if (target.empty()) return refused;
     const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     std::string tmpl = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
@@ -78,14 +106,49 @@ int removeStaleTemporaries(const std::filesystem::path& target, double minAgeSec
     return removed;
 }
 
-bool readWholeFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+FileRead readFile(const std::filesystem::path& file, std::string& out, std::uintmax_t maxBytes) {
+    out.clear();
+    FileRead r;
+    auto fault = [&](ReadFault f, const std::string& why) {
+        r.fault = f;
+        r.error = file.string() + ": " + why;
+        return r;
+    };
+    // Non-blocking: opening a pipe must not wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR) return fault(ReadFault::Missing, "no such file");
+        return fault(ReadFault::Unreadable, std::string("cannot be opened: ") + std::strerror(e));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fault(ReadFault::Unreadable, std::string("cannot be read: ") + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fault(ReadFault::NotAFile, "is a directory, not a file");
+    if (!S_ISREG(st.st_mode)) return fault(ReadFault::NotAFile, "is not a regular file (a device, pipe or socket)");
+    const auto tooLarge = [&](std::uintmax_t size) {
+        return fault(ReadFault::TooLarge,
+                     "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(maxBytes));
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge(static_cast<std::uintmax_t>(st.st_size));
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return fault(ReadFault::Unreadable, std::string("cannot be read: ") + std::strerror(errno));
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge(out.size() + std::size_t(n));
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return r;
 }
+
+bool readWholeFile(const std::filesystem::path& file, std::string& out) { return bool(readFile(file, out)); }
 
 std::filesystem::path moveAside(const std::filesystem::path& file) {
     std::time_t now = std::time(nullptr);

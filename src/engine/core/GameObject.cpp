@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 
 namespace bn {
@@ -12,11 +13,13 @@ namespace bn {
 // ---------------- Transform ----------------
 
 BN_REGISTER(Transform) {
-    c.property<Vec3>("position", &Transform::position, &Transform::setPosition);
-    c.property<Vec3>("localPosition", &Transform::localPosition, &Transform::setLocalPosition);
-    c.property<Vec3>("eulerAngles", &Transform::eulerAngles, &Transform::setEulerAngles);
-    c.property<Vec3>("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles);
-    c.property<Vec3>("localScale", &Transform::localScale, &Transform::setLocalScale);
+    c.property<Vec3>("position", &Transform::position, &Transform::setPosition).bounded(kMaxFieldMagnitude);
+    c.property<Vec3>("localPosition", &Transform::localPosition, &Transform::setLocalPosition)
+        .bounded(kMaxFieldMagnitude);
+    c.property<Vec3>("eulerAngles", &Transform::eulerAngles, &Transform::setEulerAngles).bounded(kMaxFieldMagnitude);
+    c.property<Vec3>("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles)
+        .bounded(kMaxFieldMagnitude);
+    c.property<Vec3>("localScale", &Transform::localScale, &Transform::setLocalScale).bounded(kMaxFieldMagnitude);
 }
 
 void Transform::touch() {

@@ -81,6 +81,55 @@ JsonError parseJson(std::string_view text, json& out, int maxDepth) {
     return e;
 }
 
+namespace {
+// Length of the UTF-8 sequence at the start of `s`, or 0 when it is not one.
+std::size_t utf8Length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xc2 && c <= 0xdf) n = 2, cp = c & 0x1fu;
+    else if (c >= 0xe0 && c <= 0xef) n = 3, cp = c & 0x0fu;
+    else if (c >= 0xf0 && c <= 0xf4) n = 4, cp = c & 0x07u;
+    else return 0;
+    if (s.size() < n) return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xc0u) != 0x80u) return 0;
+        cp = (cp << 6) | (b(i) & 0x3fu);
+    }
+    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+    if (overlong || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff) return 0;
+    return n;
+}
+}  // namespace
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8Length(text.substr(i));
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string printable(std::string_view text, std::size_t maxBytes) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size() && out.size() < maxBytes) {
+        const std::size_t n = utf8Length(text.substr(i));
+        if (n == 0 || static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7f) {
+            out += '?';
+            i += 1;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    if (i < text.size()) out += fmt::format("... ({} bytes)", text.size());
+    return out;
+}
+
 std::string numberText(double v) { return fmt::format("{}", v); }
 
 std::string checkRange(double v, double lo, double hi) {
@@ -93,6 +142,13 @@ bool jsonToFloat(const json& v, float& out) {
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
+    return true;
+}
+
+bool jsonToFieldFloat(const json& v, float& out) {
+    float f = 0;
+    if (!jsonToFloat(v, f) || std::fabs(f) > kMaxFieldMagnitude) return false;
+    out = f;
     return true;
 }
 

@@ -30,6 +30,16 @@ struct JsonError {
 // (deep values would overflow the stack when copied, printed or freed).
 JsonError parseJson(std::string_view text, nlohmann::json& out, int maxDepth = kMaxJsonDepth);
 
+// Most bytes of an outside text (a key, a name) that an error message repeats.
+inline constexpr std::size_t kMaxEchoBytes = 80;
+
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool isUtf8(std::string_view text);
+
+// `text` as an error message may quote it: control bytes and bytes that are not UTF-8 become '?',
+// and past maxBytes it is cut ("abc... (10485760 bytes)").
+std::string printable(std::string_view text, std::size_t maxBytes = kMaxEchoBytes);
+
 // Readable text of a number: "1e+39", "nan", "0.25".
 std::string numberText(double v);
 
@@ -38,6 +48,13 @@ std::string checkRange(double v, double lo, double hi);
 
 // A JSON number as a float field can hold it: finite and within the float range.
 bool jsonToFloat(const nlohmann::json& v, float& out);
+// Largest magnitude a content file or an automation command may give a position, a rotation
+// (degrees), a scale or a physics field (sizes, masses, velocities): far beyond any level (a few
+// hundred metres wide), small enough that the physics world keeps its precision and its sums stay
+// finite. Other float fields (times, counters) take the whole float range.
+inline constexpr double kMaxFieldMagnitude = 1e6;
+// jsonToFloat() within [-kMaxFieldMagnitude, kMaxFieldMagnitude].
+bool jsonToFieldFloat(const nlohmann::json& v, float& out);
 // A JSON integer that fits 32 bits (larger ones would wrap).
 bool jsonToInt32(const nlohmann::json& v, std::int32_t& out);
 

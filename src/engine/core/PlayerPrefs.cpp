@@ -48,14 +48,73 @@ std::string readEntry(const nlohmann::json& v, PlayerPrefs::Value& out) {
     }
     return {};
 }
+
+// Collects the entries of "values" that are complete before the place where a damaged text breaks
+// off (a file cut short by a full disk or an old crash): an entry counts once its object closes.
+class EntrySalvage : public nlohmann::json_sax<nlohmann::json> {
+public:
+    nlohmann::json entries = nlohmann::json::object();
+
+    bool null() override { return scalar(nullptr); }
+    bool boolean(bool v) override { return scalar(v); }
+    bool number_integer(number_integer_t v) override { return scalar(v); }
+    bool number_unsigned(number_unsigned_t v) override { return scalar(v); }
+    bool number_float(number_float_t v, const string_t&) override { return scalar(v); }
+    bool string(string_t& v) override { return scalar(v); }
+    bool binary(binary_t&) override { return scalar(nullptr); }
+    bool start_object(std::size_t) override { return open(); }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return close(); }
+    bool end_object() override {
+        if (depth_ == 3 && inValues_ && entryWhole_) entries[entryKey_] = std::move(entry_);
+        return close();
+    }
+    bool key(string_t& k) override {
+        if (depth_ == 1) rootKey_ = k;
+        else if (depth_ == 2) entryKey_ = k;
+        else if (depth_ == 3) field_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool scalar(const nlohmann::json& v) {
+        if (depth_ == 3 && inValues_) entry_[field_] = v;
+        return true;
+    }
+    bool open() {
+        ++depth_;
+        if (depth_ == 2) inValues_ = rootKey_ == "values";
+        if (depth_ == 3) {
+            entry_ = nlohmann::json::object();
+            entryWhole_ = true;
+        }
+        if (depth_ > 3) entryWhole_ = false;  // no entry nests: this one is malformed
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
+    bool inValues_ = false, entryWhole_ = false;
+    std::string rootKey_, entryKey_, field_;
+    nlohmann::json entry_;
+};
 }  // namespace
 
 std::string PlayerPrefs::parse(std::string_view text, std::map<std::string, Value, std::less<>>& out) {
     out.clear();
     nlohmann::json doc;
-    if (auto e = parseJson(text, doc)) return "not valid JSON: " + e.text();
-    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) return "missing \"values\" object";
     std::string fault;
+    if (auto e = parseJson(text, doc)) {
+        fault = "not valid JSON: " + e.text();
+        EntrySalvage salvage;
+        if (e.message.find("nested deeper") == std::string::npos)
+            nlohmann::json::sax_parse(text, &salvage, nlohmann::json::input_format_t::json, false);
+        doc = {{"values", std::move(salvage.entries)}};
+    }
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) return "missing \"values\" object";
     for (auto& [k, v] : doc["values"].items()) {
         Value value;
         if (auto why = readEntry(v, value); !why.empty()) {
@@ -67,20 +126,28 @@ std::string PlayerPrefs::parse(std::string_view text, std::map<std::string, Valu
     return fault;
 }
 
+namespace {
+// The text of a store file (a missing file reads as no text, and is no fault).
+FileRead readStore(const std::filesystem::path& file, std::string& text) {
+    auto r = readFile(file, text, kMaxSaveBytes);
+    if (r.fault == ReadFault::Missing) r = FileRead{ReadFault::Missing, {}};
+    return r;
+}
+}  // namespace
+
 std::string PlayerPrefs::inspect(const std::filesystem::path& file, std::map<std::string, Value, std::less<>>& out) {
     out.clear();
     std::string text;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    if (!readWholeFile(file, text)) return "cannot read " + file.string();
+    if (auto r = readStore(file, text); !r.error.empty() || r.fault == ReadFault::Missing) return r.error;
     return parse(text, out);
 }
 
 void PlayerPrefs::load() {
     removeStaleTemporaries(file_);
     std::string text;
-    if (!readWholeFile(file_, text)) return;  // no file yet: a fresh store
-    const std::string fault = parse(text, values_);
+    const auto read = readStore(file_, text);
+    if (read.fault == ReadFault::Missing) return;  // no file yet: a fresh store
+    const std::string fault = read ? parse(text, values_) : read.error;
     if (fault.empty()) return;
     // The file is kept aside as it was; the readable entries are written back at once so that they
     // survive even if nothing saves before the next start.
@@ -113,6 +180,11 @@ std::string PlayerPrefs::stringValue(std::string_view key, std::string_view def)
 }
 
 bool PlayerPrefs::set(std::string_view key, Value v) {
+    const auto* text = std::get_if<std::string>(&v);
+    if (!isUtf8(key) || (text && !isUtf8(*text))) {
+        Log::error("preference \"{}\" not set: keys and values must be UTF-8 text", printable(key));
+        return false;
+    }
     if (auto* f = std::get_if<float>(&v); f && !std::isfinite(*f)) {
         Log::error("preference \"{}\" not set: {} is not a finite float (the store could not read it back)", key,
                    numberText(*f));

@@ -91,6 +91,9 @@ struct FieldInfo {
     const ClassInfo* (*refClass)() = nullptr;
     // Asset: the asset type's name ("Sprite", "AudioClip", "Prefab", ...).
     std::string assetType;
+    // Float, Vec2, Vec3 (and lists of them): > 0 bounds each number to +-maxMagnitude (fields that
+    // reach the physics world); 0 allows the whole float range.
+    double maxMagnitude = 0;
     // List: the element kind and its operations.
     FieldKind elementKind = FieldKind::Int;
     ListOps list;
@@ -230,6 +233,12 @@ public:
             describeKind<T>(f, f.kind);
         }
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Bounds the numbers of the field described last to +-maxMagnitude.
+    ClassBuilder& bounded(double maxMagnitude) {
+        info_.fields.back().maxMagnitude = maxMagnitude;
         return *this;
     }
 

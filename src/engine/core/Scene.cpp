@@ -32,8 +32,8 @@ bool iequals(std::string_view a, std::string_view b) {
 bool readJsonFile(const std::string& rel, json& out, std::string& err) {
     std::string text;
     auto full = Paths::content(rel);
-    if (!readWholeFile(full, text)) {
-        err = "cannot read " + full.string();
+    if (auto read = readFile(full, text); !read) {
+        err = "cannot read " + read.error;
         return false;
     }
     if (auto e = parseJson(text, out)) {
@@ -43,13 +43,71 @@ bool readJsonFile(const std::string& rel, json& out, std::string& err) {
     return true;
 }
 
+const std::string kWithinRange = " of numbers within +-" + numberText(kMaxFieldMagnitude);
+
 bool readVec3(const json& v, Vec3& out) {
     if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
     float f[3] = {0, 0, 0};
     for (std::size_t i = 0; i < v.size(); ++i)
-        if (!jsonToFloat(v[i], f[i])) return false;
+        if (!jsonToFieldFloat(v[i], f[i])) return false;
     out = {f[0], f[1], f[2]};
     return true;
+}
+
+// What one load (a scene with its includes, or a prefab with the prefabs it holds) may build: far
+// above any level (a level includes its template once and builds a few thousand objects), far
+// below what would exhaust the memory. Files that include each other are refused with the chain.
+constexpr int kMaxIncludesPerLoad = 256;
+constexpr std::size_t kMaxObjectsPerLoad = 200000;
+constexpr std::size_t kMaxPrefabNesting = 32;
+
+struct LoadBudget {
+    int open = 0;  // loads in progress (a prefab loads inside a scene load)
+    int includes = 0;
+    std::size_t objects = 0;
+    bool exhaustedReported = false;
+    bool cycleReported = false;
+    std::vector<std::string> prefabs;  // prefabs being loaded, outermost first
+    std::vector<std::string> files;    // scene files being read, outermost first
+};
+LoadBudget& budget() {
+    static LoadBudget b;
+    return b;
+}
+// The outermost load starts a fresh budget; nested ones share it.
+struct LoadScope {
+    LoadScope() {
+        if (budget().open == 0) budget() = LoadBudget{};
+        ++budget().open;
+    }
+    ~LoadScope() { --budget().open; }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+};
+
+// "a -> b -> a"
+std::string chainText(const std::vector<std::string>& chain, const std::string& again) {
+    std::string s;
+    for (const auto& c : chain) s += c + " -> ";
+    return s + again;
+}
+
+std::size_t countObjects(const GameObject& g) {
+    std::size_t n = 1;
+    for (const GameObject* ch : g.children()) n += countObjects(*ch);
+    return n;
+}
+
+// Takes `n` objects from the load's budget; false (reported once per load) when it is spent.
+bool spendObjects(SceneBuildContext& ctx, std::size_t n) {
+    LoadBudget& b = budget();
+    if (b.objects + n <= kMaxObjectsPerLoad) {
+        b.objects += n;
+        return true;
+    }
+    if (!b.exhaustedReported) ctx.error("builds more than " + std::to_string(kMaxObjectsPerLoad) + " objects");
+    b.exhaustedReported = true;
+    return false;
 }
 
 // Prefab files are loaded once and kept as templates outside the scene.
@@ -57,6 +115,22 @@ struct PrefabLoader {
     PrefabLoader() {
         Assets::registerLoader(
             "Prefab", [](const std::string& path, std::string& error) -> std::shared_ptr<const void> {
+                LoadScope scope;
+                auto& chain = budget().prefabs;
+                if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+                    error = "the prefab contains itself: " + chainText(chain, path);
+                    return nullptr;
+                }
+                if (chain.size() >= kMaxPrefabNesting) {
+                    error = "prefabs nest more than " + std::to_string(kMaxPrefabNesting) +
+                            " deep: " + chainText(chain, path);
+                    return nullptr;
+                }
+                chain.push_back(path);
+                struct Pop {
+                    std::vector<std::string>& c;
+                    ~Pop() { c.pop_back(); }
+                } pop{chain};
                 SceneBuildContext ctx(path);
                 json doc;
                 std::string err;
@@ -82,6 +156,7 @@ struct PrefabLoader {
                 }
                 auto p = std::make_shared<Prefab>();
                 p->root = ctx.roots().front();
+                p->objectCount = countObjects(*p->root);
                 return p;
             });
     }
@@ -117,9 +192,10 @@ GameObject* SceneBuildContext::instantiatePrefab(const std::string& prefabPath, 
     std::string err;
     const Prefab* pf = Assets::load<Prefab>(prefabPath, err);
     if (!pf) {
-        error(where + ": prefab \"" + prefabPath + "\": " + err);
+        error(where + ": prefab \"" + printable(prefabPath) + "\": " + err);
         return nullptr;
     }
+    if (!spendObjects(*this, pf->objectCount)) return nullptr;
     GameObject* g = Engine::get().cloneInactive(*pf->root);
     if (parent) g->setParentInternal(parent);
     return g;
@@ -153,6 +229,7 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
         if (!g) return nullptr;
         if (desc.contains("name")) g->setName(name);
     } else {
+        if (!spendObjects(*this, 1)) return nullptr;
         g = Engine::get().createObject(name, parent, false);
     }
     const std::string here = desc.contains("name") ? name : g->name();
@@ -174,14 +251,14 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
     if (desc.contains("position")) {
         Vec3 p;
         if (readVec3(desc["position"], p)) t->setLocalPosition(p);
-        else error(path + ": \"position\" must be [x, y] or [x, y, z]");
+        else error(path + ": \"position\" must be [x, y] or [x, y, z]" + kWithinRange);
     }
     if (desc.contains("rotation")) {
         Vec3 r;
         float z = 0;
-        if (jsonToFloat(desc["rotation"], z)) t->setLocalEulerAngles({0, 0, z});
+        if (jsonToFieldFloat(desc["rotation"], z)) t->setLocalEulerAngles({0, 0, z});
         else if (readVec3(desc["rotation"], r)) t->setLocalEulerAngles(r);
-        else error(path + ": \"rotation\" must be degrees or [x, y, z]");
+        else error(path + ": \"rotation\" must be degrees or [x, y, z]" + kWithinRange);
     }
     if (desc.contains("scale")) {
         Vec3 s;
@@ -189,7 +266,7 @@ GameObject* SceneBuildContext::buildObject(const json& desc, GameObject* parent,
             if (desc["scale"].size() == 2) s.z = 1;
             t->setLocalScale(s);
         } else {
-            error(path + ": \"scale\" must be [x, y] or [x, y, z]");
+            error(path + ": \"scale\" must be [x, y] or [x, y, z]" + kWithinRange);
         }
     }
     if (desc.contains("components")) {
@@ -359,10 +436,17 @@ bool SceneManager::loadSceneNow(std::string_view name) {
 }
 
 void SceneManager::buildFile(const std::string& relPath, SceneBuildContext& ctx, int depth) {
+    LoadScope scope;
     if (depth > 8) {
         ctx.error("includes nest too deeply");
         return;
     }
+    auto& files = budget().files;
+    files.push_back(relPath);
+    struct Pop {
+        std::vector<std::string>& f;
+        ~Pop() { f.pop_back(); }
+    } pop{files};
     json doc;
     std::string err;
     if (!readJsonFile(relPath, doc, err)) {
@@ -380,6 +464,18 @@ void SceneManager::buildFile(const std::string& relPath, SceneBuildContext& ctx,
             for (auto& inc : doc["include"]) {
                 if (!inc.is_string()) {
                     ctx.error("\"include\" entries must be paths");
+                    continue;
+                }
+                LoadBudget& b = budget();
+                const std::string& incPath = inc.get_ref<const std::string&>();
+                if (std::find(b.files.begin(), b.files.end(), incPath) != b.files.end()) {
+                    if (!b.cycleReported) ctx.error("includes itself: " + chainText(b.files, printable(incPath)));
+                    b.cycleReported = true;
+                    continue;
+                }
+                if (++b.includes > kMaxIncludesPerLoad) {
+                    if (b.includes == kMaxIncludesPerLoad + 1)
+                        ctx.error("makes more than " + std::to_string(kMaxIncludesPerLoad) + " includes");
                     continue;
                 }
                 // Included objects join this scene; their references resolve with the whole scene.

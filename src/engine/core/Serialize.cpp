@@ -2,6 +2,8 @@
 
 #include "engine/core/Serialize.h"
 
+#include <cmath>
+
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InputCheck.h"
@@ -11,10 +13,19 @@ using nlohmann::json;
 
 namespace {
 
-bool readFloats(const json& v, float* out, int n, int minN) {
+// A number of a float field: finite, within the float range and, for a bounded field, within
+// +-maxMagnitude.
+bool readFloat(const json& v, float& out, double maxMagnitude) {
+    float f = 0;
+    if (!jsonToFloat(v, f) || (maxMagnitude > 0 && std::fabs(f) > maxMagnitude)) return false;
+    out = f;
+    return true;
+}
+
+bool readFloats(const json& v, float* out, int n, int minN, double maxMagnitude = 0) {
     if (!v.is_array() || static_cast<int>(v.size()) < minN || static_cast<int>(v.size()) > n) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!jsonToFloat(v[i], out[i])) return false;
+        if (!readFloat(v[i], out[i], maxMagnitude)) return false;
     }
     return true;
 }
@@ -61,7 +72,11 @@ bool parseColor(const json& v, Color& c) {
 
 // Sets one value of kind `kind` at `addr`.
 std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json& v, const PathResolver& resolve) {
-    auto bad = [&] { return std::string("expected ") + kindName(kind) + ", got " + v.dump(); };
+    auto bad = [&] { return std::string("expected ") + kindName(kind) + ", got " + printable(v.dump()); };
+    auto range = [&] {
+        return f.maxMagnitude > 0 ? " (not a finite float within +-" + numberText(f.maxMagnitude) + ")"
+                                  : std::string(" (not a finite float)");
+    };
     switch (kind) {
     case FieldKind::Bool:
         if (!v.is_boolean()) return bad();
@@ -72,7 +87,7 @@ std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json&
             return v.is_number_integer() ? bad() + " (beyond 32 bits)" : bad();
         return {};
     case FieldKind::Float:
-        if (!jsonToFloat(v, *static_cast<float*>(addr))) return v.is_number() ? bad() + " (not a finite float)" : bad();
+        if (!readFloat(v, *static_cast<float*>(addr), f.maxMagnitude)) return v.is_number() ? bad() + range() : bad();
         return {};
     case FieldKind::String:
         if (!v.is_string()) return bad();
@@ -80,13 +95,14 @@ std::string setValue(void* addr, FieldKind kind, const FieldInfo& f, const json&
         return {};
     case FieldKind::Vec2: {
         float x[2];
-        if (!readFloats(v, x, 2, 2)) return bad();
+        if (!readFloats(v, x, 2, 2, f.maxMagnitude)) return v.is_array() && v.size() == 2 ? bad() + range() : bad();
         *static_cast<Vec2*>(addr) = {x[0], x[1]};
         return {};
     }
     case FieldKind::Vec3: {
         float x[3] = {0, 0, 0};
-        if (!readFloats(v, x, 3, 2)) return bad();
+        if (!readFloats(v, x, 3, 2, f.maxMagnitude))
+            return v.is_array() && v.size() >= 2 && v.size() <= 3 ? bad() + range() : bad();
         *static_cast<Vec3*>(addr) = {x[0], x[1], x[2]};
         return {};
     }
@@ -272,7 +288,7 @@ std::string setField(Component& c, const FieldInfo& f, const json& value, const 
     }
     void* addr = f.address(c);
     if (f.kind != FieldKind::List) return setValue(addr, f.kind, f, value, resolve);
-    if (!value.is_array()) return std::string("expected an array, got ") + value.dump();
+    if (!value.is_array()) return std::string("expected an array, got ") + printable(value.dump());
     f.list.resize(addr, value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         auto err = setValue(f.list.element(addr, i), f.elementKind, f, value[i], resolve);

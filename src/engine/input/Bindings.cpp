@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -19,10 +20,10 @@ namespace {
 std::string where(std::string_view file, std::string_view section, std::string_view action) {
     std::string s(file);
     s += ": ";
-    s += section;
+    s += printable(section);  // names from the file are cut: a player's file may hold anything
     if (!action.empty()) {
         s += '.';
-        s += action;
+        s += printable(action);
     }
     return s;
 }
@@ -119,7 +120,7 @@ std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view 
         for (const auto& [action, list] : body.items()) {
             const std::string at = where(file, section, action);
             if (!Input::isAction(action)) {
-                error = at + ": unknown action \"" + action + "\"";
+                error = at + ": unknown action";
                 return std::nullopt;
             }
             (keyboard ? out.keyboardActions : out.gamepadActions).push_back(action);
@@ -136,7 +137,7 @@ std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view 
                 if (keyboard) {
                     SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
                     if (sc == SDL_SCANCODE_UNKNOWN) {
-                        error = at + ": unknown key \"" + name + "\"";
+                        error = at + ": unknown key \"" + printable(name) + "\"";
                         return std::nullopt;
                     }
                     out.keys.push_back({static_cast<int>(sc), action});
@@ -149,7 +150,7 @@ std::optional<Bindings> Bindings::parse(std::string_view text, std::string_view 
                 } else if (parseAxis(name, axis, sign)) {
                     out.axes.push_back({axis, sign, action});
                 } else {
-                    error = at + ": unknown gamepad button or axis \"" + name + "\"";
+                    error = at + ": unknown gamepad button or axis \"" + printable(name) + "\"";
                     return std::nullopt;
                 }
             }
@@ -182,12 +183,13 @@ Bindings Bindings::overlay(const Bindings& base, const Bindings& top) {
 }
 
 Bindings Bindings::withPlayerFile(Bindings base, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return base;
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (auto read = readFile(path, text, kMaxSaveBytes); !read) {
+        if (read.fault != ReadFault::Missing) Log::error("input bindings: {}; using the shipped bindings", read.error);
+        return base;
+    }
     std::string error;
-    auto top = parse(ss.str(), path, error);
+    auto top = parse(text, path, error);
     if (!top) {
         Log::error("input bindings: {}; using the shipped bindings", error);
         return base;
@@ -197,15 +199,13 @@ Bindings Bindings::withPlayerFile(Bindings base, const std::string& path) {
 }
 
 Bindings Bindings::loadOrDefaults(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::warn("input bindings {} not found; using the default bindings", path);
+    std::string text;
+    if (auto read = readFile(path, text); !read) {
+        Log::warn("input bindings: {}; using the default bindings", read.error);
         return defaults();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string error;
-    if (auto b = parse(ss.str(), path, error)) return std::move(*b);
+    if (auto b = parse(text, path, error)) return std::move(*b);
     Log::error("input bindings: {}; using the default bindings", error);
     return defaults();
 }

@@ -8,8 +8,12 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
@@ -281,9 +285,26 @@ bool InputDevices::init() {
         addControllerMappings(Paths::configDir() / "gamecontrollerdb.txt");
         for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
     }
-    setBindings(Bindings::withPlayerFile(Bindings::loadOrDefaults(Paths::content("input/bindings.json").string()),
-                                         (Paths::configDir() / "bindings.json").string()));
+    setBindings(Bindings::withPlayerFile(shippedBindings(), (Paths::configDir() / "bindings.json").string()));
     return ok;
+}
+
+Bindings InputDevices::shippedBindings() {
+    Bindings b = Bindings::loadOrDefaults(Paths::content("input/bindings.json").string());
+    if (!Application::isDevelopmentBuild()) return b;
+    // The development file names actions of its own (tools only these builds have): they exist
+    // from here on, so the file binds them like any other.
+    const std::filesystem::path dev = Paths::content("input/bindings_dev.json");
+    std::ifstream in(dev);
+    if (!in) return b;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    if (!parseJson(text.str(), doc) && doc.is_object())
+        for (const auto& [section, body] : doc.items())
+            if (body.is_object())
+                for (const auto& entry : body.items()) Input::defineAction(entry.key());
+    return Bindings::withPlayerFile(std::move(b), dev.string());
 }
 
 void InputDevices::shutdown() {

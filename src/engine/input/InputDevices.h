@@ -41,6 +41,9 @@ public:
 
     // Replaces the active bindings (releasing whatever the old ones held).
     static void setBindings(Bindings b);
+    // content/input/bindings.json, and in development builds input/bindings_dev.json over it
+    // (keys for development tools, never shipped to players).
+    static Bindings shippedBindings();
     static const Bindings& bindings();
 
     static int connectedControllers();

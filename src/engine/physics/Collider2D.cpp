@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "engine/physics/Collider2D.h"
+#include "engine/core/InputCheck.h"
 
 #include <box2d/box2d.h>
 
@@ -13,26 +14,26 @@
 namespace bn {
 
 BN_REGISTER(Collider2D) {
-    c.field("offset", &Collider2D::offset);
+    c.field("offset", &Collider2D::offset).bounded(kMaxFieldMagnitude);
     c.field("isTrigger", &Collider2D::isTrigger);
-    c.field("friction", &Collider2D::friction);
-    c.field("bounciness", &Collider2D::bounciness);
-    c.field("density", &Collider2D::density);
+    c.field("friction", &Collider2D::friction).bounded(kMaxFieldMagnitude);
+    c.field("bounciness", &Collider2D::bounciness).bounded(kMaxFieldMagnitude);
+    c.field("density", &Collider2D::density).bounded(kMaxFieldMagnitude);
     c.method("Refresh", &Collider2D::refresh);
 }
 BN_REGISTER(BoxCollider2D) {
-    c.field("size", &BoxCollider2D::size);
-    c.field("edgeRadius", &BoxCollider2D::edgeRadius);
+    c.field("size", &BoxCollider2D::size).bounded(kMaxFieldMagnitude);
+    c.field("edgeRadius", &BoxCollider2D::edgeRadius).bounded(kMaxFieldMagnitude);
 }
-BN_REGISTER(CircleCollider2D) { c.field("radius", &CircleCollider2D::radius); }
+BN_REGISTER(CircleCollider2D) { c.field("radius", &CircleCollider2D::radius).bounded(kMaxFieldMagnitude); }
 BN_REGISTER(CapsuleCollider2D) {
-    c.field("size", &CapsuleCollider2D::size);
+    c.field("size", &CapsuleCollider2D::size).bounded(kMaxFieldMagnitude);
     c.enumField("direction", &CapsuleCollider2D::direction, {"Vertical", "Horizontal"});
 }
-BN_REGISTER(PolygonCollider2D) { c.field("points", &PolygonCollider2D::points); }
-BN_REGISTER(EdgeCollider2D) { c.field("points", &EdgeCollider2D::points); }
+BN_REGISTER(PolygonCollider2D) { c.field("points", &PolygonCollider2D::points).bounded(kMaxFieldMagnitude); }
+BN_REGISTER(EdgeCollider2D) { c.field("points", &EdgeCollider2D::points).bounded(kMaxFieldMagnitude); }
 BN_REGISTER(ChainCollider2D) {
-    c.field("points", &ChainCollider2D::points);
+    c.field("points", &ChainCollider2D::points).bounded(kMaxFieldMagnitude);
     c.field("loopSizes", &ChainCollider2D::loopSizes);
 }
 
@@ -165,8 +166,8 @@ void Collider2D::syncPose() {
     ShapeFrame f;
     computeFrame(f);
     if (staticBody_) {
-        Vec3 p = t->position();
-        float rot = t->rotationZ() * math::kDeg2Rad;
+        const Vec2 p = physics_bounds::point(Vec2(t->position()));
+        const float rot = physics_bounds::angle(t->rotationZ() * math::kDeg2Rad);
         const b2Vec2& bp = staticBody_->GetPosition();
         if (bp.x != p.x || bp.y != p.y || staticBody_->GetAngle() != rot) staticBody_->SetTransform({p.x, p.y}, rot);
     }
@@ -177,7 +178,63 @@ void Collider2D::syncPose() {
     }
 }
 
+namespace {
+// True when every point of `shape` lies within the bounds Box2D's float maths can carry.
+bool shapeWithinBounds(const b2Shape& shape) {
+    const auto near = [](b2Vec2 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= physics_bounds::kMaxShapeExtent &&
+               std::fabs(v.y) <= physics_bounds::kMaxShapeExtent;
+    };
+    if (!std::isfinite(shape.m_radius) || shape.m_radius > physics_bounds::kMaxShapeExtent) return false;
+    switch (shape.GetType()) {
+    case b2Shape::e_circle: return near(static_cast<const b2CircleShape&>(shape).m_p);
+    case b2Shape::e_edge: {
+        const auto& e = static_cast<const b2EdgeShape&>(shape);
+        return near(e.m_vertex1) && near(e.m_vertex2);
+    }
+    case b2Shape::e_polygon: {
+        const auto& p = static_cast<const b2PolygonShape&>(shape);
+        for (int i = 0; i < p.m_count; ++i)
+            if (!near(p.m_vertices[i])) return false;
+        return true;
+    }
+    case b2Shape::e_chain: {
+        const auto& c = static_cast<const b2ChainShape&>(shape);
+        for (int i = 0; i < c.m_count; ++i)
+            if (!near(c.m_vertices[i])) return false;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// True when `body` keeps an inertia about its centre of mass with the shape added: a small shape
+// far from its body's origin loses it in rounding, and Box2D asserts on that.
+bool inertiaSurvives(const b2Body& body, const b2Shape& shape, float density) {
+    if (body.GetType() != b2_dynamicBody || density <= 0 || body.IsFixedRotation()) return true;
+    b2MassData add;
+    shape.ComputeMass(&add, density);
+    double m = add.mass, cx = double(add.mass) * add.center.x, cy = double(add.mass) * add.center.y, I = add.I;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetDensity() <= 0) continue;
+        b2MassData md;
+        f->GetMassData(&md);
+        m += md.mass;
+        cx += double(md.mass) * md.center.x;
+        cy += double(md.mass) * md.center.y;
+        I += md.I;
+    }
+    if (!std::isfinite(m) || !std::isfinite(I) || !std::isfinite(cx) || !std::isfinite(cy)) return false;
+    if (m <= 0 || I <= 0) return true;  // Box2D skips the centring then
+    return I - (cx * cx + cy * cy) / m > 1e-3 * I;
+}
+}  // namespace
+
 b2Fixture* Collider2D::addFixture(b2Body& body, const b2Shape& shape) {
+    if (!shapeWithinBounds(shape) || !std::isfinite(density) || !inertiaSurvives(body, shape, density)) {
+        physics_bounds::reportClamped("a collider's shape", gameObject()->path());
+        return nullptr;
+    }
     b2FixtureDef def;
     def.shape = &shape;
     def.friction = friction;
@@ -226,14 +283,25 @@ Rect Collider2D::bounds() const {
 // ---- shapes ----
 
 namespace {
+// True when the points are finite and within the physics bounds of their body's origin.
+bool withinExtent(const Vec2* v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(std::fabs(v[i].x) <= physics_bounds::kMaxShapeExtent &&
+              std::fabs(v[i].y) <= physics_bounds::kMaxShapeExtent))
+            return false;
+    return true;
+}
+
 // A convex polygon piece (the points of a triangle or a box). Skips degenerate pieces instead
 // of handing them to Box2D, which would assert.
 bool convexPiece(const Vec2* v, int n, b2PolygonShape& out) {
-    if (n < 3 || n > b2_maxPolygonVertices) return false;
+    if (n < 3 || n > b2_maxPolygonVertices || !withinExtent(v, std::size_t(n))) return false;
     b2Vec2 pts[b2_maxPolygonVertices];
     for (int i = 0; i < n; ++i) pts[i] = {v[i].x, v[i].y};
+    // The area about the first vertex, as Box2D measures it: far from the origin a small piece's
+    // area is lost in rounding, and Box2D asserts on that.
     float area = 0;
-    for (int i = 0; i < n; ++i) area += cross(v[i], v[(i + 1) % n]);
+    for (int i = 1; i + 1 < n; ++i) area += cross(v[i] - v[0], v[i + 1] - v[0]);
     if (std::fabs(area) * 0.5f < 4 * b2_linearSlop * b2_linearSlop) return false;
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
@@ -321,6 +389,7 @@ void PolygonCollider2D::buildShapes(b2Body& body, const ShapeFrame& f) {
     std::vector<Vec2> p;
     p.reserve(points.size());
     for (Vec2 v : points) p.push_back(f.map(v + offset));
+    if (!withinExtent(p.data(), p.size())) return;
     weld(p, true);
     if (p.size() < 3) return;
     b2PolygonShape s;
@@ -344,6 +413,7 @@ void PolygonCollider2D::buildShapes(b2Body& body, const ShapeFrame& f) {
 void EdgeCollider2D::buildShapes(b2Body& body, const ShapeFrame& f) {
     std::vector<Vec2> p;
     for (Vec2 v : points) p.push_back(f.map(v + offset));
+    if (!withinExtent(p.data(), p.size())) return;
     weld(p, false);
     for (std::size_t i = 0; i + 1 < p.size(); ++i) {
         b2EdgeShape s;
@@ -370,6 +440,7 @@ void ChainCollider2D::buildShapes(b2Body& body, const ShapeFrame& f) {
         at += n;
         // A mirror (one negative scale axis) reverses the winding: restore it so normals face out.
         if (f.scaleX * f.scaleY < 0) std::reverse(p.begin(), p.end());
+        if (!withinExtent(p.data(), p.size())) return;
         weld(p, true);
         if (p.size() < 3) return;
         std::vector<b2Vec2> v(p.size());

@@ -87,10 +87,18 @@ bool parseSettings(const nlohmann::json& j, PhysicsSettings& s, std::string& err
             out.collides[b] &= ~(1u << a);
         }
     }
-    if (auto v = j.find("velocityIterations"); v != j.end() && v->is_number_integer())
-        out.velocityIterations = v->get<int>();
-    if (auto v = j.find("positionIterations"); v != j.end() && v->is_number_integer())
-        out.positionIterations = v->get<int>();
+    for (auto [key, field] : {std::pair{"velocityIterations", &out.velocityIterations},
+                              std::pair{"positionIterations", &out.positionIterations}}) {
+        auto v = j.find(key);
+        if (v == j.end()) continue;
+        std::int32_t n = 0;
+        if (!jsonToInt32(*v, n) || n < 1 || n > physics_bounds::kMaxIterations) {
+            err = std::string(key) + " must be a whole number from 1 to " +
+                  std::to_string(physics_bounds::kMaxIterations) + ", got " + printable(v->dump());
+            return false;
+        }
+        *field = n;
+    }
     s = out;
     return true;
 }
@@ -126,6 +134,24 @@ void ensureDefaults() {
     if (!gDefaultsError.empty()) Log::error("{}", gDefaultsError);
 }
 }  // namespace
+
+namespace physics_bounds {
+float coordinate(float v) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+}
+float angle(float radians) {
+    if (!std::isfinite(radians)) return 0;
+    if (std::fabs(radians) <= kMaxAngle) return radians;  // a spinning body's angle is left as it is
+    return static_cast<float>(std::remainder(double(radians), 2 * 3.14159265358979323846));
+}
+void reportClamped(const char* what, const std::string& where) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    Log::error("physics: {} of {} is beyond what the physics world can hold; brought within bounds", what, where);
+}
+}  // namespace physics_bounds
 
 // Box2D's own filter bits are 16 wide; the 32 layers and their matrix are checked here instead.
 struct PhysicsWorld::Filter : b2ContactFilter {
@@ -236,8 +262,9 @@ bool PhysicsWorld::loadSettings(const std::string& path) {
 b2Body* PhysicsWorld::createBody(int type, Vec2 pos, float rotDeg, void* owner) {
     b2BodyDef def;
     def.type = type == 0 ? b2_dynamicBody : type == 1 ? b2_kinematicBody : b2_staticBody;
-    def.position = {pos.x, pos.y};
-    def.angle = rotDeg * math::kDeg2Rad;
+    const Vec2 p = physics_bounds::point(pos);
+    def.position = {p.x, p.y};
+    def.angle = physics_bounds::angle(rotDeg * math::kDeg2Rad);
     def.userData.pointer = reinterpret_cast<uintptr_t>(owner);
     return world_->CreateBody(&def);
 }
@@ -353,8 +380,8 @@ void PhysicsWorld::syncBodyPose(Rigidbody2D& rb, b2Body& b) {
     Transform* t = rb.gameObject()->transform();
     if (t->version() == rb.poseVersion_) return;
     rb.poseVersion_ = t->version();
-    Vec3 p = t->position();
-    float rot = t->rotationZ() * math::kDeg2Rad;
+    const Vec2 p = physics_bounds::point(Vec2(t->position()));
+    const float rot = physics_bounds::angle(t->rotationZ() * math::kDeg2Rad);
     const b2Vec2& bp = b.GetPosition();
     if (bp.x != p.x || bp.y != p.y || b.GetAngle() != rot) {
         b.SetTransform({p.x, p.y}, rot);

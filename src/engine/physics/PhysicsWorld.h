@@ -35,6 +35,26 @@ namespace bn {
 class Collider2D;
 class Rigidbody2D;
 
+// Box2D asserts on values its float maths cannot carry (an infinite or NaN sum, an inertia lost in
+// rounding). Every position, velocity, angle, size and mass passes these bounds on its way in.
+namespace physics_bounds {
+inline constexpr float kMaxCoordinate = 1e7f;   // metres (positions), metres per second, newtons
+inline constexpr float kMaxShapeExtent = 1e6f;  // metres from a body's origin to a shape's vertex
+inline constexpr float kMinMass = 1e-4f;        // kilograms
+inline constexpr float kMaxMass = 1e9f;         // kilograms
+inline constexpr float kMaxAngle = 1e4f;        // radians; larger ones are wrapped
+inline constexpr int kMaxIterations = 100;      // solver iterations per step
+
+// NaN becomes 0; the rest is clamped to +-kMaxCoordinate.
+float coordinate(float v);
+inline Vec2 point(Vec2 p) { return {coordinate(p.x), coordinate(p.y)}; }
+// The angle (radians) as Box2D takes it: beyond +-kMaxAngle wrapped into [-pi, pi]; NaN and
+// infinities become 0.
+float angle(float radians);
+// Said once per run: a value was out of bounds and was brought in (what and where).
+void reportClamped(const char* what, const std::string& where);
+}  // namespace physics_bounds
+
 struct PhysicsSettings {
     Vec2 gravity{0, -9.81f};
     std::string layerNames[32];

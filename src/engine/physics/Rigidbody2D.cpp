@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/InputCheck.h"
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,16 +17,17 @@ namespace bn {
 
 BN_REGISTER(Rigidbody2D) {
     c.enumField("bodyType", &Rigidbody2D::bodyType, {"Dynamic", "Kinematic", "Static"});
-    c.field("gravityScale", &Rigidbody2D::gravityScale);
-    c.field("linearDrag", &Rigidbody2D::linearDrag);
-    c.field("angularDrag", &Rigidbody2D::angularDrag);
-    c.field("mass", &Rigidbody2D::mass);
+    c.field("gravityScale", &Rigidbody2D::gravityScale).bounded(kMaxFieldMagnitude);
+    c.field("linearDrag", &Rigidbody2D::linearDrag).bounded(kMaxFieldMagnitude);
+    c.field("angularDrag", &Rigidbody2D::angularDrag).bounded(kMaxFieldMagnitude);
+    c.field("mass", &Rigidbody2D::mass).bounded(kMaxFieldMagnitude);
     c.field("useAutoMass", &Rigidbody2D::useAutoMass);
     c.field("constraints", &Rigidbody2D::constraints);
     c.field("isBullet", &Rigidbody2D::isBullet);
     c.field("startAwake", &Rigidbody2D::startAwake);
-    c.property<Vec2>("velocity", &Rigidbody2D::velocity, &Rigidbody2D::setVelocity);
-    c.property<float>("angularVelocity", &Rigidbody2D::angularVelocity, &Rigidbody2D::setAngularVelocity);
+    c.property<Vec2>("velocity", &Rigidbody2D::velocity, &Rigidbody2D::setVelocity).bounded(kMaxFieldMagnitude);
+    c.property<float>("angularVelocity", &Rigidbody2D::angularVelocity, &Rigidbody2D::setAngularVelocity)
+        .bounded(kMaxFieldMagnitude);
     c.method("WakeUp", &Rigidbody2D::wakeUp);
     c.method("Sleep", &Rigidbody2D::sleep);
 }
@@ -34,7 +38,21 @@ b2BodyType toB2(RigidbodyType2D t) {
            : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                              : b2_staticBody;
 }
-inline b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
+// Every vector handed to the body (positions, velocities, forces) within the physics bounds.
+inline b2Vec2 v2(Vec2 v) {
+    const Vec2 b = physics_bounds::point(v);
+    return {b.x, b.y};
+}
+inline float scalar(float v) { return physics_bounds::coordinate(v); }
+
+// True when Box2D can take `md` for a dynamic body: finite, and an inertia about the centre of mass
+// that rounding cannot take to zero (Box2D asserts on that).
+bool massFits(const b2Body& body, const b2MassData& md) {
+    const double m = md.mass, I = md.I, cc = double(md.center.x) * md.center.x + double(md.center.y) * md.center.y;
+    if (!std::isfinite(m) || !std::isfinite(I) || !std::isfinite(cc) || m <= 0) return false;
+    if (I <= 0 || body.IsFixedRotation()) return true;  // Box2D keeps no inertia then
+    return I - m * cc > 1e-3 * I;
+}
 }  // namespace
 
 Rigidbody2D::Rigidbody2D() {
@@ -155,11 +173,17 @@ void Rigidbody2D::applyMass() {
     if (useAutoMass || body_->GetType() != b2_dynamicBody) return;
     b2MassData md;
     body_->GetMassData(&md);
-    float m = mass > 0 ? mass : 1e-4f;
+    const float m = std::isnan(mass) ? physics_bounds::kMinMass
+                                     : std::clamp(mass, physics_bounds::kMinMass, physics_bounds::kMaxMass);
+    if (m != mass && mass > 0) physics_bounds::reportClamped("the mass", gameObject()->path());
     // Keep the shape's centre and inertia distribution, scaled to the chosen mass.
     if (md.mass > 0) md.I = md.I * (m / md.mass);
     else md.I = m * 0.1f;
     md.mass = m;
+    if (!massFits(*body_, md)) {
+        physics_bounds::reportClamped("the mass", gameObject()->path());
+        return;  // the shapes' own mass stays
+    }
     body_->SetMassData(&md);
 }
 
@@ -178,7 +202,7 @@ void Rigidbody2D::setVelocity(Vec2 v) {
 float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * math::kRad2Deg : 0.f; }
 void Rigidbody2D::setAngularVelocity(float d) {
     if (!body_ || (constraints & FreezeRotation)) return;
-    body_->SetAngularVelocity(d * math::kDeg2Rad);
+    body_->SetAngularVelocity(scalar(d * math::kDeg2Rad));
     if (d != 0) body_->SetAwake(true);
 }
 Vec2 Rigidbody2D::position() const {
@@ -202,14 +226,14 @@ void Rigidbody2D::setRotation(float deg) {
     Vec3 e = t->eulerAngles();
     t->setEulerAngles({e.x, e.y, deg});
     if (body_) {
-        body_->SetTransform(body_->GetPosition(), deg * math::kDeg2Rad);
+        body_->SetTransform(body_->GetPosition(), physics_bounds::angle(deg * math::kDeg2Rad));
         poseVersion_ = t->version();
     }
 }
 void Rigidbody2D::movePosition(Vec2 p) {
     if (body_ && body_->GetType() == b2_kinematicBody) {
         hasKinematicTarget_ = true;
-        kinematicTarget_ = p;
+        kinematicTarget_ = physics_bounds::point(p);
         if (PhysicsWorld* w = PhysicsWorld::existing()) w->bodyNeedsChanged(*this);
         return;
     }
@@ -218,7 +242,8 @@ void Rigidbody2D::movePosition(Vec2 p) {
 void Rigidbody2D::moveRotation(float deg) {
     if (body_ && body_->GetType() == b2_kinematicBody) {
         hasKinematicRotTarget_ = true;
-        kinematicTargetRot_ = deg;
+        const float rad = deg * math::kDeg2Rad;
+        kinematicTargetRot_ = physics_bounds::angle(rad) == rad ? deg : physics_bounds::angle(rad) * math::kRad2Deg;
         if (PhysicsWorld* w = PhysicsWorld::existing()) w->bodyNeedsChanged(*this);
         return;
     }
@@ -242,8 +267,8 @@ void Rigidbody2D::addRelativeForce(Vec2 f, ForceMode2D mode) {
 }
 void Rigidbody2D::addTorque(float t, ForceMode2D mode) {
     if (!body_ || body_->GetType() != b2_dynamicBody || (constraints & FreezeRotation)) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(t, true);
-    else body_->ApplyTorque(t, true);
+    if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(scalar(t), true);
+    else body_->ApplyTorque(scalar(t), true);
 }
 
 void Rigidbody2D::setBodyType(RigidbodyType2D t) {

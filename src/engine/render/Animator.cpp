@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -282,15 +283,13 @@ std::string controllerPath(std::string_view p) {
     Assets::registerLoader("AnimatorController",
                            [](const std::string& p, std::string& e) -> std::shared_ptr<const void> {
                                std::string path = controllerPath(p);
-                               std::ifstream in(Paths::content(path));
-                               if (!in) {
-                                   e = "cannot open animator controller " + path;
+                               std::string text;
+                               if (auto read = readFile(Paths::content(path), text); !read) {
+                                   e = "cannot open animator controller " + path + " (" + read.error + ")";
                                    return nullptr;
                                }
-                               std::stringstream ss;
-                               ss << in.rdbuf();
                                registerSpriteLoaders();
-                               return AnimatorController::parse(ss.str(), path, e);
+                               return AnimatorController::parse(text, path, e);
                            });
     return true;
 }();

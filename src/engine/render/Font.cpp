@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -57,13 +58,19 @@ TTF_Font* openFont(const std::string& font, int size) {
     const std::string path = font.empty() ? Fonts::kDefaultFont : font;
     const std::filesystem::path full = fontFile(path);
     TTF_Font* f = nullptr;
-    if (std::filesystem::exists(full)) f = TTF_OpenFont(full.string().c_str(), size);
+    std::error_code ec;
+    const bool present = std::filesystem::exists(full, ec);
+    std::string why = "is missing";
+    if (present) {
+        f = TTF_OpenFont(full.string().c_str(), size);
+        if (!f) why = "(" + full.string() + ") cannot be read as a font: " + TTF_GetError();
+    }
     if (!f) {
         std::string fallback = std::string(kSystemFontDir) + full.filename().string();
         if (!std::filesystem::exists(fallback)) fallback = kSystemFont;
         f = TTF_OpenFont(fallback.c_str(), size);
-        if (f) Log::warn("font {} is missing; using {}", path, fallback);
-        else Log::error("no font: neither {} nor {} can be opened", path, fallback);
+        if (f) Log::warn("font {} {}; using {}", path, why, fallback);
+        else Log::error("no font: {} {}, and {} cannot be opened", path, why, fallback);
     }
     m[key] = f;
     return f;
@@ -101,7 +108,46 @@ Vec2 Fonts::measure(const std::string& text, const std::string& font, int pixelS
     return {static_cast<float>(w), static_cast<float>(lines * TTF_FontLineSkip(f))};
 }
 
-std::shared_ptr<Texture> Fonts::render(const std::string& text, const std::string& font, int pixelSize, int outline) {
+std::string Fonts::wrap(const std::string& text, const std::string& font, int pixelSize, float width) {
+    TTF_Font* f = openFont(font, pixelSize);
+    if (!f || text.empty() || width <= 0) return text;
+    auto widthOf = [&](const std::string& s) {
+        int w = 0, h = 0;
+        if (!s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    std::string out;
+    bool firstLine = true;
+    forLines(text, [&](const std::string& line) {
+        if (!firstLine) out += '\n';
+        firstLine = false;
+        if (widthOf(line) <= width) {
+            out += line;
+            return;
+        }
+        std::string cur;  // the line being filled; blanks leading the source line stay
+        std::size_t i = 0;
+        while (i < line.size()) {
+            const std::size_t gapEnd = line.find_first_not_of(' ', i);
+            if (gapEnd == std::string::npos) break;  // trailing blanks
+            const std::size_t wordEnd = std::min(line.find(' ', gapEnd), line.size());
+            const std::string gap = line.substr(i, gapEnd - i), word = line.substr(gapEnd, wordEnd - gapEnd);
+            if (i == 0 || widthOf(cur + gap + word) <= width) {
+                cur += gap + word;
+            } else {
+                out += cur;
+                out += '\n';
+                cur = word;
+            }
+            i = wordEnd;
+        }
+        out += cur;
+    });
+    return out;
+}
+
+std::shared_ptr<Texture> Fonts::render(const std::string& text, const std::string& font, int pixelSize, int outline,
+                                       float lineAlign) {
     TTF_Font* f = openFont(font, pixelSize);
     if (!f || text.empty()) return nullptr;
     outline = std::clamp(outline, 0, kMaxOutline);
@@ -121,10 +167,13 @@ std::shared_ptr<Texture> Fonts::render(const std::string& text, const std::strin
         int y = at;
         forLines(text, [&](const std::string& line) {
             if (!line.empty()) {
+                int lw = 0, lh = 0;
+                TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
+                const int dx = static_cast<int>(std::lround((size.x - static_cast<float>(lw)) * lineAlign));
                 SDL_Surface* ls = TTF_RenderUTF8_Blended(f, line.c_str(), colour);
                 if (ls) {
                     SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_BLEND);
-                    SDL_Rect dst{at - rim, y - rim, ls->w, ls->h};
+                    SDL_Rect dst{at + dx - rim, y - rim, ls->w, ls->h};
                     SDL_BlitSurface(ls, nullptr, out, &dst);
                     SDL_FreeSurface(ls);
                 }
@@ -145,13 +194,15 @@ void Fonts::closeAll() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
-const Texture* TextCache::get(const std::string& text, const std::string& font, int pixelSize, int outline) {
-    if (text != text_ || font != font_ || pixelSize != size_ || outline != outline_) {
+const Texture* TextCache::get(const std::string& text, const std::string& font, int pixelSize, int outline,
+                              float lineAlign) {
+    if (text != text_ || font != font_ || pixelSize != size_ || outline != outline_ || lineAlign != lineAlign_) {
         text_ = text;
         font_ = font;
         size_ = pixelSize;
         outline_ = outline;
-        tex_ = Fonts::render(text, font, pixelSize, outline);
+        lineAlign_ = lineAlign;
+        tex_ = Fonts::render(text, font, pixelSize, outline, lineAlign);
     }
     return tex_.get();
 }

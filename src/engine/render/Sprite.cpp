@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/InputCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -70,6 +72,8 @@ SDL_Surface* toRgba(SDL_Surface* s) {
 
 // Width and height from a PNG's signature and IHDR chunk. False when it is not a PNG.
 bool readPngSize(const std::string& file, int& w, int& h) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;  // a pipe or device would block or stream
     std::ifstream in(file, std::ios::binary);
     unsigned char b[24];
     if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
@@ -125,6 +129,12 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string&
         error = "cannot load image " + path + (probe ? ": not a PNG file" : ": no such file");
         return nullptr;
     }
+    // Refused from the header, before a byte is decoded: a small file may claim a huge picture.
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        error = "cannot load image " + path + ": it is " + std::to_string(w) + "x" + std::to_string(h) +
+                " pixels, more than the limit of " + std::to_string(kMaxImageSide) + " per side";
+        return nullptr;
+    }
     auto t = std::make_shared<Texture>();
     t->width = w;
     t->height = h;
@@ -144,15 +154,13 @@ const SpriteClip* SpriteSheet::clip(std::string_view name) const {
 }
 
 std::shared_ptr<SpriteSheet> SpriteSheet::loadFile(const std::string& jsonPath, std::string& error) {
-    std::ifstream in(resolvePath(jsonPath));
-    if (!in) {
-        error = "cannot open sprite sheet " + jsonPath;
+    std::string text;
+    if (auto read = readFile(resolvePath(jsonPath), text); !read) {
+        error = "cannot open sprite sheet " + jsonPath + " (" + read.error + ")";
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     nlohmann::json doc;
-    if (auto e = parseJson(ss.str(), doc)) {
+    if (auto e = parseJson(text, doc)) {
         error = jsonPath + ": not valid JSON: " + e.text();
         return nullptr;
     }

@@ -28,6 +28,10 @@ struct SDL_Surface;
 
 namespace bn {
 
+// Largest width or height of an image file (pixels): what every renderer we target takes as one
+// texture. Bigger images are refused when loaded, from their header, so none is decoded.
+inline constexpr int kMaxImageSide = 8192;
+
 // An image. A PNG file is only measured when loaded (its header gives the size); its pixels are
 // decoded when a drawing backend first asks for them, so a headless run never decodes one.
 // Backends turn the pixels into their own texture when first drawn.

@@ -35,6 +35,7 @@ BN_REGISTER(Text) {
     c.field("font", &Text::font);
     c.field("fontSize", &Text::fontSize);
     c.field("outline", &Text::outline);
+    c.field("wrap", &Text::wrap);
     c.enumField("alignment", &Text::alignment,
                 {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
                  "LowerCenter", "LowerRight"});
@@ -256,14 +257,31 @@ void Text::drawUI(RenderBackend& b, Rect rect, const UIXform& xf, float alpha, b
     // The rim scales with the text, and widens the box on every side by its width.
     const int rim =
         outline > 0 ? std::max(1, static_cast<int>(std::lround(float(outline) * float(px) / float(fontSize)))) : 0;
-    const Texture* t = cache_.get(text, font, px, rim);
-    if (!t) return;
     Vec2 pv = textAnchorPivot(alignment);
+    const std::string& shown = wrap ? wrapped(px, rect.w * std::fabs(xf.scale.x)) : text;
+    const Texture* t = cache_.get(shown, font, px, rim, pv.x);
+    if (!t) return;
     Vec2 anchor = xf.apply(Vec2{rect.x + rect.w * pv.x, rect.y + rect.h * pv.y});
     float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     // Target y grows downwards when the transform flips y (screen canvases).
     float top = xf.scale.y < 0 ? anchor.y - h * (1 - pv.y) : anchor.y - h * pv.y;
     b.drawRect(t, {}, {anchor.x - w * pv.x, top, w, h}, c, false, false);
+}
+
+const std::string& Text::wrapped(int px, float width) {
+    if (px != wrapPx_ || width != wrapWidth_ || text != wrapSource_) {
+        wrapPx_ = px;
+        wrapWidth_ = width;
+        wrapSource_ = text;
+        wrapped_ = Fonts::wrap(text, font, px, width);
+    }
+    return wrapped_;
+}
+
+std::string Text::laidOutText() const {
+    if (!wrap) return text;
+    const RectTransform* rt = getComponent<RectTransform>();
+    return rt ? Fonts::wrap(text, font, fontSize, rt->rect().w) : text;
 }
 
 // ---------------- Selectable ----------------

@@ -142,14 +142,24 @@ public:
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     int outline = 0;  // black rim around the glyphs, in pixels at fontSize (0: none)
+    // Lines wider than the label's rect break at blanks (Fonts::wrap); each line then sits in the
+    // block by the alignment's horizontal part.
+    bool wrap = false;
 
     void setText(std::string t) { text = std::move(t); }
     // Operation by name: "SetText"(string).
     void SetText(const std::string& t) { text = t; }
     void drawUI(RenderBackend& b, Rect rect, const UIXform& xf, float alpha, bool yDown) override;
+    // The text as it shows at `fontSize` in the label's rect: broken into lines when `wrap` is set.
+    std::string laidOutText() const;
 
 private:
+    // The wrapped text for a size and width, kept until one of them or the text changes.
+    const std::string& wrapped(int px, float width);
     TextCache cache_;
+    std::string wrapSource_, wrapped_;
+    int wrapPx_ = 0;
+    float wrapWidth_ = 0;
 };
 
 // Base of widgets that react to touches.

@@ -513,11 +513,10 @@ SettingsLoadResult parseKestoSettings(std::string_view jsonText, std::string_vie
 }
 
 SettingsLoadResult loadKestoSettingsFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {nullptr, file.string() + ": file not found"};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parseKestoSettings(ss.str(), file.string());
+    std::string text;
+    if (auto read = bn::readFile(file, text); !read)
+        return {nullptr, read.fault == bn::ReadFault::Missing ? file.string() + ": file not found" : read.error};
+    return parseKestoSettings(text, file.string());
 }
 
 KestoSettings* loadSettingsResource(std::string_view name) {

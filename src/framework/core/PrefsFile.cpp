@@ -51,6 +51,37 @@ State& st() {
     return s;
 }
 
+// Writes the table to the file of the given form and removes the other form's file once the new
+// one is in place. False (with a log line) when nothing was written.
+bool writeTable(State& s, bool encrypted) {
+    if (!bn::Paths::savesEnabled()) return false;  // said once at start-up; the table stays changed
+    s.serializedOutput = prefs::serialize(s.table);
+    std::string payload;
+    if (encrypted) {
+        try {
+            payload = prefs::encrypt(s.bytes, s.serializedOutput);
+        } catch (const std::exception& e) {
+            // Never replace a good file with nothing.
+            bn::Log::error("Files compromised. Reason = {}", e.what());
+            return false;
+        }
+    } else {
+        payload = s.serializedOutput;
+    }
+    const auto target = encrypted ? PrefsFile::encryptedFilePath() : PrefsFile::plainFilePath();
+    const auto other = encrypted ? PrefsFile::plainFilePath() : PrefsFile::encryptedFilePath();
+    std::string err = bn::writeFileAtomically(target, payload);
+    if (!err.empty()) {
+        bn::Log::warn("PlayerPrefs::Flush() opening file for writing failed: {}", target.string());
+        bn::Log::warn("Kesto: {}", err);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(other, ec);  // only once the new file is safely in place
+    s.serializedOutput.clear();
+    return true;
+}
+
 void loadFromDisk(State& s) {
     const auto encPath = PrefsFile::encryptedFilePath();
     const auto plainPath = PrefsFile::plainFilePath();
@@ -71,9 +102,9 @@ void loadFromDisk(State& s) {
     const auto& path = useEncrypted ? encPath : plainPath;
 
     std::string raw;
-    if (!bn::readWholeFile(path, raw)) {
+    if (auto read = bn::readFile(path, raw, bn::kMaxSaveBytes); !read) {
         auto aside = bn::moveAside(path);
-        bn::Log::error("Kesto: preference file {} cannot be read; moved aside to {}", path.string(), aside.string());
+        bn::Log::error("Kesto: preference file {}; moved aside to {}", read.error, aside.string());
         return;
     }
     if (useEncrypted) {
@@ -93,13 +124,16 @@ void loadFromDisk(State& s) {
     PrefsTable loaded;
     std::string error = prefs::deserialize(s.serializedInput, loaded);
     if (!error.empty()) {
-        // The damaged file is kept aside as it was; the readable entries stay in the table and are
-        // written to a fresh file by the next flush.
+        // The damaged file is kept aside as it was; the readable entries are written back at once, in
+        // the form they were read, so that they survive a quit before the next flush.
         auto aside = bn::moveAside(path);
         bn::Log::error("Kesto: preference file {} is damaged ({}); moved aside to {}, keeping its {} readable entries",
                        path.string(), error, aside.string(), loaded.size());
         s.serializedInput.clear();
+        s.table = std::move(loaded);
         s.hashTableChanged = true;
+        if (!s.table.empty() && writeTable(s, useEncrypted)) s.hashTableChanged = false;
+        return;
     }
     s.table = std::move(loaded);
 }
@@ -294,31 +328,7 @@ void PrefsFile::DeleteAll() {
 bool PrefsFile::Flush() {
     State& s = ensure();
     if (!s.hashTableChanged) return true;
-    if (!bn::Paths::savesEnabled()) return false;  // said once at start-up; the table stays changed
-    s.serializedOutput = prefs::serialize(s.table);
-    std::string payload;
-    if (s.securityModeEnabled) {
-        try {
-            payload = prefs::encrypt(s.bytes, s.serializedOutput);
-        } catch (const std::exception& e) {
-            // Never replace a good file with nothing.
-            bn::Log::error("Files compromised. Reason = {}", e.what());
-            return false;
-        }
-    } else {
-        payload = s.serializedOutput;
-    }
-    const auto target = s.securityModeEnabled ? encryptedFilePath() : plainFilePath();
-    const auto other = s.securityModeEnabled ? plainFilePath() : encryptedFilePath();
-    std::string err = bn::writeFileAtomically(target, payload);
-    if (!err.empty()) {
-        bn::Log::warn("PlayerPrefs::Flush() opening file for writing failed: {}", target.string());
-        bn::Log::warn("Kesto: {}", err);
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::remove(other, ec);  // only once the new file is safely in place
-    s.serializedOutput.clear();
+    if (!writeTable(s, s.securityModeEnabled)) return false;
     s.hashTableChanged = false;
     if (!s.migratedFromEngine.empty()) {
         for (const auto& k : s.migratedFromEngine) bn::PlayerPrefs::deleteKey(k);

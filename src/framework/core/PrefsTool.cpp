@@ -58,8 +58,8 @@ Loaded load(const Options& o, bool mustExist) {
         l.key = prefs::buildKey(o.keyPrefix.empty() ? PrefsFile::kDefaultKeyPrefix : o.keyPrefix, stamp);
     }
     std::string raw;
-    if (!bn::readWholeFile(r.file, raw)) {
-        if (mustExist) r.error = "cannot read " + r.file.string();
+    if (auto read = bn::readFile(r.file, raw, bn::kMaxSaveBytes); !read) {
+        if (mustExist || read.fault != bn::ReadFault::Missing) r.error = "cannot read " + read.error;
         return l;
     }
     std::string text = raw;

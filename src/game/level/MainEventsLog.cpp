@@ -123,10 +123,15 @@ int MainEventsLog::pickAvoiding(int count, int last1, int last2) {
 // Creation: skills, catalogue, identity
 
 void MainEventsLog::applySkills() {
-    if (!PlayerPrefs::hasKey("DashLevel")) {
-        for (const char* k : {"DashLevel", "FiLevel", "HPLevel", "TransLevel"}) PlayerPrefs::setInt(k, 0);
-        PlayerPrefs::save();
-    }
+    // Only the absent keys get their 0: the dojo stores just the tree it sells from, and a node
+    // bought there before the first level must not be lost.
+    bool created = false;
+    for (const char* k : {"DashLevel", "FiLevel", "HPLevel", "TransLevel"})
+        if (!PlayerPrefs::hasKey(k)) {
+            PlayerPrefs::setInt(k, 0);
+            created = true;
+        }
+    if (created) PlayerPrefs::save();
     const int dashLevel = PlayerPrefs::getInt("DashLevel", 0);
     const int fiLevel = PlayerPrefs::getInt("FiLevel", 0);
     const int hpLevel = PlayerPrefs::getInt("HPLevel", 0);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InputCheck.h"
@@ -49,6 +50,24 @@ Int wholeNumber(const json& v, const std::string& what) {
                     std::to_string(Limits::max()) + ", got " + v.dump());
 }
 
+// What a map may hold and still be drawn and played: far beyond any level (a few hundred tiles
+// wide), far below what would exhaust the memory or the float precision of positions.
+constexpr std::int64_t kMaxMapSide = 10000;     // tiles per side
+constexpr std::int64_t kMaxMapCells = 4000000;  // tiles per layer
+constexpr std::int64_t kMaxTilesetGap = 4096;   // pixels of a tileset's margin or spacing
+constexpr double kMaxMapCoordinate = 1e7;       // pixels (object positions, sizes, offsets)
+
+// The member `key` of a map object as a finite number of pixels within +-kMaxMapCoordinate;
+// `fallback` when it is absent.
+float pixelMember(const json& o, const char* key, float fallback = 0.f) {
+    auto it = o.find(key);
+    if (it == o.end()) return fallback;
+    if (!it->is_number() || !(std::fabs(it->get<double>()) <= kMaxMapCoordinate))
+        throw BadNumber("\"" + std::string(key) + "\" must be a number of pixels within +-" +
+                        bn::numberText(kMaxMapCoordinate) + ", got " + bn::printable(it->dump()));
+    return static_cast<float>(it->get<double>());
+}
+
 // The member `key` of a map object as a whole number; `fallback` when it is absent.
 template <class Int>
 Int wholeMember(const json& o, const char* key, Int fallback) {
@@ -61,14 +80,12 @@ json staticBoxCollider(float w, float h, bool trigger) {
     return json{{"class", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}};
 }
 bool readJson(const std::string& rel, json& out, std::string& err) {
-    std::ifstream in(bn::Paths::content(rel), std::ios::binary);
-    if (!in) {
-        err = "cannot be read";
+    std::string text;
+    if (auto read = bn::readFile(bn::Paths::content(rel), text); !read) {
+        err = "cannot be read (" + read.error + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (auto e = bn::parseJson(ss.str(), out)) {
+    if (auto e = bn::parseJson(text, out)) {
         err = "is not valid JSON: " + e.text();
         return false;
     }
@@ -219,6 +236,13 @@ struct Builder {
                 return false;
             }
         }
+        for (const char* gap : {"margin", "spacing"})
+            if (const auto v = wholeMember<std::int64_t>(doc, gap, 0); v < 0 || v > kMaxTilesetGap) {
+                error("tileset \"" + tsFile + "\"", "\"" + std::string(gap) + "\" must be from 0 to " +
+                                                        std::to_string(kMaxTilesetGap) + " pixels, got " +
+                                                        std::to_string(v));
+                return false;
+            }
         ts.count = wholeMember(doc, "tilecount", 0u);
         if (doc.contains("image") && doc["image"].is_string()) ts.sheet = stem(doc["image"].get<std::string>());
         else ts.sheet = doc.value("name", std::string());
@@ -273,6 +297,11 @@ struct Builder {
 
     void tileLayer(const json& layer, json& parent, const std::string& lname, const std::vector<std::size_t>& at) {
         const int w = wholeMember(layer, "width", out.width), h = wholeMember(layer, "height", out.height);
+        if (w < 0 || h < 0 || w > kMaxMapSide || h > kMaxMapSide || std::int64_t(w) * h > kMaxMapCells) {
+            error("layer \"" + lname + "\"", "a layer may be at most " + std::to_string(kMaxMapSide) +
+                                                 " tiles per side and " + std::to_string(kMaxMapCells) + " in all");
+            return;
+        }
         if (layer.contains("encoding") && layer["encoding"] != "csv") {
             error("layer \"" + lname + "\"", "only uncompressed tile data (JSON array) is supported");
             return;
@@ -285,7 +314,7 @@ struct Builder {
         Props lp = readProps(layer);
         const bool layerCollide = propBool(lp, "collide", false);
         const std::string layerSurface = propString(lp, "surface", "Wall");
-        const float ox = layer.value("offsetx", 0.f) / ppu, oy = -layer.value("offsety", 0.f) / ppu;
+        const float ox = pixelMember(layer, "offsetx") / ppu, oy = -pixelMember(layer, "offsety") / ppu;
 
         json node{{"name", lname}, {"position", {ox, oy, 0}}, {"children", json::array()}};
         TiledTileLayer drawn;
@@ -396,9 +425,9 @@ struct Builder {
             Props props = readProps(o);
             std::string cls = objectClass(o);
             if (auto pf = propString(props, "prefab"); !pf.empty()) cls = pf;
-            const float x = o.value("x", 0.f), y = o.value("y", 0.f);
-            const float w = o.value("width", 0.f), h = o.value("height", 0.f);
-            const float rot = -o.value("rotation", 0.f);
+            const float x = pixelMember(o, "x"), y = pixelMember(o, "y");
+            const float w = pixelMember(o, "width"), h = pixelMember(o, "height");
+            const float rot = -pixelMember(o, "rotation");
             const bool isPoint = o.value("point", false);
             const bool isPoly = o.contains("polygon");
             const bool isTileObj = o.contains("gid");
@@ -465,7 +494,7 @@ struct Builder {
                 std::vector<bn::Vec2> pts;
                 if (isPoly) {
                     for (auto& p : o["polygon"])
-                        pts.push_back({(x + p.value("x", 0.f)) / tileW, (y + p.value("y", 0.f)) / tileH});
+                        pts.push_back({(x + pixelMember(p, "x")) / tileW, (y + pixelMember(p, "y")) / tileH});
                 } else {
                     pts = {{x / tileW, y / tileH},
                            {(x + w) / tileW, y / tileH},
@@ -485,7 +514,8 @@ struct Builder {
                 // drawn with the tiles (sorting layer "Default", order 0).
                 json local = json::array();
                 if (isPoly) {
-                    for (auto& p : o["polygon"]) local.push_back({p.value("x", 0.f) / ppu, -p.value("y", 0.f) / ppu});
+                    for (auto& p : o["polygon"])
+                        local.push_back({pixelMember(p, "x") / ppu, -pixelMember(p, "y") / ppu});
                 } else {
                     local = json::array({json::array({0.f, 0.f}), json::array({w / ppu, 0.f}),
                                          json::array({w / ppu, -h / ppu}), json::array({0.f, -h / ppu})});
@@ -652,6 +682,14 @@ TiledMapBuild describe(const std::string& relPath, std::vector<Builder::SizeOver
     const int tw = wholeMember(doc, "tilewidth", 64), th = wholeMember(doc, "tileheight", 64);
     if (tw <= 0 || th <= 0 || b.out.width < 0 || b.out.height < 0) {
         b.error("map", "the map and tile sizes must not be negative, and tiles not empty");
+        return std::move(b.out);
+    }
+    if (b.out.width > kMaxMapSide || b.out.height > kMaxMapSide ||
+        std::int64_t(b.out.width) * b.out.height > kMaxMapCells || tw > kMaxTilesetGap || th > kMaxTilesetGap) {
+        b.error("map", "a map may be at most " + std::to_string(kMaxMapSide) + " tiles per side and " +
+                           std::to_string(kMaxMapCells) + " tiles in all, of at most " +
+                           std::to_string(kMaxTilesetGap) + " pixels; this one is " + std::to_string(b.out.width) +
+                           "x" + std::to_string(b.out.height) + " of " + std::to_string(tw) + "x" + std::to_string(th));
         return std::move(b.out);
     }
     Props mp = readProps(doc);

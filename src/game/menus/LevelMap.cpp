@@ -39,7 +39,22 @@ int chapterScrolls(const std::string& prefix) {
     return sum;
 }
 
+bool levelStartable(const std::string& level, const std::vector<const MainSlideLevels*>& pages) {
+    if (PlayerPrefs::getInt(level, level == "Truc1" ? 1 : 0) != 1) return false;
+    for (const MainSlideLevels* p : pages) {
+        const bn::GameObject* first = p->firstLevel.get();
+        if (first && first->name() == level && !p->requirementMet()) return false;
+    }
+    return true;
+}
+
 // ---- map canvas ----
+
+void LevelChoiseCanvas::update() {
+    const int c = PlayerPrefs::getInt("Coin", 0), d = PlayerPrefs::getInt("DM", 0);
+    if (c != coin) setText(coinText, std::to_string(coin = c));
+    if (d != dm) setText(dmText, std::to_string(dm = d));
+}
 
 void LevelChoiseCanvas::onEnable() {
     bool created = false;
@@ -86,7 +101,7 @@ void LevelChoiseCanvas::PreviousPage() { ShowPage((page_ + kPages - 1) % kPages)
 void MainSlideLevels::awake() {
     if (!required) return;
     allScroll = chapterScrolls(requiredKey);
-    if (allScroll < requiredValue) {
+    if (!requirementMet()) {
         // The page wakes before its buttons are active, when a named message would find no
         // receiver yet: the lock is set on the component itself.
         if (bn::GameObject* f = firstLevel.get())

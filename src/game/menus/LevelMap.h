@@ -34,6 +34,12 @@ class mainlv;
 // Sum of the scroll records of `prefix`1..15 (0 when `prefix`1 has never been stored).
 int chapterScrolls(const std::string& prefix);
 
+// Whether a level may be started: its key is set ("Truc1" always is) and, when it is the first
+// level of a chapter page whose scroll requirement is unmet, never. The map's buttons and the main
+// menu's Play button both follow this rule; `pages` are the chapter pages of the map.
+class MainSlideLevels;
+bool levelStartable(const std::string& level, const std::vector<const MainSlideLevels*>& pages);
+
 class LevelChoiseCanvas : public bn::Behaviour {
     BN_COMPONENT(LevelChoiseCanvas, bn::Behaviour)
 public:
@@ -43,6 +49,8 @@ public:
     int coin = 0, dm = 0;
 
     void onEnable() override;
+    // The balance labels follow the stored balances (a purchase in a dialog over the map, a gift).
+    void update() override;
     // Shows one page (0 bamboo, 1 forest, 2 mountain, 3 boss) and hides the others.
     void ShowPage(int page);
     void NextPage();
@@ -75,6 +83,8 @@ public:
     void awake() override;
     void start() override;
     void onEnable() override;
+    // False while the chapter's first level still lacks its required scrolls.
+    bool requirementMet() const { return !required || chapterScrolls(requiredKey) >= requiredValue; }
     void SlideLevel(float x);
     // Tweens the strip to level n's entry (1-based, clamped).
     void SlideTo(int n);

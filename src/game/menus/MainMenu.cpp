@@ -18,6 +18,7 @@
 #include "framework/rate/BonusRateManager.h"
 #include "framework/rate/RateManager.h"
 #include "game/level/LevelCatalogue.h"
+#include "game/menus/LevelMap.h"
 #include "game/menus/MenuCommon.h"
 
 namespace game {
@@ -199,10 +200,14 @@ void mainlv::ClosePanel(const std::string& path) {
 }
 
 void mainlv::PlayContinue() {
-    // The latest unlocked level of the catalogue; the map when its scene is not built yet.
+    // The latest level of the catalogue the map would start too (its key set, its chapter's
+    // scroll requirement met); the map when its scene is not built yet.
+    std::vector<MainSlideLevels*> found;
+    if (bn::GameObject* m = mapCanvas.get()) m->getComponentsInChildren(found, /*includeInactive=*/true);
+    const std::vector<const MainSlideLevels*> pages(found.begin(), found.end());
     std::string latest = "Truc1";
     for (const auto& name : LevelCatalogue::get().all())
-        if (PlayerPrefs::getInt(name, name == "Truc1" ? 1 : 0) == 1) latest = name;
+        if (levelStartable(name, pages)) latest = name;
     if (sceneExists(latest)) {
         menus::play(clickPlay);
         lvLoad(latest);

@@ -202,6 +202,8 @@ void LinhCamKiem::deathSequence() {
     disableColliders(*gameObject());
     if (bn::Rigidbody2D* b = bodyOf(*gameObject())) {
         b->setVelocity({0, 0});
+        // No gravity: a body woken again later (the ninja back in range) has no collider to stand on.
+        b->setGravityScale(0);
         b->setBodyType(bn::RigidbodyType2D::Kinematic);
     }
     bn::destroy(gameObject(), kDeathCleanupDelay);

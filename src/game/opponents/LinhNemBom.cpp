@@ -39,7 +39,13 @@ void LinhNemBom::awake() {
     p->layerMask = kArcLayers;
     tp = p;
     if (GameObject* o = outL.get()) xMax = o->transform()->position().x;
-    if (GameObject* s = startPoint.get()) s->transform()->setEulerAngles({0, 0, nhinTrai ? 180.f - gocban : gocban});
+    if (GameObject* s = startPoint.get()) {
+        // The throw point sits on the facing side, as the mirrored sprite's hand does.
+        bn::Transform* st = s->transform();
+        const Vec3 lp = st->localPosition();
+        st->setLocalPosition({nhinTrai ? -std::fabs(lp.x) : std::fabs(lp.x), lp.y, lp.z});
+        st->setEulerAngles({0, 0, nhinTrai ? 180.f - gocban : gocban});
+    }
     // The sprite is drawn facing right: a thrower facing left shows it mirrored.
     if (bn::Animator* a = anim.get()) {
         bn::Transform* v = a->transform();
@@ -64,7 +70,7 @@ void LinhNemBom::update() {
     }
     const float sx = startPoint->transform()->position().x;
     const bool inFront =
-        nhinTrai ? (pp.x > xMax && pp.x < sx - kMinThrowDistance) : (pp.x < xMax && pp.x > sx - kMinThrowDistance);
+        nhinTrai ? (pp.x > xMax && pp.x < sx - kMinThrowDistance) : (pp.x < xMax && pp.x > sx + kMinThrowDistance);
     const float now = static_cast<float>(bn::Time::time());
     if (inFront && pp.y < kPlayerMaxY && now > nemTime + nemDelay) {
         if (bn::Animator* a = anim.get()) a->setTrigger("Nem");

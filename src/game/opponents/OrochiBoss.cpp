@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
@@ -178,6 +179,7 @@ void OrochiBoss::perform(int style) {
         if (GameObject* j = jumpDir.get()) j->transform()->setEulerAngles({0, 0, deg});
         const Vec2 v{std::cos(deg * kDegToRad) * force, std::sin(deg * kDegToRad) * force};
         if (bn::Rigidbody2D* b = bodyOf(*gameObject())) b->setVelocity(v);
+        jumpStart_ = now();
         startRoutine(AttackCoolDown(recover));
         playSound(skill2nhay);
         break;
@@ -340,6 +342,19 @@ void OrochiBoss::XienFx() {
     if (p) p->play();
 }
 
+void OrochiBoss::onCollisionEnter2D(const bn::Collision2D& c) { touchdown(c); }
+void OrochiBoss::onCollisionStay2D(const bn::Collision2D& c) { touchdown(c); }
+
+void OrochiBoss::touchdown(const bn::Collision2D& c) {
+    if (!awaitingTouchdown() || EnemyDead || now() < jumpStart_ + kLiftOffTime) return;
+    for (int i = 0; i < c.contactCount; ++i)
+        if (c.contacts[i].normal.y >= kFloorNormalY) {
+            jumpStart_ = -1.f;
+            RoiXuong();
+            return;
+        }
+}
+
 void OrochiBoss::RoiXuong() {
     stopBody(*gameObject());
     const Vec3 p = transform()->position();
@@ -433,6 +448,7 @@ void OrochiBoss::updateBar() {
 
 void OrochiBoss::die() {
     EnemyDead = true;
+    jumpStart_ = -1.f;
     // Beating the boss finishes the level: its result is kept (the next level, "Tuyet1",
     // unlocked; coins and gems saved) before the end story takes over. The level has no gate.
     if (MainEventsLog* m = mainEvent.get(); m && !m->finished) {
@@ -464,7 +480,8 @@ void OrochiAnimation::ChemFx() {
     if (OrochiBoss* b = mainScript.get()) b->XienFx();
 }
 void OrochiAnimation::Roi() {
-    if (OrochiBoss* b = mainScript.get()) b->RoiXuong();
+    // During a jump the touchdown itself brings the shock; the animation's moment comes later.
+    if (OrochiBoss* b = mainScript.get(); b && !b->awaitingTouchdown()) b->RoiXuong();
 }
 void OrochiAnimation::GoiQuai() {
     if (OrochiBoss* b = mainScript.get()) b->SummonBee();
@@ -543,7 +560,8 @@ void OrochiSoul::iDied() {
 
 void OrochiSoul::Respaw() {
     // The boss asks for it again for as long as it lives.
-    if (OrochiBoss* b = boss.get(); b && b->hp > 0) b->Summon();
+    // (A dash can leave it alive at hp 0 or below: what counts is that it has not died.)
+    if (OrochiBoss* b = boss.get(); b && !b->EnemyDead) b->Summon();
 }
 
 // ---- registry ----

@@ -56,6 +56,9 @@ public:
     static constexpr float kSummonRetry = 1.f;
     static constexpr float kSummon2Hold = 2.f;
     static constexpr float kEndingDelay = 5.f;
+    // The jumping slam: a floor contact this long after the take-off is the touchdown.
+    static constexpr float kLiftOffTime = 0.1f;
+    static constexpr float kFloorNormalY = 0.5f;  // a contact normal this upright is ground under the boss
     // Golem routine timings.
     static constexpr float kGolemRiseWait = 1.f, kGolemRiseTime = 3.f, kGolemTurnTime = 2.f, kGolemWalk = 1.2f;
     static constexpr float kGolemAttack = 0.7f, kGolemRocks = 0.6f, kGolemIntimidate = 1.2f;
@@ -120,6 +123,11 @@ public:
     void awake() override;
     void fixedUpdate() override;
     void step(float dt);
+    // The jumping slam's touchdown: the landing shock comes when the boss meets the ground.
+    void onCollisionEnter2D(const bn::Collision2D& c) override;
+    void onCollisionStay2D(const bn::Collision2D& c) override;
+    // True from a jump's take-off until its touchdown.
+    bool awaitingTouchdown() const { return jumpStart_ >= 0; }
 
     // ---- messages ----
     void Active();
@@ -163,7 +171,9 @@ private:
     void park(bool away);
     bn::Routine AttackCoolDown(float t);
     bn::Routine golemRoutine();
+    void touchdown(const bn::Collision2D& c);
     float gravity_ = 1.f;
+    float jumpStart_ = -1.f;  // game time of the jump's take-off; -1: not jumping
 };
 
 // Sits on the boss's visual and forwards the animation's events to it.

@@ -5,6 +5,9 @@
 // level makes of the stored keys and the disguise in use.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,68 @@ TEST_F(Dojo, NodeTextsAreTheSkillsEffects) {
     EXPECT_EQ(tree(kHP)->nodeText(6), "Shield duration +3s");
     click("Dojo/TabFi");
     EXPECT_EQ(tree(kFi)->nodeText(3), "Critical chance +4%");
+}
+
+// The top dash node's two effects, laid out by the blanks between them, show on two lines.
+TEST_F(Dojo, TopDashNodeTextShowsOnTwoLines) {
+    setInt("DashLevel", 6);
+    openPage("Dash");
+    auto* info = comp<bn::Text>("Dojo/Dash/Info/InfoText");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->text, tree(kDash)->nodeText(7));
+    EXPECT_EQ(info->laidOutText(), "Cooldown -1s\nDestroys bear traps");
+    click("Dojo/Dash/Node1");
+    EXPECT_EQ(info->laidOutText(), "Cooldown -1s") << "a one-line text stays one line";
+}
+
+namespace {
+// Relative luminance of an sRGB colour and the contrast ratio of two (1 .. 21).
+double luminance(double r, double g, double b) {
+    auto lin = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double contrast(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
+// Mean luminance of a button's opaque pixels (its face, where the label sits).
+double faceLuminance(const std::string& path) {
+    auto* img = bn::Engine::get().findByPath(path)->getComponent<bn::Image>();
+    const bn::Sprite* s = img ? img->sprite.get() : nullptr;
+    SDL_Surface* px = s && s->texture ? s->texture->surface() : nullptr;
+    if (!px) return -1;
+    double sum = 0;
+    int n = 0;
+    const auto* bytes = static_cast<const unsigned char*>(px->pixels);
+    // The middle half of the sprite's frame in its atlas.
+    const int x0 = static_cast<int>(s->rect.x), y0 = static_cast<int>(s->rect.y);
+    const int w = static_cast<int>(s->rect.w), h = static_cast<int>(s->rect.h);
+    for (int y = y0 + h / 4; y < y0 + h * 3 / 4; ++y)
+        for (int x = x0 + w / 4; x < x0 + w * 3 / 4; ++x) {
+            const unsigned char* p = bytes + y * px->pitch + x * 4;
+            if (p[3] < 200) continue;
+            sum += luminance(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0);
+            ++n;
+        }
+    return n ? sum / n : -1;
+}
+}  // namespace
+
+// The upgrade label when the coins fall short, and every state of the buy label, read against
+// their buttons (contrast 3:1 or more, the floor for large text).
+TEST_F(Dojo, UpgradeAndBuyLabelsReadAgainstTheirButtons) {
+    setInt("Coin", 0);
+    openPage("Fi");
+    const double upgrade = faceLuminance("Dojo/Fi/Info/Upgrade");
+    ASSERT_GE(upgrade, 0);
+    game::StarTree* t = tree(kFi);
+    const bn::Color& c = t->KoDuCoin;
+    EXPECT_GE(contrast(luminance(c.r, c.g, c.b), upgrade), 3.0) << "Upgrade, coins short";
+    click("Dojo/TabShop");
+    auto* buy = comp<game::ChoiseBtn>("Dojo/Shop/Confirm");
+    const double face = faceLuminance("Dojo/Shop/Confirm");
+    ASSERT_GE(face, 0);
+    for (const bn::Color& c : {buy->gold, buy->red, buy->gray}) {
+        SCOPED_TRACE(testing::Message() << "BUY in " << c.r << " " << c.g << " " << c.b);
+        EXPECT_GE(contrast(luminance(c.r, c.g, c.b), face), 3.0);
+    }
 }
 
 TEST_F(Dojo, ABalanceSpentWhileATreeIsOpenIsNotWrittenBack) {

@@ -85,6 +85,7 @@ struct RequirementCase {
     int value;  // its requirement
     int collected;
     bool open;
+    const char* continueTo;  // the level the menu's Play button starts on the same save
 };
 
 class Requirement : public LevelMap, public ::testing::WithParamInterface<RequirementCase> {};
@@ -107,16 +108,46 @@ TEST_P(Requirement, FirstLevelOpensAtExactlyTheRequiredScrolls) {
     EXPECT_EQ(comp<bn::Text>(req + "/Text")->text, "Required     x" + std::to_string(c.value));
     tap(first);
     EXPECT_EQ(shown("LevelMap/PlayButton"), c.open) << "a refused tap hides the play button";
+
+    // The main menu's Play button applies the same rule: a chapter refused on the map is not
+    // started from the menu either (the earlier chapters' first levels lack their scrolls too).
+    comp<game::mainlv>("CanvasMain")->PlayContinue();
+    frames(1);
+    EXPECT_EQ(scene(), c.continueTo);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Requirement,
-                         ::testing::Values(RequirementCase{"RungOneShort", "Rung", "Truc", 15, 14, false},
-                                           RequirementCase{"RungExactly", "Rung", "Truc", 15, 15, true},
-                                           RequirementCase{"NuiOneShort", "Nui", "Rung", 20, 19, false},
-                                           RequirementCase{"NuiExactly", "Nui", "Rung", 20, 20, true},
-                                           RequirementCase{"BossOneShort", "Boss", "Nui", 25, 24, false},
-                                           RequirementCase{"BossExactly", "Boss", "Nui", 25, 25, true}),
+                         ::testing::Values(RequirementCase{"RungOneShort", "Rung", "Truc", 15, 14, false, "truc1"},
+                                           RequirementCase{"RungExactly", "Rung", "Truc", 15, 15, true, "rung1"},
+                                           RequirementCase{"NuiOneShort", "Nui", "Rung", 20, 19, false, "truc1"},
+                                           RequirementCase{"NuiExactly", "Nui", "Rung", 20, 20, true, "nui1"},
+                                           RequirementCase{"BossOneShort", "Boss", "Nui", 25, 24, false, "truc1"},
+                                           RequirementCase{"BossExactly", "Boss", "Nui", 25, 25, true, "Boss1"}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Every label showing a balance follows it: a node bought in the dojo opened from the map shows
+// on the map's own labels once the dojo closes.
+TEST_F(LevelMap, MapBalancesFollowAPurchaseThroughItsShopButton) {
+    setInt("Coin", 600);
+    setInt("DM", 4);
+    open();
+    EXPECT_EQ(comp<bn::Text>("LevelMap/CoinText")->text, "600");
+    comp<bn::Button>("LevelMap/Shop")->click();
+    frames(1);
+    ASSERT_TRUE(shown("Dojo"));
+    comp<bn::Button>("Dojo/Fi/Info/Upgrade")->click();  // Fi node 1: 150 coins
+    frames(1);
+    ASSERT_EQ(getInt("Coin"), 450);
+    comp<bn::Button>("Dojo/Close")->click();
+    frames(1);
+    EXPECT_FALSE(shown("Dojo"));
+    EXPECT_EQ(comp<bn::Text>("LevelMap/CoinText")->text, "450");
+    EXPECT_EQ(comp<bn::Text>("LevelMap/DMText")->text, "4");
+    // A balance changed while the map shows (a gift paid out) shows too.
+    setInt("DM", 9);
+    frames(1);
+    EXPECT_EQ(comp<bn::Text>("LevelMap/DMText")->text, "9");
+}
 
 // A player who went through the bamboo forest by "Next" never showed its page, so the key "Truc1"
 // was never made; the scrolls recorded by the finished levels still open the forest.

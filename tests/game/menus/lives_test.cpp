@@ -8,8 +8,12 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UI.h"
 #include "engine/ui/Widgets.h"
 #include "game/menus/LivesManager.h"
+#include "game/menus/MainMenu.h"
 #include "game/menus/WallClock.h"
 #include "menu_fixture.h"
 
@@ -269,6 +273,43 @@ protected:
         frames(1);
     }
 };
+
+// Every dialog blocks what lies under it, the lives panel too, and the lives bar sits under the
+// dialogs: a tap where a covered button shows reaches the dialog, never the button.
+TEST_F(LivesMenu, DialogsAreModalAndTheLivesBarSitsUnderThem) {
+    struct Case {
+        const char* dialog;   // opened first
+        const char* covered;  // a button under it, outside its board
+        const char* opens;    // what a tap reaching that button would show
+    } cases[] = {
+        {"SettingsPanel", "CanvasMain/Lives/More", "CanvasMain/LivesPanel"},
+        {"RatePanel", "CanvasMain/Lives/More", "CanvasMain/LivesPanel"},
+        {"LivesPanel", "CanvasMain/MainPanel/FreeGift", "CanvasMain/AddCoin"},
+        {"LivesPanel", "CanvasMain/MainPanel/Settings", "CanvasMain/SettingsPanel"},
+    };
+    comp<game::mainlv>("CanvasMain")->ClosePanel("Guide");  // the first run's welcome
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " over " + c.covered);
+        at("CanvasMain/MainPanel/FreeGift")->setActive(true);
+        const int coins = getInt("Coin");
+        comp<game::mainlv>("CanvasMain")->OpenPanel(c.dialog);
+        frames(1);
+        const bn::Rect r = comp<bn::RectTransform>(c.covered)->screenRect();
+        const bn::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+        bn::GameObject* hit = bn::UI::raycast(p);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_NE(hit->path().rfind(std::string("CanvasMain/") + c.dialog, 0), std::string::npos) << hit->path();
+        bn::Input::touchEvent(0, bn::TouchPhase::Began, p);
+        frames(1);
+        bn::Input::touchEvent(0, bn::TouchPhase::Ended, p);
+        frames(2);
+        EXPECT_FALSE(shown(c.opens));
+        EXPECT_EQ(getInt("Coin"), coins) << "nothing under the dialog is paid";
+        comp<game::mainlv>("CanvasMain")->ClosePanel(c.dialog);
+        comp<game::mainlv>("CanvasMain")->ClosePanel(std::string(c.opens).substr(std::string("CanvasMain/").size()));
+        frames(1);
+    }
+}
 
 TEST_F(LivesMenu, PanelButtonsSpendRefillBuyASlotAndStartUnlimited) {
     EXPECT_EQ(labels(), "5 Full");

@@ -264,6 +264,46 @@ TEST_F(Boss, LandingShockBurnsAnUnshieldedNinjaOnly) {
     }
 }
 
+// The jumping slam shakes the floor when the boss touches down, not at a fixed moment of its
+// animation: the ninja, well away from the landing spot but inside the shock, burns in the step
+// the boss lands.
+TEST_F(Boss, LandingShockComesOnTheActualTouchdown) {
+    makeNinja(27.f);
+    OrochiBoss* b = makeBoss(15.f);
+    b->ExplorRadius = 10.f;
+    b->attackDistance[1] = 13.f;
+    b->attackingTime[1] = 1.6f;  // as the arena sets it: the recovery outlasts the flight
+    fight(b);
+    b->attackStyle = 1;
+    b->canSeePlayer = true;
+    frames(2);
+    ASSERT_TRUE(b->attacking);
+    ASSERT_TRUE(b->awaitingTouchdown());
+    const float t0 = now();
+    // The animation's landing moment while the boss is still in the air brings nothing.
+    auto* relay = b->MySpriteOBJ->addComponent<game::OrochiAnimation>();
+    relay->mainScript = b;
+    float airborne = -1, touchdown = -1, shock = -1;
+    for (int i = 0; i < 150 && (touchdown < 0 || shock < 0 || !ninja->isDieing); ++i) {
+        frames(1);
+        const float y = b->transform()->position().y;
+        if (airborne < 0 && y > kGroundTop + 0.5f) {
+            airborne = now();
+            relay->Roi();
+            EXPECT_TRUE(b->awaitingTouchdown());
+            EXPECT_FALSE(ninja->isDieing) << "no shock from the air";
+        }
+        if (airborne >= 0 && touchdown < 0 && y < kGroundTop + 0.05f) touchdown = now() - t0;
+        if (shock < 0 && !b->awaitingTouchdown()) shock = now() - t0;
+    }
+    ASSERT_GE(airborne, 0.f) << "the boss never left the floor";
+    ASSERT_GE(touchdown, 0.f) << "the boss never came down";
+    ASSERT_GE(shock, 0.f) << "no landing shock";
+    EXPECT_NEAR(shock, touchdown, 0.041f);
+    EXPECT_LT(shock, 1.2f) << "well before the animation's end";
+    EXPECT_TRUE(ninja->isDieing) << "the shock reached the ninja";
+}
+
 TEST_F(Boss, OnlyShurikensAndTheDashReduceTheBar) {
     makeNinja(40.f);
     OrochiBoss* b = makeBoss();
@@ -449,9 +489,18 @@ TEST_F(Boss, SpiritRespawnsAfterItsTimeWhileTheBossLives) {
     b->SummonBee();
     EXPECT_FALSE(soul->EnemyDead);
     EXPECT_EQ(soul->hp, 3);
-    // A dash puts it away at once; a dead boss asks for it no more.
+    // A dash puts it away at once. A boss left at hp 0 or below by a dash still lives and still
+    // asks for it; a dead boss asks for it no more.
     soul->DashOver();
     EXPECT_TRUE(soul->EnemyDead);
+    b->hp = -3;
+    const float t1 = now();
+    runTo(t1, 4.05f);
+    ASSERT_FALSE(b->EnemyDead);
+    EXPECT_TRUE(b->attacking) << "a living boss at hp -3 summons it again";
+    b->SummonBee();
+    EXPECT_FALSE(soul->EnemyDead);
+    soul->DashOver();
     b->hp = 1;
     b->Hit({});
     ASSERT_TRUE(b->EnemyDead);

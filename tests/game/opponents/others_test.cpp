@@ -21,9 +21,6 @@ using bn::Vec3;
 
 namespace {
 
-// Three tables below are DISABLED_: they do not pass yet and were not diagnosed in time (the
-// shielded ninja still dies near a blast, the shooters' fire-frame ray misses a ninja the
-// waiting ray saw, the side contact does not sting). Mend them before relying on those paths.
 class Others : public opptest::OpponentWorld {
 protected:
     // The ninja died at least once (a death is followed by a revive a little later).
@@ -63,6 +60,37 @@ TEST_F(Others, ThrowerThrowsOnlyAtANinjaInFrontWithinItsLimit) {
         const float before = t->nemTime;
         frames(1);
         EXPECT_EQ(t->nemTime != before, c.throws) << c.what;
+        TearDown();
+    }
+}
+
+// Facing right, the same rules mirrored: the throw point sits on its right and a ninja behind it
+// (or closer than 1.0 in front) is never thrown at.
+TEST_F(Others, RightFacingThrowerThrowsOnlyForward) {
+    struct Case {
+        float x;  // relative to the thrower's body
+        bool throws;
+        const char* what;
+    } cases[] = {
+        {5.f, true, "in front"},        {-0.5f, false, "just behind it"}, {-1.f, false, "1.0 behind it"},
+        {-5.f, false, "far behind it"}, {0.9f, false, "closer than 1.0"}, {13.f, false, "beyond the throw limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        makeNinja(40.f);
+        auto* t = spawnAs<game::LinhNemBom>("LinhNemBom", 0.f);
+        t->nhinTrai = false;
+        t->outL->transform()->setPosition({12.f, 0, 0});
+        t->awake();  // as a scene with the thrower set to face right creates it
+        frames(1);
+        const float sx = t->startPoint->transform()->position().x;
+        EXPECT_GT(sx, 0.f) << "the throw point is in front";
+        EXPECT_GT(t->startPoint->transform()->right().x, 0.f) << "aimed to the right";
+        placeNinja(c.x < 0 ? c.x : sx + c.x);
+        const float before = t->nemTime;
+        frames(1);
+        EXPECT_EQ(t->nemTime != before, c.throws);
         TearDown();
     }
 }

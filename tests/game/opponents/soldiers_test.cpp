@@ -29,9 +29,6 @@ BN_REGISTER(StubLevel) {
 
 namespace {
 
-// The  cases below do not yet pass in this code-built world: the soldiers' sight rays
-// never meet the ninja here (in the levels they do), so the fixture, not the rules, is still
-// wrong. They stay as the table of what must hold once the fixture is mended.
 class Soldiers : public opptest::OpponentWorld {
 protected:
     // A soldier at x 0 and the ninja far outside its watch, both settled on the ground.
@@ -53,6 +50,49 @@ protected:
         ninja->tgbv = 1e9f;
     }
 };
+
+// Every sight and muzzle point turns with the soldier: facing left they sit as far left of the
+// body as they sit right of it facing right.
+TEST_F(Soldiers, EyeAndMuzzleTurnWithTheSoldier) {
+    struct Case {
+        const char* prefab;
+        float eye, muzzle;  // x offsets from the body facing right (0: no muzzle)
+    } cases[] = {{"LinhCamKiem", 0.2f, 0.f}, {"LinhGacSung", 0.2f, 0.9f}, {"LinhGacKK", 0.2f, 0.f}};
+    for (const Case& c : cases) {
+        for (float side : {1.f, -1.f}) {
+            SCOPED_TRACE(testing::Message() << c.prefab << (side > 0 ? " facing right" : " facing left"));
+            SetUp();
+            makeNinja(side * 5.f);
+            auto* s = spawnAs<LinhCamKiem>(c.prefab, 0.f);
+            s->speed = s->speedFollow = 0;
+            s->target = side > 0 ? s->boderInR : s->boderInL;
+            frames(3);
+            ASSERT_EQ(s->dir.x, side);
+            EXPECT_NEAR(s->startPoint->transform()->position().x - sx(s), side * c.eye, 1e-4f);
+            if (c.muzzle > 0) {
+                auto* g = static_cast<game::LinhGacSung*>(s);
+                EXPECT_NEAR(g->GunHead->transform()->position().x - sx(s), side * c.muzzle, 1e-4f);
+            }
+            TearDown();
+        }
+    }
+}
+
+// A soldier killed out of the ninja's sight is put to sleep and woken again when the ninja comes
+// back: its body, without colliders, stays where it fell.
+TEST_F(Soldiers, ADeadSoldierWokenAgainStaysWhereItFell) {
+    auto* s = soldier("LinhCamKiem", 5.f);
+    s->crit = -1;
+    s->hp = 1;
+    s->Hit({0, 1});
+    ASSERT_TRUE(s->EnemyDead);
+    const float y = s->transform()->position().y;
+    placeNinja(60.f);
+    frames(5);
+    placeNinja(5.f);
+    frames(60);
+    EXPECT_NEAR(s->transform()->position().y, y, 1e-3f);
+}
 
 TEST_F(Soldiers, CriticalDrawAtItsBounds) {
     struct Case {
