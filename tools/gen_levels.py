@@ -387,7 +387,7 @@ BREATHER_EVERY = 4           # levels: the last of every four is calmer
 BREATHER_CUT = 0.16          # less threat share in a breather
 RAISE_SHARE = 0.85           # segments lifted onto raised ground (1 or 2 tiles)
 RAISABLE = {"enemy", "shooter", "flyer", "ground_trap", "door", "electric", "flame", "poison_pillar",
-            "poison_spray"}
+            "poison_spray", "scenery"}
 THREATS = {"enemy", "shooter", "flyer", "ground_trap", "gap", "pillar_gap", "dash_gap", "collapsing", "door",
            "falling_logs", "electric", "flame", "poison_pillar", "poison_spray", "raft", "wall_shaft"}
 MOVES = ["rocks", "double_wall", "step"]
@@ -453,6 +453,7 @@ def _pick_segment(what, kind, v, rnd, stem, place, index):
 THREAT_RATE = {"truc": (2.1, 2.9), "rung": (2.0, 2.9), "nui": (2.2, 3.2), "Tuyet": (3.2, 3.2)}
 BREATHER_RATE_CUT = 0.45
 PLANS_DRAWN = 24
+START_RUN = 24               # columns of calm ground after the start, at least
 TERRACE_SHARE = 0.4          # segments followed by a terrace with jars in a chapter's first level (none in its last)
 HAZARD_CLASSES = {"Trap1", "Trap2", "Trap3", "Trap7", "TrapBayGau", "TrapLong", "TrapMay", "TrapSet", "HamMo",
                   "CotPhunDoc", "CotPhunDocSole"}
@@ -503,7 +504,9 @@ def draw_plan(index, name, seed):
                 long_used.add(pick[0])
         body.append(pick)
     rnd.shuffle(body)
-    body[0] = ("scenery", None) if index % 4 == 1 else ("step", None)
+    body[0] = ("start_run", None)
+    if index % 4 == 1:
+        body.insert(1, ("scenery", None))
     if new_kind:  # the new kind first, on its own after a calm run
         body.insert(1, new_kind)
         body.insert(2, ("step", None))
@@ -532,7 +535,9 @@ def draw_plan(index, name, seed):
         v = i + index
         if i and i % CHECKPOINT_EVERY == 0:
             sections.append(lib.run(v, width=5 + (3 * i + index) % 9, coins=2, checkpoint=True))
-        if what == "run_scroll":
+        if what == "start_run":  # a calm run out of the start: a held direction runs the ninja a while
+            s = lib.run(v, width=START_RUN + index % 7, coins=7)
+        elif what == "run_scroll":
             s = lib.raise_seg(lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3), index % 2)
         elif what == "wall_scroll":
             s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3)

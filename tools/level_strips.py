@@ -58,7 +58,10 @@ def frame(exe, planned, spec, path):
         else:
             _, _, prefix, steps, frames = spec
             route = replay_route.load_route(level, CONTENT)["steps"]
-            first = next(i for i, s in enumerate(route) if s.get("segment", "").startswith(prefix))
+            # The chunk asked for, or the level's set piece when a re-plan has dropped that chunk.
+            first = next((i for i, s in enumerate(route) if s.get("segment", "").startswith(prefix)), None)
+            if first is None:
+                first = next(i for i, s in enumerate(route) if s.get("segment", "").startswith("set piece"))
             replay_route.run_route(drv, level, {"steps": route[:first + 1 + steps]})
             drv.step(frames)
         drv.must(cmd="screenshot", path=path)
