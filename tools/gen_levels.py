@@ -387,7 +387,7 @@ BREATHER_EVERY = 4           # levels: the last of every four is calmer
 BREATHER_CUT = 0.16          # less threat share in a breather
 RAISE_SHARE = 0.85           # segments lifted onto raised ground (1 or 2 tiles)
 RAISABLE = {"enemy", "shooter", "flyer", "ground_trap", "door", "electric", "flame", "poison_pillar",
-            "poison_spray", "scenery"}
+            "poison_spray"}
 THREATS = {"enemy", "shooter", "flyer", "ground_trap", "gap", "pillar_gap", "dash_gap", "collapsing", "door",
            "falling_logs", "electric", "flame", "poison_pillar", "poison_spray", "raft", "wall_shaft"}
 MOVES = ["rocks", "double_wall", "step"]
@@ -505,11 +505,11 @@ def draw_plan(index, name, seed):
         body.append(pick)
     rnd.shuffle(body)
     body[0] = ("start_run", None)
-    if index % 4 == 1:
-        body.insert(1, ("scenery", None))
     if new_kind:  # the new kind first, on its own after a calm run
         body.insert(1, new_kind)
         body.insert(2, ("step", None))
+    if index % 4 == 1:  # the moving scenery on the calm run out of the start
+        body.insert(1, ("scenery", None))
     # The set piece: the chapter's newest element right against an older one, on raised ground.
     newest = new_kind or rnd.choice(chapter_kinds(index) or [known[-1]])
     older = rnd.choice([k for k in known if k[0] not in LONG_ONES and k != newest and k not in chapter_kinds(index)]
