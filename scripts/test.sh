@@ -3,9 +3,10 @@
 # Sets up the machine, checks the formatting of the lines this branch changes, builds with address and
 # undefined-behaviour sanitizers and runs every test (the saves-under-fire, replay and leak-soak
 # checks are tests too) and the quick test binaries once more whole and shuffled, then replays every
-# fuzz corpus and fuzzes each target for BN_FUZZ_SECONDS (default 10) seconds, and last builds the
-# release packages and checks the installed .deb (scripts/package_check.sh; BN_SKIP_PACKAGE=1 leaves
-# that out).
+# fuzz corpus and fuzzes each target for BN_FUZZ_SECONDS (default 10) seconds, builds the browser
+# version and plays it in headless Chromium (scripts/web.sh test; BN_SKIP_WEB=1 leaves that out),
+# and last builds the release packages and checks the installed .deb (scripts/package_check.sh;
+# BN_SKIP_PACKAGE=1 leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 t0=$(date +%s)
@@ -48,6 +49,12 @@ cmake --build --preset tsan -j"$jobs" --target framework_tests
 ctest --preset tsan -j"$jobs" -R '^(DispatcherTest|FutureTest|AdsTest|ConsentTest|SdkClockTest)\.'
 phase fuzz
 scripts/fuzz.sh "${BN_FUZZ_SECONDS:-10}"
+# The browser build (emscripten, libraries from Debian's sources, cached after the first run) played
+# in headless Chromium: scripts/web.sh test. BN_SKIP_WEB=1 leaves it out.
+if [ "${BN_SKIP_WEB:-0}" != 1 ]; then
+  phase "browser build and test"
+  JOBS=$jobs scripts/web.sh test
+fi
 if [ "${BN_SKIP_PACKAGE:-0}" != 1 ]; then
   phase packages
   JOBS=$jobs scripts/package_check.sh

@@ -128,7 +128,7 @@ TRUC1 = [
         "..p.buf..r.bu...ooooo.f..bu.",
         "############################",
         "############################",
-    ], [start(3), lesson(9, "GuideMove", "btn_right", "Hold > to run"),
+    ], [start(3), lesson(9, "GuideMove", "btn_right", "Hold {right} to run"),
         # Jars on the way: running into them does nothing, a shuriken or a dash breaks them for coins.
         trap(22, "CaiLo", name="CaiLo_run_1"), trap(23, "CaiLo", {"CaiLo.tienTo": ("bool", True)}, name="CaiLo_run_2")]),
     ("jump onto the rocks", [
@@ -144,7 +144,7 @@ TRUC1 = [
         "..f....######..u.......r..bu..",
         "##############################",
         "##############################",
-    ], [lesson(2, "GuideJump", "btn_jump", "Tap ^ to jump")]),
+    ], [lesson(2, "GuideJump", "btn_jump", "{Press} {jump} to jump")]),
     ("double jump up the wall", [
         "..............................",
         "..............................",
@@ -158,7 +158,7 @@ TRUC1 = [
         "..u......########.r.f.bu..l...",
         "##############################",
         "##############################",
-    ], [lesson(2, "GuideDoubleJump", "btn_jump", "Tap ^ again in the air"), checkpoint(22)]),
+    ], [lesson(2, "GuideDoubleJump", "btn_jump", "{Press} {jump} again in the air"), checkpoint(22)]),
     ("wall jump up the shaft", [
         ".......SS.........................",
         ".......SS.........................",
@@ -172,7 +172,7 @@ TRUC1 = [
         "..u.oooooo..################..f...",
         "##################################",
         "##################################",
-    ], [lesson(2, "GuideWallJump", "btn_jump", "On a wall, tap ^ to leap off")]),
+    ], [lesson(2, "GuideWallJump", "btn_jump", "On a wall, {press} {jump} to leap off")]),
     ("shuriken", [
         "........................",
         "........................",
@@ -186,7 +186,7 @@ TRUC1 = [
         "..r..bu..ooooo.bu..f....",
         "########################",
         "########################",
-    ], [lesson(2, "GuideShuriken", "btn_shuriken", "Tap to throw a shuriken"), enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)}),
+    ], [lesson(2, "GuideShuriken", "btn_shuriken", "{Press} {shuriken} to throw a shuriken"), enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)}),
         trap(18, "ThungGo", name="ThungGo_shuriken")]),
     ("dash over the gap", [
         "........................................",
@@ -202,7 +202,7 @@ TRUC1 = [
         "############..........##################",
         "############..........##################",
     ], [checkpoint(4), trap(2, "TrapBayGau", {"TrapBayGau.timeHold": ("float", 1.5)}, name="TrapBayGau_dash"),
-        lesson(7, "GuideDash", "btn_dash", "Jump, then dash across"), killzone(12, 10)]),
+        lesson(7, "GuideDash", "btn_dash", "Jump, then {press} {dash} to dash across"), killzone(12, 10)]),
     ("ride the bamboo raft", [
         "....................................",
         "....................................",
@@ -230,7 +230,7 @@ TRUC1 = [
         "..f...u............##...r..u..",
         "##############################",
         "##############################",
-    ], [lesson(3, "GuideTransform", "btn_transform", "Tap to hide in disguise"),
+    ], [lesson(3, "GuideTransform", "btn_transform", "{Press} {transform} to hide in disguise"),
         # The guards watch the way back only: the ninja walks through them in disguise.
         enemy(5, "LinhCamKiem", patrol=(0, 1), watch=(2, 2), props={"LinhCamKiem.hp": ("int", 1)}),
         enemy(6, "LinhGacKK", patrol=(1, 0), watch=(2, 1), props={"LinhGacKK.hp": ("int", 1)})]),
@@ -729,6 +729,7 @@ def build(level, sections):
                                       prop("GuideTrigger.mainAction", "string", ACTIONS[s["icon"]]),
                                       prop("GuideTrigger.pauseButton", "string", PAUSE_BUTTON),
                                       prop("Hint/Icon:SpriteRenderer.sprite", "string", "ui/" + s["icon"]),
+                                      prop("Hint/Icon:PromptGlyph.action", "string", ACTIONS[s["icon"]]),
                                       prop("Hint/Text:TextMesh.text", "string", s["text"]),
                                       prop("Hint/Text:LocalizedLabel.key", "string", "lesson_" + s["key"])]))
         elif kind == "killzone":

@@ -46,7 +46,11 @@ def canvas(name, order, children, extra=None, active=True):
 
 
 def audio(name, clip, loop=False, volume=1.0, awake=False):
-    return obj(name, [{"class": "AudioSource", "clip": clip, "loop": loop, "volume": volume, "playOnAwake": awake}])
+    """A sound source; the looping ones are the scenes' music, under the player's music volume."""
+    source = {"class": "AudioSource", "clip": clip, "loop": loop, "volume": volume, "playOnAwake": awake}
+    if loop:
+        source["group"] = "Music"
+    return obj(name, [source])
 
 
 def loading_panel():
@@ -177,7 +181,7 @@ def main_canvas():
         button("Map", "Map", ["CanvasMain.ShowMap"], rt((-170, -80), (300, 76)), "map"),
         button("Upgrades", "Upgrades & Shop", ["CanvasMain.OpenPanel(Dojo)"], rt((170, -80), (300, 76)),
                "upgrades", sprite="ui/button_normal", size=26),
-        button("Settings", "Settings", ["CanvasMain.OpenPanel(SettingsPanel)"], rt((-170, -175), (300, 76)), "settings",
+        button("Settings", "Settings", ["SettingsBoard.Open"], rt((-170, -175), (300, 76)), "settings",
                sprite="ui/button_normal"),
         button("Rate", "Rate us", ["CanvasMain.OpenPanel(RatePanel)"], rt((170, -175), (300, 76)), "rate",
                sprite="ui/button_normal"),
@@ -500,6 +504,9 @@ def select():
         main_canvas(),
         level_map(),
         dojo(),
+        # Volumes, window, language and controls; "More..." leads to the settings panel above.
+        {"prefab": "prefabs/settings_board.json", "name": "SettingsBoard",
+         "overrides": {"": {"SettingsBoard": {"more": "CanvasMain/SettingsPanel"}}}},
         loading_panel(),
     ])
 

@@ -27,6 +27,26 @@ HEAVIEST_LEVEL = "truc1"
 RTF_GAME_SECONDS = 600
 
 
+# Sections of the report measured by other means (the browser build, in headless Chromium: see
+# docs/web.md), carried over from the previous report as they stand.
+KEPT_SECTIONS = ("## The browser build",)
+
+
+def kept_sections(path):
+    try:
+        with open(path) as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return []
+    kept, keeping = [], False
+    for line in lines:
+        if line.startswith("## "):
+            keeping = line.startswith(KEPT_SECTIONS)
+        if keeping:
+            kept.append(line)
+    return kept + [""] if kept else []
+
+
 def run_benchmarks(min_time):
     results = []
     for exe in sorted(glob.glob(os.path.join(BENCH_DIR, "bench_*"))):
@@ -317,6 +337,10 @@ def main():
         counters = ", ".join(f"{k}={v:.4g}" for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
         unit = b.get('time_unit', 'ns')
         out.append(f"| {b['program']} | {b['name']} | {b['real_time']:.4g} {unit} | {b['cpu_time']:.4g} {unit} | {counters} |")
+    kept = kept_sections(a.out)
+    if kept:
+        at = out.index("## Every benchmark of the run")
+        out[at:at] = kept
     with open(a.out, "w") as f:
         f.write("\n".join(out) + "\n")
     print(f"wrote {a.out}: {sum(1 for r in rows if r[3])} met, {len(missed)} missed, "

@@ -61,6 +61,26 @@ RememberedWindow loadRememberedWindow() {
     return {loaded.prefs, loaded.error.empty()};
 }
 
+bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void reportMode(SDL_Window* w, const RememberedWindow& r) {
+    bn::Application::reportWindowMode({isFullscreen(w), r.prefs.width, r.prefs.height});
+}
+
+void rememberWindow(SDL_Window* w, RememberedWindow& r);
+
+// A mode asked for by the settings: applied now and kept at once, so a crash does not lose it.
+void applyRequestedMode(SDL_Window* w, RememberedWindow& r) {
+    const auto m = bn::Application::takeWindowRequest();
+    if (!m) return;
+    SDL_SetWindowFullscreen(w, m->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    r.prefs.width = std::clamp(m->width, kMinWindowSide, kMaxWindowSide);
+    r.prefs.height = std::clamp(m->height, kMinWindowSide, kMaxWindowSide);
+    if (!m->fullscreen) SDL_SetWindowSize(w, r.prefs.width, r.prefs.height);
+    rememberWindow(w, r);
+    reportMode(w, r);
+}
+
 void rememberWindow(SDL_Window* w, RememberedWindow& r) {
     if (!r.writable) return;
     r.prefs.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -124,6 +144,7 @@ int runWindow(const RunOptions& options) {
         return 2;
     }
     setWindowIcon(window);
+    reportMode(window, remembered);
     auto backend = bn::makeWindowBackend(window, kLogicalWidth, kLogicalHeight, true);
     if (!backend) {
         SDL_DestroyWindow(window);
@@ -163,6 +184,7 @@ int runWindow(const RunOptions& options) {
                     (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
                      (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                     toggleFullscreen(window);
+                    reportMode(window, remembered);
                     continue;
                 }
                 if (e.type == SDL_WINDOWEVENT) {
@@ -170,6 +192,7 @@ int runWindow(const RunOptions& options) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowed) {
                         remembered.prefs.width = std::clamp(e.window.data1, kMinWindowSide, kMaxWindowSide);
                         remembered.prefs.height = std::clamp(e.window.data2, kMinWindowSide, kMaxWindowSide);
+                        reportMode(window, remembered);
                     }
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
@@ -177,6 +200,7 @@ int runWindow(const RunOptions& options) {
                 if (!activePlayer()) bn::InputDevices::handleEvent(e);  // a replay brings its own input
             }
             if (!running) break;
+            applyRequestedMode(window, remembered);
             auto now = Clock::now();
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;

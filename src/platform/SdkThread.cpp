@@ -17,6 +17,9 @@ namespace {
 // With the stepped clock the thread sleeps until the main thread lets due jobs run; it looks again
 // this often so that a change back to the wall clock is noticed.
 constexpr std::chrono::milliseconds kSteppedRecheck{50};
+// A job is due this little before its time: the clock's seconds and a due time computed from them
+// differ in their last bits.
+constexpr double kDueSlackSeconds = 1e-6;
 
 class Worker {
 public:
@@ -58,7 +61,7 @@ private:
         });
     }
     bool dueBy(double t) {
-        return std::any_of(jobs_.begin(), jobs_.end(), [t](const Entry& e) { return e.due <= t; });
+        return std::any_of(jobs_.begin(), jobs_.end(), [t](const Entry& e) { return e.due <= t + kDueSlackSeconds; });
     }
     // Main thread, stepped clock: lets every job due by `now` run and waits until they have.
     void settle(double now) {
@@ -73,12 +76,12 @@ private:
     bool mayRun(std::unique_lock<std::mutex>& lock, const Entry& first) {
         if (stop_) return true;
         if (bn::Clock::stepped()) {
-            if (settling_ && first.due <= horizon_) return true;
+            if (settling_ && first.due <= horizon_ + kDueSlackSeconds) return true;
             cv_.wait_for(lock, kSteppedRecheck);
             return false;
         }
         const double wait = first.due - bn::Clock::seconds();
-        if (wait <= 0) return true;
+        if (wait <= kDueSlackSeconds) return true;
         cv_.wait_for(lock, std::chrono::duration<double>(wait));
         return false;
     }

@@ -150,6 +150,29 @@ TEST_F(KestoSettingsTest, ARecordMayBeItsOwnAsset) {
     EXPECT_TRUE(log.contains("QorelAppLovin.json: field \"AppLovin_SDK_KEY\""));
 }
 
+TEST_F(KestoSettingsTest, TheConsentProvidersRecordIsReadInlineOrAsItsOwnAsset) {
+    auto shipped = loadKestoSettingsFile(original_ / "resources" / "QorelSettings.json");
+    ASSERT_TRUE(shipped.settings) << shipped.error;
+    EXPECT_FALSE(shipped.settings->CMP_Settings.has_value()) << "the shipped asset names no Didomi account";
+
+    const std::string key = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    writeResource("QorelDidomi", R"({"APIkey": ")" + key + R"(", "noticeId": "Ab12Cd34"})");
+    for (const std::string& record :
+         {std::string(R"("QorelDidomi")"), R"({"APIkey": ")" + key + R"(", "noticeId": "Ab12Cd34"})"}) {
+        SCOPED_TRACE(record);
+        clearSettingsCache();
+        writeResource("QorelSettings", R"({"CMP_Provider": "Didomi", "CMP_Settings": )" + record + "}");
+        KestoSettings* s = loadSettingsResource();
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->CMP_Settings.has_value());
+        EXPECT_EQ(s->CMP_Settings->APIkey, key);
+        EXPECT_EQ(s->CMP_Settings->noticeId, "Ab12Cd34");
+    }
+    auto bad = parseKestoSettings(R"({"CMP_Settings": {"noticeID": "x"}})", "mem.json");
+    EXPECT_FALSE(bad.settings);
+    EXPECT_NE(bad.error.find("noticeID"), std::string::npos) << bad.error;
+}
+
 TEST_F(KestoSettingsTest, LoadByNameIsCachedAndLookupPrefersOwnThenBootSettings) {
     bn::LogCapture log;
     EXPECT_EQ(loadSettingsResource(), nullptr);
@@ -170,6 +193,7 @@ TEST_F(KestoSettingsTest, WrittenSettingsReadBackTheSame) {
     KestoSettings s;
     s.advertisementProviders = {AdvertisementProviders::AppLovin, AdvertisementProviders::Appodeal};
     s.CMP_Provider = CMPProvider::GoogleUMP;
+    s.CMP_Settings = DidomiSettings{"key", "notice12"};
     s.playedTimeBeforeFirstBanner = 0.1f;
     s.daysBeforeFirstInterstitial = 1.0 / 3.0;
     s.rateSettings.emplace();

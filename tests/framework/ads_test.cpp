@@ -33,6 +33,7 @@ class HandAdapter : public kesto::AdAdapter {
 public:
     int order = 0;
     bool ready = true;
+    bool failAtOnce = false;  // reports Failed from inside the show call, as a broken SDK may
     int served = 0, banners = 0;
     kesto::InterstitialCallback inter;
     kesto::RewardedAdCallback rewarded;
@@ -43,10 +44,12 @@ public:
     void ShowInterstitialByKind(kesto::InterstitialKind, kesto::InterstitialCallback cb) override {
         ++served;
         inter = std::move(cb);
+        if (failAtOnce) inter(AdResult::Failed);
     }
     void ShowRewardedVideo(kesto::RewardedAdCallback cb) override {
         ++served;
         rewarded = std::move(cb);
+        if (failAtOnce) rewarded(AdResult::Failed, "", 0);
     }
     void ShowBanner(kesto::BannerPosition) override { ++banners; }
 };
@@ -345,6 +348,30 @@ TEST_F(AdsTest, NoReadyAdapterFailsTheRequestAndResumesAtOnce) {
     EXPECT_FALSE(AdvertisementManager::ShowRewardedVideo(
         [&](AdResult r, const std::string&, double) { rewarded.push_back(r); }));
     EXPECT_EQ(rewarded, (std::vector<AdResult>{AdResult::Rewarded, AdResult::Closed}));
+}
+
+TEST_F(AdsTest, AnAdapterFailingInsideItsShowCallLeavesTheGameRunning) {
+    settings.UsePauseGameOnAndroid = true;
+    settings.UsePauseMusicOnAndroid = true;
+    AdvertisementManager* m = manager();
+    for (HandAdapter* a : handAdapters(m, 1)) a->failAtOnce = true;
+    adRun(0.1);
+    for (bool rewardedVideo : {false, true}) {
+        SCOPED_TRACE(rewardedVideo ? "rewarded" : "interstitial");
+        posted.clear();
+        std::vector<AdResult> results;
+        const bool started = rewardedVideo
+                                 ? AdvertisementManager::ShowRewardedVideo(
+                                       [&](AdResult r, const std::string&, double) { results.push_back(r); })
+                                 : AdvertisementManager::ShowInterstitial(0, [&](AdResult r) { results.push_back(r); });
+        adRun(0.1);
+        EXPECT_FALSE(started) << "no ad started";
+        EXPECT_EQ(results, (std::vector<AdResult>{AdResult::Failed}));
+        EXPECT_EQ(bn::Time::timeScale(), 1.f) << "game time runs on";
+        EXPECT_EQ(posted["AdvertisementManager.PauseMusic"], 1);
+        EXPECT_EQ(posted["AdvertisementManager.UnpauseMusic"], 1) << "the pause came first, then its end";
+        EXPECT_EQ(m->TimeLastShowAd, AdvertisementManager::Clock::time_point::min()) << "a failed ad is not spacing";
+    }
 }
 
 // ---- wrappers and threads ----

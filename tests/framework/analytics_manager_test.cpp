@@ -192,6 +192,26 @@ TEST_F(AnalyticsManagerTest, RetentionSchedulesTheDaysThenSendsOneDueDayPerRun) 
     }
 }
 
+TEST_F(AnalyticsManagerTest, RetentionDaysAreCalendarDaysAcrossAChangeToSummerTime) {
+    // Berlin moves to summer time in the night to 2027-03-28: three days after 2027-03-27 23:30
+    // local time is the 30th, though 72 hours later it is already the 31st.
+    const char* oldTz = std::getenv("TZ");
+    const std::string saved = oldTz ? oldTz : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    const auto lateEvening = std::chrono::sys_days{std::chrono::year{2027} / 3 / 27} + std::chrono::hours(22) +
+                             std::chrono::minutes(30);  // 23:30 CET
+    AnalyticsManager::setClock([lateEvening] { return std::chrono::system_clock::time_point(lateEvening); });
+    managerWithRecorder();
+    run(AnalyticsManager::kRetentionDelay + 0.5);
+    EXPECT_EQ(PrefsFile::GetString("RetentionDay3"), "2027-03-30");
+    EXPECT_EQ(PrefsFile::GetString("RetentionDay7"), "2027-04-03");
+    EXPECT_EQ(PrefsFile::GetString("RetentionDay28"), "2027-04-24");
+    if (oldTz) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
+
 TEST_F(AnalyticsManagerTest, NoProvidersMeansAPassiveManagerWithAnError) {
     settings.analyticsProviders.clear();
     bn::LogCapture log;

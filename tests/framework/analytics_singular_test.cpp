@@ -4,6 +4,8 @@
 // service file receives, and the Firebase controller's consent flags following the consent front.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analytics_support.h"
 #include "framework/core/PrefsFile.h"
 
@@ -139,13 +141,22 @@ TEST_F(SingularTest, ReportsReachTheServiceFileWithTheProvidersMapping) {
     EXPECT_EQ(singular().back()["customUserId"], userId);
 }
 
-TEST_F(SingularTest, WithoutAccountValuesTheSessionDoesNotStartAndSaysSoWithoutValues) {
+TEST_F(SingularTest, WithoutAccountValuesTheSessionDoesNotStartAndSaysSoOnceWithoutValues) {
     settings.analyticsSettings->SingularAPIKey.clear();
     bn::LogCapture log;
     makeManager();
-    run(0.1);
+    run(61);  // four of the manager's 15 s re-checks
     EXPECT_FALSE(singularController()->IsInitialized());
-    EXPECT_TRUE(log.contains("no account key or secret configured"));
+    const auto count = [&](std::string_view text) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [text](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("no account key or secret configured"), 1) << "said once, not at every re-check";
+    EXPECT_EQ(count("Singular has no account values"), 1);
+    std::vector<bn::GameObject*> sdkObjects;
+    for (bn::GameObject* child : singularController()->gameObject()->children())
+        if (child->name() == kesto::SingularAnalyticsController::kSdkObjectName) sdkObjects.push_back(child);
+    EXPECT_EQ(sdkObjects.size(), 1u) << "one SDK object";
     EXPECT_TRUE(singular().empty());
 }
 

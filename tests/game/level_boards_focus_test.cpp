@@ -57,9 +57,29 @@ TEST_F(LevelBoardsFocus, PauseBoardAndItsSettingsByKeysAlone) {
     key("ui_down");
     EXPECT_EQ(focusedPath(), "PauseCanvas/SafeArea/Panel/Setting");
     key("ui_submit");
-    ASSERT_TRUE(shown("SettingCanvas"));
+    ASSERT_TRUE(shown("SettingsBoard/Board")) << "the settings board";
+    EXPECT_FALSE(shown("PauseCanvas"));
     key("ui_next");
-    EXPECT_EQ(focusedPath(), "SettingCanvas/SafeArea/Panel/Music") << "the settings board takes the focus";
+    EXPECT_EQ(focusedPath(), "SettingsBoard/Board/Main/MusicVolume") << "the settings board takes the focus";
+    key("ui_cancel");
+    ASSERT_TRUE(shown("PauseCanvas")) << "back to the pause board";
+    EXPECT_FALSE(shown("SettingsBoard/Board"));
+    EXPECT_EQ(bn::Time::timeScale(), 0.f) << "still paused";
+
+    // "More..." leads to the older panel (the music switch), whose Back returns to the pause board.
+    key("ui_next");
+    EXPECT_EQ(focusedPath(), "PauseCanvas/SafeArea/Panel/Resume");
+    key("ui_next");
+    key("ui_submit");
+    ASSERT_TRUE(shown("SettingsBoard/Board"));
+    key("ui_next");
+    for (int i = 0; i < 8 && focusedPath() != "SettingsBoard/Board/Main/More"; ++i) key("ui_next");
+    ASSERT_EQ(focusedPath(), "SettingsBoard/Board/Main/More");
+    key("ui_submit");
+    ASSERT_TRUE(shown("SettingCanvas"));
+    EXPECT_FALSE(shown("SettingsBoard/Board"));
+    key("ui_next");
+    EXPECT_EQ(focusedPath(), "SettingCanvas/SafeArea/Panel/Music");
     key("ui_down");
     EXPECT_EQ(focusedPath(), "SettingCanvas/SafeArea/Panel/Back");
     key("ui_submit");

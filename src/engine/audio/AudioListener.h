@@ -8,12 +8,17 @@
 
 namespace bn {
 
+enum class AudioGroup : int;
+
 class AudioListener : public Behaviour {
     BN_COMPONENT(AudioListener, Behaviour)
 public:
     // Master volume 0..1 applied on top of every source's own volume.
     static float volume();
     static void setVolume(float v);
+    // The volume 0..1 of one group of sources (music, effects), under the master volume.
+    static float groupVolume(AudioGroup g);
+    static void setGroupVolume(AudioGroup g, float v);
     // Pauses (true) or resumes (false) every source; sources started while paused start paused.
     static void setPaused(bool paused);
     static bool paused();

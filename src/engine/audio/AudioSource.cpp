@@ -118,7 +118,7 @@ void AudioSource::applyListenerPause(bool p) {
 
 float AudioSource::effectiveVolume() const {
     if (mute) return 0;
-    const float master = system_ ? system_->masterVolume : 1.f;
+    const float master = system_ ? system_->masterVolume * system_->groupVolume[static_cast<std::size_t>(group)] : 1.f;
     const float v = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
     return v * master * (playing_ ? scale_ : 1.f);
 }
@@ -180,6 +180,7 @@ BN_REGISTER(AudioSource) {
     c.field("pitch", &AudioSource::pitch);
     c.field("spatialBlend", &AudioSource::spatialBlend);
     c.field("panDistance", &AudioSource::panDistance);
+    c.enumField("group", &AudioSource::group, {"Effects", "Music"});
     c.method("Play", &AudioSource::play);
     c.method("Stop", &AudioSource::stop);
     c.method("Pause", &AudioSource::pause);

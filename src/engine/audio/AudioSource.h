@@ -15,6 +15,9 @@ namespace bn {
 
 class AudioSystem;
 
+// What a source plays, for the player's separate music and effects volumes.
+enum class AudioGroup : int { Effects, Music };
+
 class AudioSource : public Behaviour {
     BN_COMPONENT(AudioSource, Behaviour)
 public:
@@ -27,6 +30,7 @@ public:
     // 0 = plain stereo (no pan); 1 = panned fully by the source's x relative to the listener.
     float spatialBlend = 0;
     float panDistance = 10;  // world units from the listener to a full left/right pan
+    AudioGroup group = AudioGroup::Effects;
 
     AudioSource() = default;
     AudioSource& operator=(const AudioSource&) = delete;
@@ -46,7 +50,7 @@ public:
     // The clip sounding now (the one-shot clip during a one-shot), or null.
     const AudioClip* playingClip() const { return playing_ ? sounding_ : nullptr; }
     float time() const { return elapsed_; }  // seconds into the sounding clip
-    // Output level after mute, one-shot scale and the master volume.
+    // Output level after mute, one-shot scale, the group's and the master volume.
     float effectiveVolume() const;
     // -1 (left) .. 1 (right), from the world x relative to the listener and spatialBlend.
     float pan() const;

@@ -138,6 +138,10 @@ float AudioListener::volume() { return AudioSystem::get().masterVolume; }
 void AudioListener::setVolume(float v) {
     AudioSystem::get().masterVolume = std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
 }
+float AudioListener::groupVolume(AudioGroup g) { return AudioSystem::get().groupVolume[static_cast<std::size_t>(g)]; }
+void AudioListener::setGroupVolume(AudioGroup g, float v) {
+    AudioSystem::get().groupVolume[static_cast<std::size_t>(g)] = std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
+}
 void AudioListener::setPaused(bool p) { AudioSystem::get().setPaused(p); }
 bool AudioListener::paused() { return AudioSystem::get().paused; }
 bool AudioListener::hasListener() { return AudioSystem::get().listener() != nullptr; }

@@ -4,6 +4,7 @@
 // calls openDevice() once; without it (or when it fails) every source runs silent with the same
 // state. Sources advance at the engine's animate phase in unscaled time.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -40,6 +41,7 @@ public:
     AudioListener* listener() const { return listener_; }
 
     float masterVolume = 1;
+    std::array<float, 2> groupVolume{1, 1};  // by AudioGroup
     bool paused = false;
     void setPaused(bool p);
 

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
-extern char** environ;
+extern "C" char** environ;  // C linkage, as unistd.h declares it where it does
 
 namespace bn {
 namespace {
@@ -41,6 +41,9 @@ struct AppState {
     Rect safe{0, 0, 1280, 720};
     bool safeSet = false;
     int sleep = -2;
+    bool window = false;
+    Application::WindowMode mode;
+    std::optional<Application::WindowMode> request;
 };
 AppState& st() {
     static AppState s;
@@ -188,6 +191,22 @@ void Application::setSafeArea(Rect r) {
 
 int Application::sleepTimeout() { return st().sleep; }
 void Application::setSleepTimeout(int s) { st().sleep = s; }
+
+bool Application::hasWindow() { return st().window; }
+Application::WindowMode Application::windowMode() { return st().mode; }
+void Application::requestWindowMode(WindowMode m) {
+    st().request = m;
+    st().mode = m;  // shown at once; the window confirms it when applied
+}
+void Application::reportWindowMode(WindowMode m) {
+    st().window = true;
+    st().mode = m;
+}
+std::optional<Application::WindowMode> Application::takeWindowRequest() {
+    auto r = st().request;
+    st().request.reset();
+    return r;
+}
 
 void Application::reset() {
     const bool headless = st().headless, repeatableIds = st().repeatableIds;

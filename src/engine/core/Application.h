@@ -3,6 +3,7 @@
 // Application services: quit, URLs, product facts, device identity, screen and sleep settings.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,21 @@ public:
     // Seconds of inactivity before the screen sleeps; -1 = never sleep, -2 = system setting.
     static int sleepTimeout();
     static void setSleepTimeout(int seconds);
+
+    // ---- the desktop window ----
+    // Fullscreen and the windowed size. The window loop reports the mode it runs in and applies a
+    // requested one (keeping it in window.json); without a window requests wait unheard.
+    struct WindowMode {
+        bool fullscreen = false;
+        int width = 1280;  // windowed size, pixels
+        int height = 720;
+    };
+    static bool hasWindow();
+    static WindowMode windowMode();
+    static void requestWindowMode(WindowMode m);
+    // Window side.
+    static void reportWindowMode(WindowMode m);
+    static std::optional<WindowMode> takeWindowRequest();
 
     static void reset();  // tests
 };

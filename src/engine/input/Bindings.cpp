@@ -182,6 +182,102 @@ Bindings Bindings::overlay(const Bindings& base, const Bindings& top) {
     return out;
 }
 
+std::optional<Bindings::Bound> Bindings::first(std::string_view action, bool pad) const {
+    if (!pad) {
+        for (const auto& k : keys)
+            if (k.action == action) return Bound{false, k.scancode, 0};
+        return std::nullopt;
+    }
+    for (const auto& b : buttons)
+        if (b.action == action) return Bound{true, b.button, 0};
+    for (const auto& a : axes)
+        if (a.action == action) return Bound{true, a.axis, a.sign};
+    return std::nullopt;
+}
+
+std::vector<std::string> Bindings::actionsOf(const Bound& in) const {
+    std::vector<std::string> out;
+    if (!in.pad) {
+        for (const auto& k : keys)
+            if (k.scancode == in.code) out.push_back(k.action);
+    } else if (in.sign == 0) {
+        for (const auto& b : buttons)
+            if (b.button == in.code) out.push_back(b.action);
+    } else {
+        for (const auto& a : axes)
+            if (a.axis == in.code && a.sign == in.sign) out.push_back(a.action);
+    }
+    return out;
+}
+
+void Bindings::replace(std::string_view action, const std::optional<Bound>& from, const Bound& to) {
+    const std::string a(action);
+    // Take `from` out of the action's inputs (its place is where `to` goes), then drop any copy of
+    // `to` the action already had, so an input is listed once.
+    std::size_t at = 0;
+    if (!to.pad) {
+        auto& list = keys;
+        auto it = std::find_if(list.begin(), list.end(), [&](const Key& k) {
+            return from && !from->pad && k.action == a && k.scancode == from->code;
+        });
+        if (it == list.end()) it = std::find_if(list.begin(), list.end(), [&](const Key& k) { return k.action == a; });
+        at = static_cast<std::size_t>(it - list.begin());
+        if (it != list.end() && from && !from->pad && it->scancode == from->code) list.erase(it);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Key{to.code, a});
+        for (std::size_t i = list.size(); i-- > 0;)
+            if (i != at && list[i].action == a && list[i].scancode == to.code)
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+    // The pad: buttons and stick directions are separate lists.
+    if (from && from->pad) {
+        if (from->sign == 0)
+            std::erase_if(buttons, [&](const Button& b) { return b.action == a && b.button == from->code; });
+        else
+            std::erase_if(axes,
+                          [&](const Axis& x) { return x.action == a && x.axis == from->code && x.sign == from->sign; });
+    }
+    if (to.sign == 0) {
+        std::erase_if(buttons, [&](const Button& b) { return b.action == a && b.button == to.code; });
+        auto it = std::find_if(buttons.begin(), buttons.end(), [&](const Button& b) { return b.action == a; });
+        buttons.insert(it, Button{to.code, a});
+    } else {
+        std::erase_if(axes, [&](const Axis& x) { return x.action == a && x.axis == to.code && x.sign == to.sign; });
+        auto it = std::find_if(axes.begin(), axes.end(), [&](const Axis& x) { return x.action == a; });
+        axes.insert(it, Axis{to.code, to.sign, a});
+    }
+}
+
+void Bindings::remove(std::string_view action, const Bound& in) {
+    if (!in.pad) std::erase_if(keys, [&](const Key& k) { return k.action == action && k.scancode == in.code; });
+    else if (in.sign == 0)
+        std::erase_if(buttons, [&](const Button& b) { return b.action == action && b.button == in.code; });
+    else
+        std::erase_if(axes,
+                      [&](const Axis& x) { return x.action == action && x.axis == in.code && x.sign == in.sign; });
+}
+
+std::string Bindings::toJson(const std::vector<std::string>& actions) const {
+    nlohmann::ordered_json doc;
+    doc["keyboard"] = nlohmann::ordered_json::object();
+    doc["gamepad"] = nlohmann::ordered_json::object();
+    for (const auto& a : actions) {
+        auto& kb = doc["keyboard"][a] = nlohmann::ordered_json::array();
+        for (const auto& k : keys)
+            if (k.action == a) kb.push_back(SDL_GetScancodeName(static_cast<SDL_Scancode>(k.scancode)));
+        auto& gp = doc["gamepad"][a] = nlohmann::ordered_json::array();
+        for (const auto& b : buttons)
+            if (b.action == a)
+                gp.push_back(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b.button)));
+        for (const auto& x : axes)
+            if (x.action == a) {
+                const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(x.axis));
+                gp.push_back(std::string(n ? n : "?") + (x.sign < 0 ? "-" : "+"));
+            }
+    }
+    return doc.dump(2) + "\n";
+}
+
 Bindings Bindings::withPlayerFile(Bindings base, const std::string& path) {
     std::string text;
     if (auto read = readFile(path, text, kMaxSaveBytes); !read) {

@@ -37,6 +37,24 @@ struct Bindings {
     std::vector<std::string> keyboardActions;
     std::vector<std::string> gamepadActions;
 
+    // One input: a key (scancode), a pad button, or a stick/trigger direction (sign != 0).
+    struct Bound {
+        bool pad = false;
+        int code = 0;
+        int sign = 0;
+        bool operator==(const Bound&) const = default;
+    };
+    // The action's first input on the keyboard (pad = false) or the pad.
+    std::optional<Bound> first(std::string_view action, bool pad) const;
+    // Every action the input holds, in binding order.
+    std::vector<std::string> actionsOf(const Bound& in) const;
+    // The action takes `to` in place of `from` (at the front when `from` is none or not its own).
+    void replace(std::string_view action, const std::optional<Bound>& from, const Bound& to);
+    // The action lets go of `in`.
+    void remove(std::string_view action, const Bound& in);
+    // A document in the file format holding the keyboard and pad inputs of `actions`.
+    std::string toJson(const std::vector<std::string>& actions) const;
+
     // The shipped defaults (the same as content/input/bindings.json).
     static Bindings defaults();
     // Parses a bindings document. `fileName` only labels errors: on failure returns nothing and

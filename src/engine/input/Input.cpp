@@ -36,6 +36,10 @@ struct State {
     int touchCount = 0;
     bool mouseDown = false;
     bool mouseDrivesTouch = false;
+    InputDevice lastDevice = InputDevice::None;
+    std::uint32_t devicePresses = 0;
+    std::uint32_t padsLost = 0;
+    bool touchScreen = false;
     Vec2 mouse;
     State() {
         actions.reserve(32);
@@ -186,6 +190,17 @@ void Input::mouseEvent(bool down, Vec2 pos) {
     }
     s.mouseDown = down;
 }
+InputDevice Input::lastDevice() { return st().lastDevice; }
+std::uint32_t Input::devicePresses() { return st().devicePresses; }
+void Input::notePress(InputDevice d) {
+    st().lastDevice = d;
+    ++st().devicePresses;
+}
+std::uint32_t Input::padsLost() { return st().padsLost; }
+void Input::notePadLost() { ++st().padsLost; }
+bool Input::hasTouchScreen() { return st().touchScreen; }
+void Input::setTouchScreen(bool present) { st().touchScreen = present; }
+
 Vec2 Input::mousePosition() { return st().mouse; }
 bool Input::mouseButton() { return st().mouseDown; }
 
@@ -233,6 +248,8 @@ void Input::reset() {
     s.fingers = {};
     s.touchCount = 0;
     s.mouseDown = s.mouseDrivesTouch = false;
+    s.lastDevice = InputDevice::None;
+    s.touchScreen = false;
 }
 
 }  // namespace bn

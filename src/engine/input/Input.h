@@ -17,6 +17,9 @@ namespace bn {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The kind of device a player last pressed something on (drawing and prompts follow it).
+enum class InputDevice { None, Keyboard, Gamepad, Touch, Mouse };
+
 // One device-side call, as a recorder sees it and a replay hands it back.
 struct InputEvent {
     enum class Kind { Press, Release, Touch, Mouse };
@@ -63,6 +66,20 @@ public:
     static void mouseEvent(bool down, Vec2 screenPos);
     static Vec2 mousePosition();
     static bool mouseButton();
+
+    // ---- the device in hand ----
+    // The device of the latest press (a key, a pad button or stick push, a finger, the mouse
+    // button), and a count of such presses: a reader that kept the count sees whether any came.
+    static InputDevice lastDevice();
+    static std::uint32_t devicePresses();
+    // Device side: a press on `d`.
+    static void notePress(InputDevice d);
+    // Counts unplugged pads that were the device in hand (the last press was theirs).
+    static std::uint32_t padsLost();
+    static void notePadLost();
+    // Whether the machine has a touch screen (devices say so at start and at a first finger).
+    static bool hasTouchScreen();
+    static void setTouchScreen(bool present);
 
     // Every device-side call above (not the calls they make of each other) goes to the observer
     // (nullptr: none). Replays hand recorded events back through apply().

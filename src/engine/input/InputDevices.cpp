@@ -33,6 +33,7 @@ struct Pad {
     SDL_GameController* controller = nullptr;            // null for pads only known from their events
     std::uint32_t buttons = 0;                           // bit per SDL_GameControllerButton held
     std::array<int, SDL_CONTROLLER_AXIS_MAX> axisDir{};  // -1, 0, +1 per axis
+    std::uint32_t capturedAxes = 0;                      // bit per axis held by a rebinding, holding nothing
 };
 
 struct Finger {
@@ -61,11 +62,24 @@ struct State {
     int width = 0, height = 0;
     bool logicalSize = false;  // width/height are the renderer's logical space
     bool subsystemStarted = false;
+    std::uint32_t bindingsRevision = 0;
+    SDL_JoystickID lastPad = -1;  // the pad of the latest pad press
+    bool capturing = false;
+    std::optional<Bindings::Bound> captured;
 };
 
 State& st() {
     static State s;
     return s;
+}
+
+// A press taken by a rebinding instead of its actions; true when it was.
+bool captures(const Bindings::Bound& in) {
+    auto& s = st();
+    if (!s.capturing) return false;
+    s.capturing = false;
+    s.captured = in;
+    return true;
 }
 
 int actionIndex(const std::string& name) {
@@ -112,8 +126,10 @@ void key(int scancode, bool down) {
     auto& s = st();
     if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES) return;
     bool& held = s.keyDown[static_cast<std::size_t>(scancode)];
-    if (held == down) return;  // repeats and duplicate edges
+    if (held == down) return;                            // repeats and duplicate edges
+    if (down && captures({false, scancode, 0})) return;  // its release finds it not held
     held = down;
+    if (down) Input::notePress(InputDevice::Keyboard);
     apply(s.keys, scancode, 0, down);
 }
 
@@ -135,11 +151,18 @@ Pad* padFor(SDL_JoystickID id) {
     return nullptr;
 }
 
+void padPressed(const Pad& p) {
+    st().lastPad = p.id;
+    Input::notePress(InputDevice::Gamepad);
+}
+
 void button(Pad& p, int b, bool down) {
     if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return;
     const std::uint32_t bit = 1u << b;
     if (((p.buttons & bit) != 0) == down) return;
+    if (down && captures({true, b, 0})) return;
     p.buttons = down ? (p.buttons | bit) : (p.buttons & ~bit);
+    if (down) padPressed(p);
     apply(st().buttons, b, 0, down);
 }
 
@@ -151,9 +174,23 @@ void axis(Pad& p, int a, int value) {
     else if (value <= -kAxisPress) next = -1;
     else if (dir != 0 && value * dir >= kAxisRelease) next = dir;
     if (next == dir) return;
+    const std::uint32_t bit = 1u << a;
+    if (dir == 0 && captures({true, a, next})) {
+        dir = next;
+        p.capturedAxes |= bit;
+        return;
+    }
+    if (p.capturedAxes & bit) {  // the captured push ends (or turns): it held nothing
+        p.capturedAxes &= ~bit;
+        dir = 0;
+        if (next == 0) return;
+    }
     if (dir != 0) apply(st().axes, a, dir, false);
     dir = next;
-    if (dir != 0) apply(st().axes, a, dir, true);
+    if (dir != 0) {
+        padPressed(p);
+        apply(st().axes, a, dir, true);
+    }
 }
 
 void releasePad(Pad& p) {
@@ -184,6 +221,8 @@ void openController(int deviceIndex) {
 void removePad(SDL_JoystickID id) {
     Pad* p = findPad(id);
     if (!p) return;
+    // The pad in hand going away mid-play is worth a pause: the player cannot carry on with it.
+    if (id == st().lastPad && Input::lastDevice() == InputDevice::Gamepad) Input::notePadLost();
     releasePad(*p);
     if (p->controller) SDL_GameControllerClose(p->controller);
     *p = Pad{};
@@ -224,6 +263,8 @@ void fingerDown(SDL_TouchID t, SDL_FingerID id, Vec2 pos) {
         Input::touchEvent(slotOf(f), TouchPhase::Moved, pos);
         return;
     }
+    Input::setTouchScreen(true);
+    Input::notePress(InputDevice::Touch);
     // Lowest free slot whose previous touch has been delivered; with all 20 in use the finger is
     // ignored for its whole life.
     for (int i = 0; i < Input::kMaxTouches; ++i) {
@@ -285,6 +326,7 @@ bool InputDevices::init() {
         addControllerMappings(Paths::configDir() / "gamecontrollerdb.txt");
         for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
     }
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0) Input::setTouchScreen(true);
     setBindings(Bindings::withPlayerFile(shippedBindings(), (Paths::configDir() / "bindings.json").string()));
     return ok;
 }
@@ -360,6 +402,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         s.mouse = mousePos(e.button.x, e.button.y);
         s.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        if (s.mouseDown) Input::notePress(InputDevice::Mouse);
         Input::mouseEvent(s.mouseDown, s.mouse);
         break;
     case SDL_MOUSEMOTION:
@@ -398,6 +441,7 @@ void InputDevices::setBindings(Bindings b) {
         s.holds[i] = 0;
     }
     s.bindings = std::move(b);
+    ++s.bindingsRevision;
     resolve();
     for (int k = 1; k < SDL_NUM_SCANCODES; ++k)
         if (s.keyDown[static_cast<std::size_t>(k)]) apply(s.keys, k, 0, true);
@@ -412,6 +456,22 @@ void InputDevices::setBindings(Bindings b) {
 }
 
 const Bindings& InputDevices::bindings() { return st().bindings; }
+std::uint32_t InputDevices::bindingsRevision() { return st().bindingsRevision; }
+
+void InputDevices::beginCapture() {
+    st().capturing = true;
+    st().captured.reset();
+}
+void InputDevices::cancelCapture() {
+    st().capturing = false;
+    st().captured.reset();
+}
+bool InputDevices::capturing() { return st().capturing; }
+std::optional<Bindings::Bound> InputDevices::takeCaptured() {
+    auto c = st().captured;
+    st().captured.reset();
+    return c;
+}
 
 int InputDevices::connectedControllers() {
     int n = 0;
@@ -428,6 +488,9 @@ void InputDevices::reset() {
     s.holds = {};
     s.fingers = {};
     s.mouseDown = false;
+    s.lastPad = -1;
+    s.capturing = false;
+    s.captured.reset();
     s.width = s.height = 0;
     s.logicalSize = false;
     s.bindings = Bindings::defaults();

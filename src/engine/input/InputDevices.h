@@ -5,7 +5,9 @@
 // and pointer events. Keyboard bindings use physical key positions (scancodes), so they stay in
 // place on AZERTY / QWERTZ layouts.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/input/Bindings.h"
@@ -45,6 +47,15 @@ public:
     // (keys for development tools, never shipped to players).
     static Bindings shippedBindings();
     static const Bindings& bindings();
+    // Counts setBindings calls: a text naming bound inputs that showed an older count is stale.
+    static std::uint32_t bindingsRevision();
+
+    // Rebinding: the next key press, pad button or stick push is captured instead of acting
+    // (Escape comes back as a captured key: the caller decides it cancels).
+    static void beginCapture();
+    static void cancelCapture();
+    static bool capturing();
+    static std::optional<Bindings::Bound> takeCaptured();
 
     static int connectedControllers();
     // Forgets all device state without sending releases (tests; pair with Input::reset()).

@@ -138,7 +138,9 @@ bool SpriteRenderer::outsideView(const Camera& cam) const {
 
 void SpriteRenderer::drawWorld(RenderBackend& b, const Camera& cam) {
     const Sprite* s = sprite.get();
-    if (!s || outsideView(cam)) return;  // nothing is submitted for what the camera cannot see
+    if (!s || fade <= 0 || outsideView(cam)) return;  // nothing is submitted for what the camera cannot see
+    Color tint = color;
+    tint.a *= fade;
     if (tiledSize.x > 0 && tiledSize.y > 0) {
         // Repeat whole tiles from the pivot corner (tiled ground and walls); rotation is ignored.
         Vec2 one = s->size();
@@ -151,12 +153,12 @@ void SpriteRenderer::drawWorld(RenderBackend& b, const Camera& cam) {
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 Vec2 tl = cam.worldToTarget({bb.x + static_cast<float>(i) * tw, bb.y + static_cast<float>(j + 1) * th});
-                b.drawRect(s->texture, s->rect, {tl.x, tl.y, tw * ppu, th * ppu}, color, flipX != (sc.x < 0),
+                b.drawRect(s->texture, s->rect, {tl.x, tl.y, tw * ppu, th * ppu}, tint, flipX != (sc.x < 0),
                            flipY != (sc.y < 0));
             }
         return;
     }
-    drawSpriteQuad(b, cam, *transform(), *s, color, flipX, flipY);
+    drawSpriteQuad(b, cam, *transform(), *s, tint, flipX, flipY);
 }
 
 }  // namespace bn

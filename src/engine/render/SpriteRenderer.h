@@ -25,6 +25,8 @@ public:
     int sortingOrder = 0;
     // Tiled draw: when > 0, the sprite repeats to fill this size in world units (tiled ground).
     Vec2 tiledSize{0, 0};
+    // Opacity set by code over the tint (fades a group without touching the tints it sets).
+    float fade = 1;
 
     SpriteRenderer() = default;
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/TextMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -20,6 +21,7 @@ BN_REGISTER(TextMesh) {
                  "LowerCenter", "LowerRight"});
     c.field("sortingLayer", &TextMesh::sortingLayer);
     c.field("sortingOrder", &TextMesh::sortingOrder);
+    c.field("wrapWidth", &TextMesh::wrapWidth);
     c.method("SetText", &TextMesh::SetText);
 }
 
@@ -33,8 +35,38 @@ int TextMesh::drawSortingLayer() const {
     return rs ? rs->sortingLayerIndex(sortingLayer) : 0;
 }
 
+const std::string& TextMesh::shownText() {
+    if (wrapWidth <= 0 || fontSize <= 0) return text;
+    if (text == wrappedFrom_ && wrapWidth == wrappedWidth_ && characterSize == wrappedSize_) return wrapped_;
+    wrappedFrom_ = text;
+    wrappedWidth_ = wrapWidth;
+    wrappedSize_ = characterSize;
+    const float k = characterSize / static_cast<float>(fontSize);
+    wrapped_.clear();
+    std::string line;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \n", i), text.size());
+        const std::string word = text.substr(i, end - i);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && Fonts::measure(longer, font, fontSize).x * k > wrapWidth) {
+            wrapped_ += line + "\n";
+            line = word;
+        } else {
+            line = longer;
+        }
+        if (end < text.size() && text[end] == '\n') {
+            wrapped_ += line + "\n";
+            line.clear();
+        }
+        i = end + 1;
+    }
+    wrapped_ += line;
+    return wrapped_;
+}
+
 Vec2 TextMesh::worldSize() {
-    const Texture* t = cache_.get(text, font, fontSize);
+    const Texture* t = cache_.get(shownText(), font, fontSize);
     if (!t || fontSize <= 0) return {};
     // One line of fontSize pixels is characterSize units tall.
     float k = characterSize / static_cast<float>(fontSize);
@@ -43,7 +75,7 @@ Vec2 TextMesh::worldSize() {
 
 void TextMesh::drawWorld(RenderBackend& b, const Camera& cam) {
     if (text.empty() || color.a <= 0) return;
-    const Texture* t = cache_.get(text, font, fontSize);
+    const Texture* t = cache_.get(shownText(), font, fontSize);
     if (!t) return;
     Sprite s;
     s.texture = t;

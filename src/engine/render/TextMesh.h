@@ -23,14 +23,19 @@ public:
     TextAnchor anchor = TextAnchor::MiddleCenter;
     std::string sortingLayer = "Default";
     int sortingOrder = 0;  // the "drawing order"
+    // World units; when > 0, lines break at spaces so that none is wider (a single word wider than
+    // this still runs over).
+    float wrapWidth = 0;
 
     TextMesh() = default;
 
     void setText(std::string t) { text = std::move(t); }
     void setColor(Color c) { color = c; }
     void setSortingOrder(int o) { sortingOrder = o; }
-    // World size of the text box (rasterises when needed; {0, 0} without a font).
+    // World size of the text box as drawn, lines broken (rasterises when needed; {0, 0} without a font).
     Vec2 worldSize();
+    // The text as drawn: `text` with the line breaks `wrapWidth` asks for.
+    const std::string& shownText();
 
     // Operations by name: "SetText"(string).
     void SetText(const std::string& t) { text = t; }
@@ -43,6 +48,8 @@ public:
 
 private:
     TextCache cache_;
+    std::string wrapped_, wrappedFrom_;  // the broken text and the text it was broken from
+    float wrappedWidth_ = -1, wrappedSize_ = -1;
 };
 
 }  // namespace bn

@@ -6,6 +6,7 @@
 #include <any>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include "engine/core/Clock.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -29,6 +30,13 @@ namespace {
 std::function<AdvertisementManager::Clock::time_point()>& testClock() {
     static std::function<AdvertisementManager::Clock::time_point()> c;
     return c;
+}
+
+// An adapter's report that the ad will not show (Skipped, Failed, NotReady), delivered on the main
+// thread, possibly while the adapter is still being asked to show it.
+void noteSynchronousFailure(bool& flag, AdResult r) {
+    if (Dispatcher::isMainThread() && (r == AdResult::Skipped || r == AdResult::Failed || r == AdResult::NotReady))
+        flag = true;
 }
 
 // The component class that serves each network (registered by the adapters' own files).
@@ -478,8 +486,15 @@ bool AdvertisementManager::interstitialScan(const InterstitialCallback& callback
         return false;
     }
     bn::Log::info("KESTO: Interstitial from provider {}", served);
-    a->ShowInterstitialByKind(kind, wrapper);
+    // Paused before the adapter is asked: an adapter that fails at once (inside the call) unpauses
+    // again through the wrapper, and the request then answers false.
+    auto failedAtOnce = std::make_shared<bool>(false);
     pauseAll();
+    a->ShowInterstitialByKind(kind, [wrapper, failedAtOnce](AdResult r) {
+        noteSynchronousFailure(*failedAtOnce, r);
+        wrapper(r);
+    });
+    if (*failedAtOnce) return false;
     SetLastShownAd(AdType::Intertstitial);
     return true;
 }
@@ -533,8 +548,13 @@ bool AdvertisementManager::showRewardedVideo(const RewardedAdCallback& callback)
         return false;
     }
     bn::Log::info("KESTO: Rewarded Video from provider {}", served);
-    a->ShowRewardedVideo(wrapper);
-    pauseAll();
+    auto failedAtOnce = std::make_shared<bool>(false);
+    pauseAll();  // before the adapter is asked, as for interstitials
+    a->ShowRewardedVideo([wrapper, failedAtOnce](AdResult r, const std::string& type, double amount) {
+        noteSynchronousFailure(*failedAtOnce, r);
+        wrapper(r, type, amount);
+    });
+    if (*failedAtOnce) return false;
     SetLastShownAd(AdType::Rewarded);
     return true;
 }

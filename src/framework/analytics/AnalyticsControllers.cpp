@@ -166,26 +166,36 @@ void SingularAnalyticsController::update() {
 }
 
 void SingularAnalyticsController::Init() {
-    if (_initialized) return;
+    if (_initialized || withoutAccount_) return;
     bn::Log::info("KESTO:: SingularAnalyticsController.Init");
     if (Order() == -1) {
         gameObject()->setActive(false);
         return;
     }
-    const KestoSettings* s = settings();
-    bn::GameObject* child = bn::GameObject::create(std::string(kSdkObjectName), gameObject());
-    child->setActive(false);
-    auto* sdk = child->addComponent<platform::SingularSDK>();
-    sdk->InitializeOnAwake = false;
-    if (s && s->analyticsSettings)
-        sdk->SetCredentials(s->analyticsSettings->SingularAPIKey, s->analyticsSettings->SingularAPISecret);
-    sdk->SetLimitDataSharing(false);
-    sdk->TrackingOptIn();
-    std::string id = PrefsFile::GetString(kUserIdKey, newGuid());
-    sdk->SetCustomUserId(id);
-    child->setActive(true);
+    // The SDK object is made once; a later try (the manager re-checks every 15 s) uses it again.
+    platform::SingularSDK* sdk = singularSdk(*gameObject());
+    if (!sdk) {
+        const KestoSettings* s = settings();
+        bn::GameObject* child = bn::GameObject::create(std::string(kSdkObjectName), gameObject());
+        child->setActive(false);
+        sdk = child->addComponent<platform::SingularSDK>();
+        sdk->InitializeOnAwake = false;
+        if (s && s->analyticsSettings)
+            sdk->SetCredentials(s->analyticsSettings->SingularAPIKey, s->analyticsSettings->SingularAPISecret);
+        sdk->SetLimitDataSharing(false);
+        sdk->TrackingOptIn();
+        std::string id = PrefsFile::GetString(kUserIdKey, newGuid());
+        sdk->SetCustomUserId(id);
+        child->setActive(true);
+    }
     _initialized = false;
-    if (!sdk->InitializeSingularSDK()) return;  // no account values: logged by the SDK, stays uninitialised
+    if (!sdk->InitializeSingularSDK()) {  // the SDK logs why
+        if (!sdk->HasCredentials()) {
+            withoutAccount_ = true;
+            bn::Log::warn("KESTO:: Singular has no account values in the settings; it stays off this run");
+        }
+        return;
+    }
     _initialized = true;
     bn::Log::info("Singular was initialized!!");
 }

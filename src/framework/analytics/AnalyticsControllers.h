@@ -123,6 +123,7 @@ private:
     void OnCmpReady(const Message&) { _MustInit = true; }
     void OnConsentChanged(const Message&) {}
     bool observing_ = false;
+    bool withoutAccount_ = false;  // the settings hold no account values: no more tries this run
 };
 
 class KochavaAnalyticsController : public BaseAnalyticsController {

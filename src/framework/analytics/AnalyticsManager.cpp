@@ -34,14 +34,17 @@ AnalyticsManager::Clock& clock() {
 
 std::chrono::system_clock::time_point now() { return clock() ? clock()() : bn::Clock::now(); }
 
-// "yyyy-MM-dd" of a time point, in local time.
-std::string localDate(std::chrono::system_clock::time_point t) {
-    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+// "yyyy-MM-dd" of the local date of a time point plus `days` calendar days (not days of 24 hours,
+// which a change to or from summer time would move by one).
+std::string localDate(std::chrono::system_clock::time_point t, int days = 0) {
+    using namespace std::chrono;
+    const std::time_t tt = system_clock::to_time_t(t);
     std::tm tm{};
     localtime_r(&tt, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
-    return buf;
+    const year_month_day date{sys_days{year{tm.tm_year + 1900} / (tm.tm_mon + 1) / tm.tm_mday} +
+                              std::chrono::days{days}};
+    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                       static_cast<unsigned>(date.day()));
 }
 
 // Ordinal comparison ignoring case (the dates are digits and dashes, so plain ASCII folding).
@@ -324,7 +327,7 @@ bn::Routine AnalyticsManager::CheckRetentionTracking() {
         for (int d : dayToTrackRetention()) {
             const std::string key = std::string(kRetentionDayKeyPrefix) + std::to_string(d);
             if (first == 0) {
-                const std::string due = localDate(today + std::chrono::hours(24) * d);
+                const std::string due = localDate(today, d);
                 PrefsFile::SetString(key, due);
                 bn::Log::info("QL: Retention Event Set for = {}", due);
                 continue;

@@ -17,6 +17,30 @@
 
 namespace kesto {
 namespace {
+// Longest answer taken as a player id (a GUID has 36 characters).
+constexpr std::size_t kMaxPlayerIdLength = 128;
+
+// Why the add-player answer (quotes already stripped) cannot be a player id, or empty: an id is one
+// short token of printable characters, not markup, not a JSON object or array.
+std::string notAnId(std::string_view id) {
+    if (id.size() > kMaxPlayerIdLength)
+        return fmt::format("{} characters, more than {}", id.size(), kMaxPlayerIdLength);
+    if (id.front() == '{' || id.front() == '[') return "a JSON object or array";
+    if (id.find_first_of("\r\n") != std::string_view::npos) return "more than one line";
+    for (unsigned char c : id) {
+        if (c <= ' ' || c == 0x7f) return "white space or a control character";
+        if (c == '<' || c == '>') return "markup";
+    }
+    return {};
+}
+
+// The answer without the white space around it (a server's final line break) and its quotes.
+std::string answerText(std::string_view body) {
+    const auto first = body.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = body.find_last_not_of(" \t\r\n");
+    return stripQuotes(body.substr(first, last - first + 1));
+}
 
 std::shared_ptr<const SocialLogin>& socialLoginSlot() {
     static std::shared_ptr<const SocialLogin> front;
@@ -89,7 +113,9 @@ void BackEndManager::onDestroy() {
 std::string BackEndManager::fetchPlayerID() {
     if (playerID.empty()) {
         auto& prefs = bn::PlayerPrefs::instance();
-        playerID = prefs.has(playerIDPref) ? prefs.stringValue(playerIDPref, "") : newGuid();
+        // An empty stored id (what a delete leaves) counts as none: the player gets a new one.
+        playerID = prefs.has(playerIDPref) ? prefs.stringValue(playerIDPref, "") : std::string();
+        if (playerID.empty()) playerID = newGuid();
     }
     return playerID;
 }
@@ -226,8 +252,11 @@ void BackEndManager::finish(const Pending& sent, const platform::HttpResponse& r
     auto& prefs = bn::PlayerPrefs::instance();
     switch (sent.request) {
     case BackEndRequest::AddPlayer: {
-        std::string id = stripQuotes(r.body);
+        std::string id = answerText(r.body);
         if (id.empty()) return fail(sent, r.status, fmt::format("HTTP {} with an empty player id", r.status));
+        if (auto why = notAnId(id); !why.empty())
+            return fail(sent, r.status,
+                        fmt::format("HTTP {} answer is not a player id ({}); the stored id is kept", r.status, why));
         playerID = std::move(id);
         prefs.set(playerIDPref, playerID);
         prefs.write();

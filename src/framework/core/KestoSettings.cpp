@@ -89,6 +89,11 @@ void fields(V& v, VungleSettings& s) {
     fields(v, static_cast<PlacementSettings&>(s));
 }
 template <typename V>
+void fields(V& v, DidomiSettings& s) {
+    v("APIkey", s.APIkey);
+    v("noticeId", s.noticeId);
+}
+template <typename V>
 void fields(V& v, AnalyticsSettings& s) {
     v("dayToTrackRetention", s.dayToTrackRetention);
     v("homeScreen", s.homeScreen);
@@ -199,6 +204,7 @@ void fields(V& v, KestoSettings& s) {
     v("VendorAds_GameIdIOS", s.VendorAds_GameIdIOS);
     v("activateLog", s.activateLog);
     v("CMP_Provider", s.CMP_Provider);
+    v("CMP_Settings", s.CMP_Settings);
     v("providersMustWaitForCMP", s.providersMustWaitForCMP);
     v("prefabs", s.prefabs);
     v("LoadAnalyticsModule", s.LoadAnalyticsModule);

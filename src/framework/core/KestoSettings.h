@@ -71,6 +71,13 @@ struct AdColonySettings : PlacementSettings {};
 struct FyberSettings : PlacementSettings {};
 struct VungleSettings : PlacementSettings {};
 
+// Account values of the Didomi consent provider: an account key (a 36-character UUID) and a notice
+// id (8 characters). Kept for the provider; nothing reads them yet.
+struct DidomiSettings {
+    std::string APIkey;
+    std::string noticeId;
+};
+
 struct AnalyticsSettings {
     std::vector<int> dayToTrackRetention{3, 7, 28};
     bool homeScreen = false;
@@ -190,6 +197,8 @@ struct KestoSettings {
     std::string VendorAds_GameIdAndroid, VendorAds_GameIdIOS;
     bool activateLog = false;
     CMPProvider CMP_Provider = CMPProvider::None;
+    // The consent provider's own record (the Didomi record is the only kind); nothing reads it yet.
+    std::optional<kesto::DidomiSettings> CMP_Settings;
     bool providersMustWaitForCMP = false;
     std::vector<AssetRef> prefabs;
     bool LoadAnalyticsModule = false;

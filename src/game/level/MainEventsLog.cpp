@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldHash.h"
+#include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
@@ -161,6 +162,7 @@ void MainEventsLog::identifyLevel(const std::string& activeScene) {
 }
 
 void MainEventsLog::awake() {
+    padsLost_ = bn::Input::padsLost();
     applySkills();
     identifyLevel(bn::Engine::get().scenes().activeSceneName());
 }
@@ -303,6 +305,11 @@ void MainEventsLog::disableMove() {
 // HUD and dials
 
 void MainEventsLog::update() {
+    // The pad in hand unplugged: the pause board waits for the player to pick another device.
+    if (const std::uint32_t lost = bn::Input::padsLost(); lost != padsLost_) {
+        padsLost_ = lost;
+        pauseIfPlaying();
+    }
     if (finishCount_ >= 0) {
         finishCount_ += bn::Time::unscaledDeltaTime();
         showFinishCount();
@@ -722,7 +729,11 @@ void MainEventsLog::NextLevel() {
 // Pause, settings, music, volume
 
 void MainEventsLog::onApplicationPause(bool paused) {
-    if (!paused || dieing || finished || bn::Time::timeScale() == 0.f) return;
+    if (paused) pauseIfPlaying();
+}
+
+void MainEventsLog::pauseIfPlaying() {
+    if (dieing || finished || bn::Time::timeScale() == 0.f) return;
     for (GameObject* board : {PauseCanvas.get(), SettingCanvas.get(), HoiSinhCanvas.get(), GameOverCamvas.get(),
                               FinishCavas.get(), LoadingPanel.get()})
         if (board && board->activeSelf()) return;

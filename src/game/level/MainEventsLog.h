@@ -8,6 +8,7 @@
 // Every operation below that a button, an animation event, the player controller, an enemy or a
 // trap calls is a registered named operation; every designer setting is a registered field.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,8 @@ public:
     // The window lost focus (another application, a call): the pause board opens, as on a tap of
     // the pause button, unless the level is already held (dead, finished, a board or lesson up).
     void onApplicationPause(bool paused) override;
+    // Opens the pause board while the level plays (not dying, finished, frozen or on a board).
+    void pauseIfPlaying();
 
     // Revive price on the out-of-lives board.
     static constexpr int kReviveCoins = 4000;
@@ -230,6 +233,7 @@ public:
     static int pickAvoiding(int count, int last1, int last2);
 
 private:
+    std::uint32_t padsLost_ = 0;  // Input::padsLost() as last seen
     void applySkills();
     void identifyLevel(const std::string& activeScene);
     void playRandom(bn::AudioSource* src, const ClipList& list);

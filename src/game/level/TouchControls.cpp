@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 #include "game/level/NinjaMovementScript.h"
 
@@ -360,9 +363,79 @@ void Touch_BTN_Restart::act() {
 void TouchCornerAnchor::place() {
     const bn::Camera* cam = bn::Camera::main();
     if (!cam) return;
-    const bn::Rect v = cam->worldViewRect();
+    bn::Rect v = cam->worldViewRect();
+    if (const GameObject* g = panel.get())
+        if (const auto* rt = g->getComponent<bn::RectTransform>()) {
+            // The panel's screen rectangle as fractions of the screen, applied to the view.
+            const bn::Rect r = rt->screenRect();
+            const float W = static_cast<float>(std::max(1, bn::Application::screenWidth()));
+            const float H = static_cast<float>(std::max(1, bn::Application::screenHeight()));
+            if (r.w > 0 && r.h > 0) v = {v.x + v.w * r.x / W, v.y + v.h * r.y / H, v.w * r.w / W, v.h * r.h / H};
+        }
     const Vec3 p = transform()->position();
     transform()->setPosition({v.x + anchor.x * v.w + offset.x, v.y + anchor.y * v.h + offset.y, p.z});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawn for the device in hand
+
+namespace {
+bool keysOrPad(bn::InputDevice d) { return d == bn::InputDevice::Keyboard || d == bn::InputDevice::Gamepad; }
+
+bool isUnder(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
+void TouchControlsView::start() {
+    std::vector<bn::SpriteRenderer*> found;
+    for (const auto& r : worldControls)
+        if (GameObject* o = r.get()) o->getComponentsInChildren(found, true);
+    for (bn::SpriteRenderer* f : found) sprites_.emplace_back(f);
+    for (const auto& r : canvasControls)
+        if (GameObject* o = r.get()) {
+            bn::CanvasGroup* g = o->getComponent<bn::CanvasGroup>();
+            groups_.push_back(g ? g : o->addComponent<bn::CanvasGroup>());
+        }
+    presses_ = bn::Input::devicePresses();
+    target_ = opacity_ = bn::Input::hasTouchScreen() && !keysOrPad(bn::Input::lastDevice()) ? 1.f : 0.f;
+    apply();
+}
+
+bool TouchControlsView::pointerPressOnField() const {
+    const int n = bn::Input::touchCount();
+    for (int i = 0; i < n; ++i) {
+        const bn::Touch& t = bn::Input::getTouch(i);
+        if (t.phase != bn::TouchPhase::Began) continue;
+        if (!bn::UI::consumesTouch(t.fingerId)) return true;  // the play field or a world control
+        // A press the UI took counts only on one of the faded buttons (not the pause button).
+        const GameObject* hit = bn::UI::raycast(t.position);
+        for (const auto& r : canvasControls)
+            if (hit && isUnder(hit, r.get())) return true;
+    }
+    return false;
+}
+
+void TouchControlsView::update() {
+    const std::uint32_t presses = bn::Input::devicePresses();
+    const bool pressed = presses != presses_;
+    presses_ = presses;
+    if (pointerPressOnField()) {
+        target_ = opacity_ = 1;  // at once: the finger is already on its way to a button
+    } else if (pressed && keysOrPad(bn::Input::lastDevice())) {
+        target_ = 0;
+    }
+    if (opacity_ > target_) opacity_ = std::max(target_, opacity_ - bn::Time::unscaledDeltaTime() / kFadeSeconds);
+    apply();
+}
+
+void TouchControlsView::apply() {
+    for (auto& r : sprites_)
+        if (bn::SpriteRenderer* sr = r.get()) sr->fade = opacity_;
+    for (auto& g : groups_)
+        if (bn::CanvasGroup* cg = g.get()) cg->alpha = opacity_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -436,7 +509,14 @@ BN_REGISTER(Touch_BTN_ShareFB) {}
 BN_REGISTER(Touch_BTN_ShareTwinter) {}
 
 BN_REGISTER(TouchCornerAnchor) {
-    c.field("anchor", &TouchCornerAnchor::anchor).field("offset", &TouchCornerAnchor::offset);
+    c.field("anchor", &TouchCornerAnchor::anchor)
+        .field("offset", &TouchCornerAnchor::offset)
+        .field("panel", &TouchCornerAnchor::panel);
+}
+
+BN_REGISTER(TouchControlsView) {
+    c.field("worldControls", &TouchControlsView::worldControls)
+        .field("canvasControls", &TouchControlsView::canvasControls);
 }
 
 BN_REGISTER(PlayerDash) {

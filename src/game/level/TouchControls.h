@@ -10,6 +10,7 @@
 // reach the player controller on their own path, beside these buttons.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 namespace bn {
 class Animator;
+class CanvasGroup;
 class AudioSource;
 class Camera;
 class SpriteRenderer;
@@ -214,15 +216,49 @@ class Touch_BTN_ShareTwinter : public TouchMenuButton {
 
 // Keeps a world-space control at a corner of the camera's view: `anchor` is the point of the view
 // (0..1 in x and y), `offset` world units from it. Lets the buttons sit in the corners at any
-// window shape.
+// window shape. With a `panel` (the HUD's panel, which the banner placement keeps out of the banner
+// band and inside the safe area) the corners are that panel's, so the controls stay clear of the
+// banner; without a banner the panel is the whole screen.
 class TouchCornerAnchor : public bn::Behaviour {
     BN_COMPONENT(TouchCornerAnchor, bn::Behaviour)
 public:
     bn::Vec2 anchor{0, 0};
     bn::Vec2 offset{1.5f, 1.5f};
+    bn::Ref<bn::GameObject> panel;  // a UI object with a RectTransform on an overlay canvas
     void onEnable() override { place(); }
     void lateUpdate() override { place(); }
     void place();
+};
+
+// Draws the on-screen controls only while the player plays with a pointer. A key or pad press
+// fades them out; a touch or a mouse press on the play field (or on one of the controls) brings
+// them back at once. A level starts with them hidden on a machine without a touch screen, or
+// after a key or pad was the last thing pressed. Only their drawing changes: touch areas, buttons,
+// cooldowns and lessons work the same shown or hidden.
+class TouchControlsView : public bn::Behaviour {
+    BN_COMPONENT(TouchControlsView, bn::Behaviour)
+public:
+    static constexpr float kFadeSeconds = 0.3f;  // real seconds from shown to hidden
+
+    std::vector<bn::Ref<bn::GameObject>> worldControls;   // world-space touch sprites (and children)
+    std::vector<bn::Ref<bn::GameObject>> canvasControls;  // UI buttons, faded through a canvas group
+
+    bool shown() const { return target_ > 0; }
+    float opacity() const { return opacity_; }
+
+    void start() override;
+    // Runs on real time: the level may be frozen (a lesson, the pause board).
+    void update() override;
+
+private:
+    bool pointerPressOnField() const;
+    void apply();
+
+    float target_ = 1;
+    float opacity_ = 1;
+    std::uint32_t presses_ = 0;
+    std::vector<bn::Ref<bn::SpriteRenderer>> sprites_;
+    std::vector<bn::Ref<bn::CanvasGroup>> groups_;
 };
 
 // Dash after-images and footsteps, called by the dash and run animations' events.

@@ -13,7 +13,9 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Widgets.h"
 #include "framework/core/LocalizationManager.h"
+#include "game/menus/InputPrompts.h"
 #include "game/menus/MenuCommon.h"
+#include "game/menus/SettingsBoard.h"
 
 namespace game {
 
@@ -32,6 +34,7 @@ void storeDefaultSkin() {
 // ---- title ----
 
 void FirstScene::awake() {
+    applyStoredVolumes();  // the player's music and effects volumes, from the first scene on
     if (!PlayerPrefs::hasKey("AudioValue")) {
         PlayerPrefs::setFloat("AudioValue", 1.0f);
         PlayerPrefs::setInt("MusicOn", 1);
@@ -152,9 +155,20 @@ void LocalizedLabel::apply() {
         base_ = t ? t->text : m->text;
         haveBase_ = true;
     }
-    const std::string text = localized(key, base_);
-    if (t) t->setText(text);
-    else m->setText(text);
+    std::string text = localized(key, base_);
+    template_.clear();
+    if (hasPromptFields(text)) template_ = std::move(text);
+    show(template_.empty() ? text : formatPrompt(template_, promptDevice()));
+}
+
+void LocalizedLabel::show(const std::string& text) {
+    stamp_ = promptStamp();
+    if (auto* t = getComponent<bn::Text>()) t->setText(text);
+    else if (auto* m = getComponent<bn::TextMesh>()) m->setText(text);
+}
+
+void LocalizedLabel::update() {
+    if (!template_.empty() && promptStamp() != stamp_) show(formatPrompt(template_, promptDevice()));
 }
 
 void Blink::update() {

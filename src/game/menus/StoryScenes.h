@@ -6,6 +6,7 @@
 // of menu scenes: `LocalizedLabel` (a label's text from the localization table, keeping the
 // scene's English text when the table lacks it) and `Blink` (a pulsing label).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -102,20 +103,26 @@ public:
 };
 
 // On a UI label (Text) or a world text (TextMesh). The scene's text is the English one, kept for
-// keys the table lacks; a language change applies again (at once, or when next shown).
+// keys the table lacks; a language change applies again (at once, or when next shown). A text
+// with prompt fields ("{Press} {jump} to jump") names the inputs of the device in hand and follows
+// a device switch or a rebinding while shown.
 class LocalizedLabel : public bn::Behaviour {
     BN_COMPONENT(LocalizedLabel, bn::Behaviour)
 public:
     std::string key;
     void awake() override;
     void onEnable() override;
+    void update() override;
     void LanguageChanged();
 
 private:
     void apply();
+    void show(const std::string& text);
     std::string base_;
+    std::string template_;  // the localized text, when it has prompt fields
     bool haveBase_ = false;
     int applied_ = -1;  // the table revision last applied
+    std::uint64_t stamp_ = 0;
 };
 
 class Blink : public bn::Behaviour {

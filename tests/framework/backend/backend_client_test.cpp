@@ -171,6 +171,51 @@ TEST_F(BackEndClientTest, AQuotedIdIsKeptWithoutItsQuotesStoredAndAnnounced) {
     EXPECT_EQ(m->playerName, "");
     EXPECT_TRUE(stored());
     EXPECT_EQ(storedId(), "");
+
+    // The empty id a delete leaves counts as none: the next add-player sends a new one.
+    server_.answer("/game/add_player", Reply{200, "\"srv-id-2\"\n", false});
+    m->AddPlayer();
+    waitIdle(m);
+    const std::string sent = server_.received().back().fields[1].second;
+    EXPECT_EQ(sent.size(), 36u) << "a new GUID, not \"" << sent << "\"";
+    EXPECT_EQ(storedId(), "srv-id-2") << "a final line break is not part of the id";
+}
+
+TEST_F(BackEndClientTest, AnAnswerThatCannotBeAnIdFailsWithItsReasonAndKeepsTheStoredId) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"JSON object", R"({"id": "x1", "ok": true})", "a JSON object or array"},
+        {"JSON array", R"(["x1"])", "a JSON object or array"},
+        {"maintenance page", "<html>\n<body>Down for maintenance</body>\n</html>", "more than one line"},
+        {"markup on one line", "<b>x1</b>", "markup"},
+        {"two words", "\"x1 x2\"", "white space"},
+        {"too long", std::string(129, 'a'), "129 characters, more than 128"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bn::LogCapture log;
+        answers_.clear();
+        bn::PlayerPrefs::instance().set(kKey, std::string("keep-me"));
+        server_.answer("/game/add_player", Reply{200, c.body, false});
+        int announced = 0;
+        kesto::MessageManager::main().clear();
+        kesto::MessageManager::main().AddObserver(BackEndManager::AddPlayerMessageID,
+                                                  kesto::MessageObserver([&](const kesto::Message&) { ++announced; }));
+        BackEndManager* m = makeClient(server_.url());
+        m->AddPlayer();
+        waitIdle(m);
+        ASSERT_EQ(answers_.size(), 1u);
+        EXPECT_FALSE(answers_[0].ok);
+        EXPECT_NE(answers_[0].error.find(c.reason), std::string::npos) << answers_[0].error;
+        EXPECT_TRUE(log.contains("is not a player id"));
+        EXPECT_EQ(storedId(), "keep-me");
+        EXPECT_EQ(announced, 0);
+        bn::Engine::get().destroyImmediate(m->gameObject());
+    }
 }
 
 TEST_F(BackEndClientTest, ErrorAnswersTimeoutsAndRefusedConnectionsFailAndStoreNothing) {

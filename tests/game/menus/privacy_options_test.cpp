@@ -82,6 +82,8 @@ TEST_F(PrivacyOptionsMenu, SettingsButtonReopensThePrivacyOptionsForm) {
     p.step(30);
     p.click("CanvasMain/MainPanel/Settings");
     p.step(5);
+    p.click("SettingsBoard/Board/Main/More");  // the privacy entries are behind "More..."
+    p.step(5);
     ASSERT_TRUE(p.active(kPrivacyButton)) << "shown where privacy options are required";
     EXPECT_FALSE(platform::ConsentForm::formOnScreen());
     p.click(kPrivacyButton);

@@ -186,7 +186,8 @@ TEST_F(MenuLanguage, LanguageButtonSwitchesTheMenuAndBack) {
     hint->addComponent<game::LocalizedLabel>()->key = "lesson_GuideJump";
     hint->setActive(true);
     frames(1);
-    EXPECT_EQ(hint->getComponent<bn::TextMesh>()->text, "Toca ^ para saltar");
+    EXPECT_EQ(hint->getComponent<bn::TextMesh>()->text, "Pulsa Espacio para saltar")
+        << "the keyboard's key, in Spanish";
 
     menu->ShowMainMenu();
     menu->OpenPanel("SettingsPanel");
