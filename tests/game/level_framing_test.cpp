@@ -18,7 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/ScriptedPlayer.h"
 #include "game/level/CameraFollowTarget.h"
-#include "game/level/LevelCatalogue.h"
+#include "game/shared/Progress.h"
 
 namespace {
 

@@ -17,10 +17,11 @@
 #include "engine/ui/Widgets.h"
 #include "framework/core/LocalizationManager.h"
 #include "framework/core/PrefsFile.h"
-#include "game/level/LevelCatalogue.h"
 #include "game/menus/LevelMap.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/StoryScenes.h"
+#include "game/shared/Progress.h"
+#include "game/shared/UiText.h"
 #include "menu_fixture.h"
 
 using nlohmann::json;
