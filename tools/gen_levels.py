@@ -333,13 +333,15 @@ import random  # noqa: E402  (the plans below are seeded by level name, so the o
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_library as lib  # noqa: E402
+import progress  # noqa: E402
 
 ROWS = lib.ROWS  # the rows of every section, kept with the segments (other tools read it here too)
 
 # The levels after truc1 in play order ("Boss1" sits between nui15 and Tuyet1; its map is hand-made
 # and is not generated here). The theme is the chapter's.
-CHAPTERS = [("truc", 2, 15, "bamboo"), ("rung", 1, 15, "forest"), ("nui", 1, 15, "mountain"),
-            ("Tuyet", 1, 1, "snow")]
+# The chapters come from content/progress.json (truc1, the first level, is hand-laid).
+CHAPTERS = [(c["prefix"].lower(), 2 if c["prefix"].lower() + "1" == progress.DATA["firstLevel"] else 1,
+             c["levels"], c["theme"]) for c in progress.CHAPTERS] + [("Tuyet", 1, 1, "snow")]
 # Opponents the player knows from truc1; the others come in KIND_ORDER.
 KNOWN_AT_START = [("enemy", "LinhCamKiem"), ("enemy", "LinhGacKK"), ("ground_trap", "bear_trap")]
 # New opponents, traps and platforming in the order a player meets them: a level that brings one

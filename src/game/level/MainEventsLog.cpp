@@ -148,11 +148,6 @@ void MainEventsLog::applySkills() {
 }
 
 void MainEventsLog::identifyLevel(const std::string& activeScene) {
-    const LevelCatalogue& cat = LevelCatalogue::get();
-    Chapter1 = cat.Chapter1;
-    Chapter2 = cat.Chapter2;
-    Chapter3 = cat.Chapter3;
-    FinalBoss = cat.FinalBoss;
     const LevelIdentity id = game::identifyLevel(activeScene);
     sceneName = id.sceneName;
     sceneNameTheme = id.sceneNameTheme;
