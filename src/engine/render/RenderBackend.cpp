@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,12 @@ void textureDestroyed(const Texture* t) {
 namespace {
 
 Uint8 toByte(float v) { return static_cast<Uint8>(math::clamp01(v) * 255.f + 0.5f); }
+
+// Output pixels a snapped rectangle's position and size lie past a whole pixel, away from zero, so
+// that truncating them after the renderer's scale still lands on that pixel.
+constexpr float kSnapNudgePx = 1.f / 64.f;
+
+float nudged(float wholePx) { return wholePx + std::copysign(kSnapNudgePx, wholePx); }
 
 class NullBackend : public RenderBackend {
 public:
@@ -88,9 +95,21 @@ public:
         ++drawCalls_;
     }
 
+    // SDL's software renderer truncates a rectangle's position and its size each on its own, so two
+    // rectangles meeting at a fraction of a pixel leave a one-pixel gap of whatever lies behind
+    // (sky between ground blocks). Both edges snap to whole output pixels instead: rectangles that
+    // share an edge share its pixel on every renderer and at every window scale.
+    SDL_FRect snapped(Rect dst) const {
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(r_, &sx, &sy);
+        const float l = std::round(dst.x * sx), r = std::round((dst.x + dst.w) * sx);
+        const float t = std::round(dst.y * sy), b = std::round((dst.y + dst.h) * sy);
+        return {nudged(l) / sx, nudged(t) / sy, (r - l + kSnapNudgePx) / sx, (b - t + kSnapNudgePx) / sy};
+    }
+
     void drawRect(const Texture* texture, Rect src, Rect dst, Color tint, bool flipX, bool flipY) override {
         if (tint.a <= 0) return;
-        SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+        const SDL_FRect d = snapped(dst);
         if (!texture) {
             SDL_SetRenderDrawColor(r_, toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(tint.a));
             SDL_RenderFillRectF(r_, &d);
