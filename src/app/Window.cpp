@@ -88,15 +88,6 @@ void rememberWindow(SDL_Window* w, RememberedWindow& r) {
         bn::Log::warn("window preferences not saved: {}", err);
 }
 
-void setFocus(bool focused) {
-    auto& e = bn::Engine::get();
-    if (!focused) bn::InputDevices::releaseAll();
-    // Sound holds while the window is away, as a phone's game does on an interruption.
-    bn::AudioSystem::get().setPaused(!focused);
-    e.broadcastApplicationFocus(focused);
-    e.broadcastApplicationPause(!focused);
-}
-
 // SDL falls back to its offscreen or dummy video driver when no display answers; a window there
 // is never seen. Those drivers count only when asked for by name (SDL_VIDEODRIVER).
 std::string displayProblem() {
@@ -194,8 +185,8 @@ int runWindow(const RunOptions& options) {
                         remembered.prefs.height = std::clamp(e.window.data2, kMinWindowSide, kMaxWindowSide);
                         reportMode(window, remembered);
                     }
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setApplicationFocus(false);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setApplicationFocus(true);
                 }
                 if (!activePlayer()) bn::InputDevices::handleEvent(e);  // a replay brings its own input
             }
