@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDevices.h"
+#include "game/guide_lessons.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
 
@@ -40,9 +41,7 @@ protected:
         fs::remove_all(data);
         bn::Paths::setDataDir(data);
         bn::PlayerPrefs::reset();
-        for (const char* g : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken",
-                              "GuideDash", "GuideTransform"})
-            bn::PlayerPrefs::setInt(g, 1);
+        gametest::markGuideLessonsDone();
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
         ASSERT_TRUE(bn::Engine::get().scenes().loadSceneNow("truc1"));
         lvl = bn::findObject("MainEventLog")->getComponent<game::MainEventsLog>();

@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/guide_lessons.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/TouchControls.h"
@@ -84,9 +85,7 @@ protected:
         bn::Paths::setDataDir(data);
         bn::PlayerPrefs::reset();
         // Every lesson done: the controls are in place from the start.
-        for (const char* g : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken",
-                              "GuideDash", "GuideTransform"})
-            bn::PlayerPrefs::setInt(g, 1);
+        gametest::markGuideLessonsDone();
     }
     void load() {
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
