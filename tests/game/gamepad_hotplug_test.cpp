@@ -17,9 +17,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDevices.h"
-#include "game/guide_lessons.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
+#include "game/level_start.h"
 
 namespace fs = std::filesystem;
 
@@ -34,13 +34,8 @@ protected:
 
     void SetUp() override {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no game controllers: " << SDL_GetError();
-        bn::Engine::reset();
-        bn::Input::reset();
+        data = gametest::startFreshRun("hotplug");
         bn::InputDevices::reset();
-        data = fs::temp_directory_path() / ("bn-hotplug-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        bn::Paths::setDataDir(data);
-        bn::PlayerPrefs::reset();
         gametest::markGuideLessonsDone();
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
         ASSERT_TRUE(bn::Engine::get().scenes().loadSceneNow("truc1"));

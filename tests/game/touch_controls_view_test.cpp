@@ -21,10 +21,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "game/guide_lessons.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/TouchControls.h"
+#include "game/level_start.h"
 
 namespace fs = std::filesystem;
 
@@ -77,13 +77,8 @@ protected:
     game::MainEventsLog* lvl = nullptr;
 
     void SetUp() override {
-        bn::Engine::reset();
-        bn::Input::reset();
+        data = gametest::startFreshRun("touchview");
         bn::InputDevices::reset();
-        data = fs::temp_directory_path() / ("bn-touchview-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        bn::Paths::setDataDir(data);
-        bn::PlayerPrefs::reset();
         // Every lesson done: the controls are in place from the start.
         gametest::markGuideLessonsDone();
     }

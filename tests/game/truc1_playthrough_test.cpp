@@ -38,7 +38,7 @@
 #include "framework/core/MessageManager.h"
 #include "framework/core/PrefsFile.h"
 #include "framework_state.h"
-#include "game/guide_lessons.h"
+#include "game/level_start.h"
 #include "platform/AnalyticsServices.h"
 #include "platform/ConsentSdk.h"
 #include "platform/MaxSdk.h"

@@ -10,8 +10,8 @@
 
 #include "app/Automation.h"
 #include "game/ScriptedPlayer.h"
-#include "game/guide_lessons.h"
 #include "game/level/SkillTables.h"
+#include "game/level_start.h"
 
 using nlohmann::json;
 

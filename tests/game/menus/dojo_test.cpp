@@ -13,8 +13,8 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
-#include "game/guide_lessons.h"
 #include "game/level/SkillTables.h"
+#include "game/level_start.h"
 #include "game/menus/Shop.h"
 #include "game/menus/SkillTrees.h"
 #include "menu_fixture.h"

@@ -11,7 +11,7 @@
 
 #include "app/Automation.h"
 #include "game/ScriptedPlayer.h"
-#include "game/guide_lessons.h"
+#include "game/level_start.h"
 
 using nlohmann::json;
 
