@@ -19,6 +19,8 @@ python3 tools/check_layers.py
 # The level maps: written from their layouts, and sound (start, gate, scrolls, known fields, borders).
 python3 tools/gen_levels.py --check
 python3 tools/check_levels.py
+# The names the content passes to code (classes, events, UI calls, map types) resolve to registered ones.
+python3 tools/check_names.py
 scripts/check_format.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 phase "asan build"

@@ -5,8 +5,13 @@
     app -> game -> framework -> platform -> engine
 
 (engine includes none of the others; platform neither framework, game nor app; framework no game
-or app header; game no app header). Prints every offending include as file:line and exits 1 when
-there is one. Usage: check_layers.py [SOURCE_ROOT]   (default: the repository's src/)
+or app header; game no app header). Inside the game the folders stand the same way:
+
+    opponents -> level -> shared      menus -> shared
+
+(shared includes no other game folder; level and menus stand side by side, neither includes the
+other; opponents build on level; nothing includes opponents from below). Prints every offending
+include as file:line and exits 1 when there is one. Usage: check_layers.py [SOURCE_ROOT]   (default: the repository's src/)
 """
 import pathlib
 import re
@@ -18,6 +23,10 @@ FORBIDDEN = {
     "platform": ("framework", "game", "app"),
     "framework": ("game", "app"),
     "game": ("app",),
+    "game/shared": ("game/level", "game/menus", "game/opponents"),
+    "game/level": ("game/menus", "game/opponents"),
+    "game/menus": ("game/level", "game/opponents"),
+    "game/opponents": ("game/menus",),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
@@ -29,7 +38,7 @@ def violations(root: pathlib.Path):
                 continue
             for n, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
                 m = INCLUDE.match(line)
-                if m and m.group(1).split("/", 1)[0] in banned:
+                if m and any(m.group(1) == b or m.group(1).startswith(b + "/") for b in banned):
                     yield f"{path.relative_to(root)}:{n}: {layer} includes {m.group(1)}"
 
 
@@ -42,8 +51,8 @@ def main() -> int:
     for v in bad:
         print(v, file=sys.stderr)
     if bad:
-        print(f"check_layers: {len(bad)} include(s) against the layer order app -> game -> framework -> platform -> engine",
-              file=sys.stderr)
+        print(f"check_layers: {len(bad)} include(s) against the layer order app -> game -> framework -> platform -> engine"
+              " (in game: opponents -> level -> shared, menus -> shared)", file=sys.stderr)
         return 1
     return 0
 

@@ -21,7 +21,10 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LEVEL_NAME = re.compile(r"^(truc|rung|nui)\d+$|^Boss1$|^Tuyet1$")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import progress  # noqa: E402
+
+LEVELS = set(progress.catalogue())  # the scenes of the catalogue levels
 SCROLLS = 3
 BOSS_ARENA = "BossArena"
 
@@ -100,7 +103,7 @@ def level_maps(content):
     with open(os.path.join(content, "build.json"), encoding="utf-8") as f:
         scenes = json.load(f)["scenes"]
     for s in scenes:
-        if not LEVEL_NAME.match(s):
+        if s not in LEVELS:
             continue
         with open(os.path.join(content, "scenes", s + ".json"), encoding="utf-8") as f:
             scene = json.load(f)

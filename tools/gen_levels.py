@@ -21,13 +21,12 @@ Run: python3 tools/gen_levels.py            (rewrites every level; the output is
 """
 import json
 import os
+import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TILE = 64
 TORNADO_PIVOT_Y = 50  # world units: the height of the tornado's turning axis point (as its prefab)
-ROWS = 12
-GROUND_ROW = 10  # first solid row of the flat ground: its top is world y = 2
 
 # Tile ids of content/levels/bamboo_tiles.tsj (gid = id + 1).
 T = {
@@ -330,6 +329,8 @@ import random  # noqa: E402  (the plans below are seeded by level name, so the o
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_library as lib  # noqa: E402
 
+ROWS = lib.ROWS  # the rows of every section, kept with the segments (other tools read it here too)
+
 # The levels after truc1 in play order ("Boss1" sits between nui15 and Tuyet1; its map is hand-made
 # and is not generated here). The theme is the chapter's.
 CHAPTERS = [("truc", 2, 15, "bamboo"), ("rung", 1, 15, "forest"), ("nui", 1, 15, "mountain"),
@@ -351,11 +352,7 @@ DASH_SPACING = 140           # columns between two dash gaps: the dash recharges
 BASE_SEGMENTS = 8            # segments of the first generated level
 SEGMENTS_PER_LEVELS = 2      # one more segment every this many levels
 CHECKPOINT_EVERY = 5         # segments between two checkpoints
-MOVES = ["rocks", "gap", "double_wall", "dash_gap"]
 LONG_ONES = {"raft", "wall_shaft"}  # at most one of each in a level
-# Shares of the body: opponents and traps grow along the game, the rest is platforming.
-ENEMY_SHARE = (0.2, 0.3)     # first level, last level
-TRAP_SHARE = (0.2, 0.35)
 
 
 def chapter_level_names():
@@ -383,40 +380,150 @@ def introduced(index):
     return KNOWN_AT_START + KIND_ORDER[:count], new
 
 
-def _share(pair, index):
-    """A share growing from its first-level to its last-level value along the generated levels."""
-    return pair[0] + (pair[1] - pair[0]) * index / (len(chapter_level_names()) - 1)
+# The difficulty inside a chapter: the share of the body that threatens (opponents, hazards, pits)
+# grows from the chapter's first level to its last; every fourth level is a breather.
+THREAT_SHARE = {"truc": (0.55, 0.92), "rung": (0.60, 0.92), "nui": (0.65, 0.95), "Tuyet": (0.92, 0.92)}
+BREATHER_EVERY = 4           # levels: the last of every four is calmer
+BREATHER_CUT = 0.16          # less threat share in a breather
+RAISE_SHARE = 0.85           # segments lifted onto raised ground (1 or 2 tiles)
+RAISABLE = {"enemy", "shooter", "flyer", "ground_trap", "door", "electric", "flame", "poison_pillar",
+            "poison_spray"}
+THREATS = {"enemy", "shooter", "flyer", "ground_trap", "gap", "pillar_gap", "dash_gap", "collapsing", "door",
+           "falling_logs", "electric", "flame", "poison_pillar", "poison_spray", "raft", "wall_shaft"}
+MOVES = ["rocks", "double_wall", "step"]
+PITS = ["gap", "gap", "pillar_gap", "dash_gap"]
+# Soldier hit points along the game, and the pit widths a plain gap takes.
+SOLDIER_HP = {"truc": (1, 1), "rung": (1, 2), "nui": (2, 2), "Tuyet": (2, 3)}
+RAFT_SPEEDS = (2.5, 3, 3.5)  # tiles/s
+GAP_WIDTHS = {"truc": (2, 4), "rung": (3, 5), "nui": (4, 6), "Tuyet": (5, 6)}
+
+
+def chapter_kinds(index):
+    """The kinds the chapter of the `index`-th generated level has brought up to it (its new
+    elements), the long ones and the guarded ledge left out: set pieces pair one with an older kind."""
+    stem = chapter_place(chapter_level_names()[index])[0]
+    first = next(i for i, n in enumerate(chapter_level_names()) if n.startswith(stem))
+    out = []
+    for i in range(first, index + 1):
+        kind = introduced(i)[1]
+        if kind and kind[0] not in LONG_ONES and kind[0] != "guarded_ledge":
+            out.append(kind)
+    return out
+
+
+def chapter_place(name):
+    """(chapter stem, chapter number 0.., place in the chapter 0..1, position in the chapter 0..)"""
+    for k, (stem, a, b, _) in enumerate(CHAPTERS):
+        if name.startswith(stem) and name[len(stem):].isdigit():
+            n = int(name[len(stem):])
+            return stem, k, (n - a) / max(1, b - a), n - a
+    raise ValueError(name)
+
+
+def _pick_segment(what, kind, v, rnd, stem, place, index):
+    hp_lo, hp_hi = SOLDIER_HP[stem]
+    gw_lo, gw_hi = GAP_WIDTHS[stem]
+    if what == "enemy":
+        hp = hp_lo + (1 if rnd.random() < place else 0) if hp_hi > hp_lo else hp_lo
+        return lib.enemy_stretch(kind, v, hp=min(hp, hp_hi))
+    if what == "gap":
+        return lib.gap(v, width=rnd.randint(gw_lo, gw_hi))
+    if what == "pillar_gap":
+        return lib.pillar_gap(v, left=5, right=rnd.choice((4, 5)), height=rnd.choice((0, 0, 1)))
+    if what == "rocks":
+        return lib.rocks(v, height=rnd.choice((1, 2, 2)), width=rnd.choice((4, 6, 8)))
+    if what == "double_wall":
+        # A double jump carries about 12 tiles: a wall shorter than 8 is overshot.
+        return lib.double_wall(v, gem=rnd.random() < 0.3, height=rnd.choice((3, 4)), width=rnd.choice((8, 10, 12)))
+    if what == "collapsing":
+        return lib.collapsing(v, pieces=rnd.choice((2, 3, 4)))
+    if what == "raft":
+        return lib.raft(v, speed=rnd.choice(RAFT_SPEEDS))
+    if what == "step":
+        return lib.step(v, width=rnd.choice((3, 4, 5, 6)), height=rnd.choice((1, 1, 2)))
+    if what == "ground_trap":
+        return lib.ground_trap(kind, v, pair=index >= 4 and rnd.random() < 0.85)
+    if kind is not None:
+        return lib.SEGMENTS[what](kind, v)
+    return lib.SEGMENTS[what](v)
+
+
+# Threats (opponents, hazards, pits) per 100 tiles a level aims at: from the chapter's first level
+# to its last, less in a breather. Of a few plans drawn, the level takes the one nearest its aim.
+THREAT_RATE = {"truc": (2.1, 2.9), "rung": (2.0, 2.9), "nui": (2.2, 3.2), "Tuyet": (3.2, 3.2)}
+BREATHER_RATE_CUT = 0.45
+PLANS_DRAWN = 24
+START_RUN = 24               # columns of calm ground after the start, at least
+TERRACE_SHARE = 0.4          # segments followed by a terrace with jars in a chapter's first level (none in its last)
+HAZARD_CLASSES = {"Trap1", "Trap2", "Trap3", "Trap7", "TrapBayGau", "TrapLong", "TrapMay", "TrapSet", "HamMo",
+                  "CotPhunDoc", "CotPhunDocSole"}
+
+
+def threat_rate(sections):
+    """Opponents, hazards and pits per 100 tiles of a planned level."""
+    width = sum(len(s["grid"][0]) for s in sections)
+    n = sum(1 for s in sections for o in s["objs"]
+            if o["kind"] in ("enemy", "killzone") or (o["kind"] == "trap" and o["class"] in HAZARD_CLASSES))
+    return 100.0 * n / width
+
+
+def is_breather(pos):
+    return pos % BREATHER_EVERY == BREATHER_EVERY - 1
 
 
 def plan_level(index, name, variant=0):
-    """The segment list of the `index`-th generated level (0 = truc2): a start, the body, the gate."""
-    rnd = random.Random(name if variant == 0 else f"{name}/{variant}")
+    """The plan of the `index`-th generated level (0 = truc2) nearest its threat rate, of a few drawn."""
+    stem, _, place, pos = chapter_place(name)
+    lo, hi = THREAT_RATE[stem]
+    aim = lo + (hi - lo) * place - (BREATHER_RATE_CUT if is_breather(pos) else 0)
+    plans = [draw_plan(index, name, f"{name}/{variant}/{k}" if variant or k else name) for k in range(PLANS_DRAWN)]
+    return min(plans, key=lambda secs: abs(threat_rate(secs) - aim))
+
+
+def draw_plan(index, name, seed):
+    """One plan of a level: a start, the body, the gate."""
+    rnd = random.Random(seed)
+    stem, chapter, place, pos = chapter_place(name)
     known, new_kind = introduced(index)
     enemies = [k for k in known if k[0] in ("enemy", "shooter", "flyer")]
-    traps = [k for k in known if k not in enemies]
+    traps = [k for k in known if k not in enemies] + [(p, None) for p in PITS]
     n = BASE_SEGMENTS + index // SEGMENTS_PER_LEVELS
-    enemy_share, trap_share = _share(ENEMY_SHARE, index), _share(TRAP_SHARE, index)
+    lo, hi = THREAT_SHARE[stem]
+    share = lo + (hi - lo) * place - (BREATHER_CUT if is_breather(pos) else 0)
+    threats = round(n * share)
     body, long_used = [], set()
     for i in range(n):
-        r = rnd.random()
-        pick = (rnd.choice(enemies) if r < enemy_share else rnd.choice(traps) if r < enemy_share + trap_share
-                else (rnd.choice(MOVES), None))
+        if i < threats:
+            pick = rnd.choice(enemies) if rnd.random() < 0.5 else rnd.choice(traps)
+        else:
+            pick = (rnd.choice(MOVES), None)
         if pick[0] in LONG_ONES:
             if pick[0] in long_used:
-                pick = (rnd.choice(MOVES), None)
+                pick = (rnd.choice(PITS), None)
             else:
                 long_used.add(pick[0])
         body.append(pick)
-    body[0] = ("scenery", None) if index % 4 == 1 else ("run", None)
+    rnd.shuffle(body)
+    body[0] = ("start_run", None)
     if new_kind:  # the new kind first, on its own after a calm run
         body.insert(1, new_kind)
-        body.insert(2, ("run", None))
-    # The three scrolls: one on the running line, one on a wall's top, one on a ledge off the route.
+        body.insert(2, ("step", None))
+    if index % 4 == 1:  # the moving scenery on the calm run out of the start
+        body.insert(1, ("scenery", None))
+    # The set piece: the chapter's newest element right against an older one, on raised ground.
+    newest = new_kind or rnd.choice(chapter_kinds(index) or [known[-1]])
+    older = rnd.choice([k for k in known if k[0] not in LONG_ONES and k != newest and k not in chapter_kinds(index)]
+                       or [k for k in known if k != newest])
+    body.insert(len(body) // 2 + 1, ("set_piece", (newest, older)))
+    # The three scrolls: one on the running line, one on a wall's top, one in a secret (or off the route).
     third = max(1, len(body) // 3)
     body.insert(third, ("run_scroll", None))
     body.insert(2 * third + 1, ("wall_scroll", None))
-    body.insert(len(body) - 1, ("ledge_scroll", None))
-    sections = [lib.seg("start", _start_grid(), [start(3)])]
+    body.insert(len(body) - 1, ("sky_cache", None))
+    third_in = index % 3  # where the third scroll lies: the start cache, the sky cache or a high ledge
+    sections = [lib.start_cache(index, prize="K" if third_in == 0 else "G", cliff=9 + index % 5)]
+    if third_in == 2:
+        body.insert(len(body) // 4 + 1, ("ledge_scroll", None))
     last_dash = -DASH_SPACING
     for i, (what, kind) in enumerate(body):
         here = sum(len(s["grid"][0]) for s in sections)
@@ -427,37 +534,42 @@ def plan_level(index, name, variant=0):
                 last_dash = here
         v = i + index
         if i and i % CHECKPOINT_EVERY == 0:
-            sections.append(lib.run(v, width=6, coins=2, checkpoint=True))
-        if what == "run_scroll":
-            sections.append(lib.run(v, scroll=True, heart=index % 4 == 3))
+            sections.append(lib.run(v, width=5 + (3 * i + index) % 9, coins=2, checkpoint=True))
+        if what == "start_run":  # a calm run out of the start: a held direction runs the ninja a while
+            s = lib.run(v, width=START_RUN + index % 7, coins=7)
+        elif what == "run_scroll":
+            s = lib.raise_seg(lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3), index % 2)
         elif what == "wall_scroll":
-            sections.append(lib.double_wall(v, gem=True, scroll=True))
+            s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3)
+        elif what == "sky_cache":
+            s = lib.sky_cache(v, height=4, prize="K" if third_in == 1 else "H", width=8 + (index // 3) % 3)
         elif what == "ledge_scroll":
-            # Later levels guard the off-route scroll with a flyer once the player has met it.
             guarded = ("guarded_ledge", None) in known
-            sections.append(lib.guarded_ledge(v, scroll=True) if guarded and rnd.random() < 0.5 else lib.high_ledge(v))
-        elif what == "double_wall":
-            sections.append(lib.double_wall(v, gem=rnd.random() < 0.3))
-        elif kind is not None:
-            sections.append(lib.SEGMENTS[what](kind, v))
+            s = (lib.guarded_ledge(v, scroll=True) if guarded and rnd.random() < 0.5
+                 else lib.high_ledge(v, col=3 + (index // 3) % 5))
+        elif what == "set_piece":
+            (a, ka), (b, kb) = kind
+            first = _pick_segment(a, ka, v, rnd, stem, place, index)
+            second = _pick_segment(b, kb, v + 1, rnd, stem, place, index)
+            if b in RAISABLE:
+                second = lib.raise_seg(second, 1 + index % 2)
+            s = lib.join(f"set piece: {first['title']} + {second['title']}", first, second)
         else:
-            sections.append(lib.SEGMENTS[what](v))
-        if what != "run_scroll" and rnd.random() < 0.6:
-            sections.append(lib.run(v, width=10, coins=1, jars=rnd.choice((2, 2, 3, 3))))
-    sections.append(lib.seg("the gate", _gate_grid(), [finish(GATE_COL)]))
+            s = _pick_segment(what, kind, v, rnd, stem, place, index)
+            if what in RAISABLE and rnd.random() < RAISE_SHARE:
+                s = lib.raise_seg(s, rnd.choice((1, 2)))
+        sections.append(s)
+        if what not in ("run_scroll", "set_piece") and rnd.random() < TERRACE_SHARE * (1 - place):
+            sections.append(lib.step(v, width=rnd.choice((3, 4, 5)), height=rnd.choice((1, 2)),
+                                     jars=rnd.choice((1, 2, 2, 3))))
+    sections.append(lib.seg("the gate", _gate_grid(GATE_WIDTH - index % 8), [finish(GATE_COL)]))
     return sections
 
 
-def _start_grid():
-    g = lib.Grid(10)
-    g.text(1, lib.GROUND - 1, "p")
-    return g
-
-
-def _gate_grid():
-    g = lib.Grid(30)
+def _gate_grid(width):
+    g = lib.Grid(width)
     for r in range(lib.GROUND):
-        g.text(28, r, "SS")
+        g.text(width - 2, r, "SS")
     g.text(7, lib.GROUND - 6, "O.O.O")
     g.decorate(1, range(2, 12))
     return g
@@ -485,7 +597,10 @@ def route_of(sections):
                 if key in st:
                     st[key] = round(base + st[key], 2)
             if "await" in st:  # the object by its world column, a position it waits for at world x
-                st["await"] = st["await"].replace("{col}", str(base + s["name_col"]))
+                if s["name_col"] is not None:
+                    st["await"] = st["await"].replace("{col}", str(base + s["name_col"]))
+                # A piece joined of segments names each one's object by its column in the piece.
+                st["await"] = re.sub(r"\{col(\d+)\}", lambda m: str(base + int(m.group(1))), st["await"])
                 if "index" in st:
                     for key in ("min", "max"):
                         if key in st:
@@ -498,6 +613,7 @@ def route_of(sections):
 
 
 GATE_COL = 16          # the gate's column in the last section
+GATE_WIDTH = 30        # columns of the last section at most (the wall at its end stands nearer in some)
 START_WAIT_FRAMES = 90  # the fade-in: the controls answer once it is over
 
 
@@ -596,7 +712,7 @@ def build(level, sections):
     pickups = [obj(f"{prefab}_{c}_{r}", prefab, c * TILE + TILE // 2, r * TILE + TILE // 2, point=True)
                for prefab, c, r in pickups]
 
-    ground_y = GROUND_ROW * TILE
+    ground_y = lib.GROUND * TILE
     lessons = 0
     for s in specials:
         c = s["col"]
@@ -760,7 +876,8 @@ def outputs():
 def main():
     check = "--check" in sys.argv
     bad = False
-    for rel, text in outputs().items():
+    files = outputs()
+    for rel, text in files.items():
         path = os.path.join(ROOT, rel)
         if check:
             try:
@@ -775,7 +892,7 @@ def main():
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
     if not check:
-        print(f"wrote {len(outputs())} files")
+        print(f"wrote {len(files)} files")
     return 1 if bad else 0
 
 

@@ -8,13 +8,14 @@ Usage: python3 tools/gen_menu_scenes.py   (standard library only; the output is 
 import json
 import os
 
+import progress
 from ui_scene import INK, REF, WHITE, full, image, obj, rt
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, 'content', 'scenes')
 
 # Chapter scroll requirements: scrolls from the previous chapter (of its 45) that open a chapter.
-REQUIREMENTS = {'Rung': ('Truc', 15), 'Nui': ('Rung', 20), 'Boss': ('Nui', 25)}
+REQUIREMENTS = progress.requirements()  # {'Rung': ('Truc', 15), ...}, from content/progress.json
 CHAPTERS = [('Truc', 'truc', 'Bamboo Forest', 'map_truc'), ('Rung', 'rung', 'Deep Forest', 'map_rung'),
             ('Nui', 'nui', 'Snow Mountains', 'map_nui'), ('Boss', 'boss', 'Orochi Fortress', 'map_boss')]
 TILE_STEP, TILE_X0 = 180, 110

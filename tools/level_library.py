@@ -7,7 +7,8 @@ where to jump, dash or throw. Every segment starts and ends on flat ground at th
 any two fit side by side.
 
 New kinds of ground (traps, collapsing floors) are new functions here returning the same shape;
-tools/gen_levels.py picks segments by name from CHAPTER_PLANS, so a kind is added in one place.
+tools/gen_levels.py picks segments by name from SEGMENTS (in the order of its KIND_ORDER), so a kind
+is added in one place.
 """
 ROWS = 12
 GROUND = 10  # first ground row (its top is world y = 2)
@@ -97,13 +98,20 @@ LANDING = 8  # tiles of flat ground after a block the ninja jumps off: where tha
 
 
 def rocks(v=0, height=2, width=6):
-    """A block to jump onto and walk off, coins in an arc over it."""
-    g = Grid(4 + width + LANDING)
-    g.block(4, width, height)
-    g.text(4, GROUND - height - 2, "o" * width)
-    g.decorate(v, list(range(4)) + list(range(4 + width, g.w)))
+    """A block to jump onto and walk off, coins in an arc over it (three high takes a double jump,
+    with a longer run-up)."""
+    lead = 6 if height >= 3 else 4
+    g = Grid(lead + width + LANDING)
+    g.block(lead, width, height)
+    g.text(lead, GROUND - height - 2, "o" * width)
+    g.decorate(v, list(range(lead)) + list(range(lead + width, g.w)))
     # Jumping off the far edge, not walking off it: a ninja sliding over a corner may tip over.
-    return seg("rocks", g, route=jump_at(1.5, 4 + width + 0.8))
+    if height >= 3:
+        route = [{"x": 1.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
+                 {"grounded": True, "above": height + 1}, {"hop": lead + width + 0.8}]
+    else:
+        route = jump_at(1.5, lead + width + 0.8)
+    return seg("rocks", g, route=route)
 
 
 def gap(v=0, width=3):
@@ -112,21 +120,27 @@ def gap(v=0, width=3):
     g.pit(4, width)
     g.text(4, GROUND - 3, "o" * width)
     g.decorate(v, list(range(3)) + list(range(4 + width + 1, g.w)))
+    # A running jump carries about 8 tiles: taken a tile before the edge it clears up to 6.
+    assert width <= 6, width
     return seg("gap", g, [{"kind": "killzone", "col": 4, "width": width}], jump_at(3.0, 4 + width + 0.5))
 
 
-def double_wall(v=0, gem=True, scroll=False):
-    """A wall four tiles high: one jump and a second in the air bring the ninja onto it."""
-    g = Grid(6 + 8 + LANDING)
-    g.block(6, 8, 4)
+def double_wall(v=0, gem=True, scroll=False, height=4, width=8):
+    """A wall `height` (3 or 4) tiles high and `width` long: one jump and a second in the air bring
+    the ninja onto it (a scroll lies near its far end)."""
+    g = Grid(6 + width + LANDING)
+    g.block(6, width, height)
     if gem:
-        g.put(10, GROUND - 5, "G")
+        g.put(6 + width // 2, GROUND - height - 1, "G")
     if scroll:
-        g.put(12, GROUND - 5, "K")
-    g.text(7, GROUND - 5, "oo")
-    g.decorate(v, list(range(5)) + list(range(15, g.w)))
+        g.put(6 + width - 2, GROUND - height - 1, "K")
+    g.text(7, GROUND - height - 1, "oo")
+    g.decorate(v, list(range(5)) + list(range(7 + width, g.w)))
     route = [{"x": 1.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
-             {"grounded": True, "above": 5}, {"hop": 14.8}]
+             {"grounded": True, "above": 2 + height - 1}]
+    if scroll:  # run along the top through the scroll, hop off at the far end
+        route.append({"x": 6 + width - 0.9})
+    route.append({"hop": 6 + width + 0.8})
     return seg("double-jump wall", g, route=route)
 
 
@@ -144,15 +158,15 @@ def dash_gap(v=0):
     return seg("dash gap", g, [{"kind": "killzone", "col": 4, "width": DASH_GAP}], route)
 
 
-def high_ledge(v=0, scroll=True):
-    """A bamboo ledge over the way, reached only by a double jump (off the route)."""
-    g = Grid(14)
-    g.text(5, GROUND - 6, "====")
+def high_ledge(v=0, scroll=True, col=5):
+    """A bamboo ledge over the way at `col`, reached only by a double jump (off the route)."""
+    g = Grid(col + 9)
+    g.text(col, GROUND - 6, "====")
     if scroll:
-        g.put(6, GROUND - 7, "K")
-    g.text(5, GROUND - 7, "o")
-    g.text(8, GROUND - 7, "o")
-    g.decorate(v, range(14))
+        g.put(col + 1, GROUND - 7, "K")
+    g.text(col, GROUND - 7, "o")
+    g.text(col + 3, GROUND - 7, "o")
+    g.decorate(v, range(col + 9))
     return seg("high ledge", g)
 
 
@@ -180,9 +194,12 @@ THROW_GAP = 40   # frames between two throws: the shuriken cools down for 0.5 s
 SHIELD_REACH = 3.0  # tiles from a shield soldier where the ninja waits for it to lower its shield
 
 
-def enemy_stretch(kind, v=0):
-    """One opponent on a flat stretch; the ninja takes it down with shurikens before it is close."""
-    p = ENEMY_PASS[kind]
+def enemy_stretch(kind, v=0, hp=1):
+    """One opponent on a flat stretch; the ninja takes it down with shurikens before it is close
+    (a soldier with `hp` hit points takes as many)."""
+    p = dict(ENEMY_PASS[kind])
+    if kind in HP_FIELD:
+        p["throws"] = max(p["throws"], hp)
     g = Grid(18)
     col = 12
     g.text(2, GROUND - 1, "ooo")
@@ -213,6 +230,7 @@ def enemy_stretch(kind, v=0):
 SHOOTER_THROW = 14.5    # tiles from a shooter where the ninja stops and throws: beyond its sight
                         # (12 tiles from its eye, half a tile ahead of it), within a throw
 SHURIKEN_FLIGHT = 100   # frames a shuriken takes to cross that distance, with a margin
+SHOOTER_COL = 18        # the shooter's column in its stretch: the ninja throws from column 4
 FLYER_THROW = 9.5       # tiles from a bee or flyer where the ninja throws, before it wakes (7 / 8)
 FLYER_HEIGHT = 0.65     # tiles above the ground a bee or flyer hovers: at the shuriken's height
 FLYER_FLIGHT = 70       # frames a shuriken takes to a bee or flyer, with a margin
@@ -226,11 +244,11 @@ def stop_and(steps):
 def shooter(kind, v=0):
     """An archer or a sniper on the way, facing the ninja: it shoots along the ground as far as
     it sees, so the ninja stops out of its sight and throws from there."""
-    g = Grid(24)
-    col = 20
+    g = Grid(SHOOTER_COL + 4)
+    col = SHOOTER_COL
     g.text(3, GROUND - 1, "ooo")
-    g.text(21, GROUND - 1, "oo")
-    g.decorate(v, list(range(0, 3)) + list(range(23, 24)))
+    g.text(col + 1, GROUND - 1, "oo")
+    g.decorate(v, list(range(0, 3)) + list(range(col + 3, col + 4)))
     e = {"kind": "enemy", "col": col, "class": kind, "patrol": (0, 0), "watch": (0, 0), "props": {}, "height": 0,
          "aim": True}
     # A fallen shooter still bars the way: the ninja jumps over it.
@@ -274,9 +292,18 @@ def hop_over(col, width=1):
     return jump_at(col - 1.8, col + width + 0.5)
 
 
-def ground_trap(kind, v=0):
-    """A trap on the ground that the ninja jumps over: spikes, a bear trap, a cage, a saw, a vent."""
+def ground_trap(kind, v=0, pair=False):
+    """A trap on the ground that the ninja jumps over: spikes, a bear trap, a cage, a saw, a vent
+    (`pair`: a second one where the first jump comes down, taken with the next jump)."""
     cls, height, width = GROUND_TRAPS[kind]
+    if pair and kind not in ("vent", "saw"):
+        g = Grid(16 + PAIR_SPACING)
+        col = 8
+        g.text(2, GROUND - 1, "oo")
+        g.text(col, GROUND - 4, "o" * (PAIR_SPACING + 1))
+        g.decorate(v, list(range(0, 2)) + list(range(13 + PAIR_SPACING, 16 + PAIR_SPACING)))
+        objs = [trap_at(col, cls, height=height), trap_at(col + PAIR_SPACING, cls, height=height)]
+        return seg(f"{cls} pair on the way", g, objs, hop_over(col, width + PAIR_SPACING))
     g = Grid(16)
     col = 8
     g.text(2, GROUND - 1, "oo")
@@ -286,6 +313,8 @@ def ground_trap(kind, v=0):
     route = double_jump_at(col - 3.0, col + width + 0.5) if kind == "vent" else hop_over(col, width)
     return seg(f"{cls} on the way", g, [trap_at(col, cls, height=height)], route)
 
+
+PAIR_SPACING = 3  # columns between a pair of ground traps, cleared by one running jump (about 8 tiles)
 
 # class, height above the ground (tiles), width to clear (tiles)
 GROUND_TRAPS = {"spikes": ("Trap1", 0, 1), "bear_trap": ("TrapBayGau", 0, 1), "cage": ("TrapLong", 0, 1),
@@ -402,14 +431,15 @@ def scenery(v=0):
 
 RAFT_COL, RAFT_TRAVEL, RAFT_SPEED = 6, 13, 3  # the raft's column, its travel and speed (tiles, tiles/s)
 
-def raft(v=0):
-    """A raft over a wide pit: wait at the edge until it comes back, hop on, ride, hop off."""
+def raft(v=0, speed=RAFT_SPEED):
+    """A raft over a wide pit (`speed` tiles/s): wait at the edge until it comes back, hop on, ride,
+    hop off."""
     g = Grid(36)
     g.pit(6, 16)
     g.put(14, GROUND - 5, "H" if v % 5 == 0 else "o")
     g.decorate(v, list(range(0, 5)) + list(range(23, 36)))
     start_x = RAFT_COL + 1.5
-    objs = [{"kind": "platform", "col": RAFT_COL, "travel": RAFT_TRAVEL, "speed": RAFT_SPEED, "height": 1},
+    objs = [{"kind": "platform", "col": RAFT_COL, "travel": RAFT_TRAVEL, "speed": speed, "height": 1},
             {"kind": "killzone", "col": 6, "width": 16}]
     name = "Raft_{col}"
     # The ninja is about a second in the air: it takes off as the raft comes back within reach.
@@ -461,3 +491,153 @@ SEGMENTS = {"run": run, "rocks": rocks, "gap": gap, "double_wall": double_wall, 
             "guarded_ledge": guarded_ledge, "ground_trap": ground_trap, "collapsing": collapsing, "door": door,
             "falling_logs": falling_logs, "electric": electric, "flame": flame, "poison_pillar": poison_pillar,
             "poison_spray": poison_spray, "scenery": scenery, "raft": raft, "wall_shaft": wall_shaft}
+
+
+# ---- variants: the same challenge on raised ground, wider pits, taller walls ----
+
+RAISE_ENTRY = 3     # ground columns before a raised segment's step
+RAISE_LEAD = 8      # raised columns where the jump onto the step comes down
+RAISE_EXIT = 9      # ground columns where the jump off the far edge comes down
+RAISE_EXIT_JARS = 2  # jars standing at the end of those columns
+
+
+def raise_seg(s, h):
+    """The segment `s` on ground `h` tiles higher: a step up before it, a jump off its far edge
+    after it. Its objects and the heights its route waits for move up with it."""
+    if h <= 0:
+        return s
+    grid = s["grid"]
+    if any(ch != "." for row in grid[:h] for ch in row):
+        return s  # the top rows hold something: no room to lift it
+    w = len(grid[0])
+    rows = [list(r) for r in grid[h:]] + [[grid[-1][c] if grid[-1][c] in "#S" else "." for c in range(w)]
+                                          for _ in range(h)]
+    lead = Grid(RAISE_LEAD)
+    lead.block(0, RAISE_LEAD, h)
+    for r in range(GROUND - h - 1, GROUND):  # no decoration inside the step
+        for c in range(RAISE_LEAD):
+            if lead.rows[r][c] not in "#":
+                lead.rows[r][c] = "."
+    entry, exit_ = Grid(RAISE_ENTRY), Grid(RAISE_EXIT)
+    out = Grid(RAISE_ENTRY + RAISE_LEAD + w + RAISE_EXIT)
+    for r in range(ROWS):
+        out.rows[r] = entry.rows[r] + lead.rows[r] + rows[r] + exit_.rows[r]
+    shift = RAISE_ENTRY + RAISE_LEAD
+    objs = []
+    for o in s["objs"]:
+        o = dict(o)
+        o["col"] += shift
+        if o["kind"] in ("enemy", "trap", "platform"):
+            o["height"] = o.get("height", 0) + h
+        objs.append(o)
+    route = jump_at(RAISE_ENTRY - 1.2, RAISE_ENTRY + 0.5)
+    for st in s["route"]:
+        st = dict(st)
+        for key in ("x", "hop"):
+            if key in st:
+                st[key] = st[key] + shift
+        if "above" in st:
+            st["above"] = st["above"] + h
+        if "index" in st:
+            for key in ("min", "max"):
+                if key in st:
+                    st[key] = st[key] + shift
+        route.append(st)
+    end = shift + w
+    route += jump_at(end - 1.0, end + 0.5)
+    # Jars where the jump off the far edge has come down (the ninja runs through them).
+    objs += [jar(shift + w + RAISE_EXIT - 1 - i, big=i == 0, barrel=i == 1) for i in range(RAISE_EXIT_JARS)]
+    out_s = seg(s["title"], out, objs, route, None if s["name_col"] is None else s["name_col"] + shift)
+    out_s["raised"] = h
+    return out_s
+
+
+def step(v=0, width=4, height=1, jars=0):
+    """A low terrace on the way: hop up, run over, hop down (jars stand after it)."""
+    g = Grid(3 + width + 7)
+    g.block(3, width, height)
+    g.text(3, GROUND - height - 1, "o" * width)
+    g.decorate(v, list(range(3)) + list(range(3 + width + 1, g.w)))
+    objs = [jar(g.w - 1 - i, big=(v + i) % 2 == 0, barrel=(v + i) % 3 == 1) for i in range(jars)]
+    return seg("step", g, objs, route=jump_at(1.2, 3 + width + 0.5))
+
+
+def pillar_gap(v=0, left=5, right=5, height=0):
+    """A pit too wide for one jump with a pillar in it: a running jump from the edge comes down on
+    the pillar (about 8 tiles on), the next one across."""
+    width = left + PILLAR + right
+    g = Grid(4 + width + 6)
+    g.pit(4, width)
+    for r in range(GROUND - height, ROWS):
+        for c in range(4 + left, 4 + left + PILLAR):
+            g.put(c, r, "#")
+    g.text(4 + left, GROUND - height - 2, "o" * PILLAR)
+    g.decorate(v, list(range(3)) + list(range(4 + width + 1, g.w)))
+    zones = [{"kind": "killzone", "col": 4, "width": left},
+             {"kind": "killzone", "col": 4 + left + PILLAR, "width": right}]
+    route = jump_at(3.0, 4 + left + 0.5) + [{"grounded": True}, {"hop": 4 + width + 0.5}]
+    return seg("pillar gap", g, zones, route)
+
+
+PILLAR = 4  # columns of the pillar in a pillar gap: room for an early or late take-off
+
+
+def start_cache(v=0, prize="G", cliff=11):
+    """The start with a secret behind it: left of the start a cliff (`cliff` columns) whose top is
+    reached only by wall jumps (off its face to a hanging rock and back), with a prize on it."""
+    rock, width = cliff + 3, cliff + 13  # the hanging rock 3 columns off the cliff's face
+    g = Grid(width)
+    for r in range(0, 6):
+        g.text(rock, r, "SS")
+    for r in range(3, GROUND):
+        g.text(0, r, "#" * cliff)
+    g.text(cliff // 2 - 2, 2, prize + "oO")
+    g.put(width - 5, GROUND - 1, "p")
+    return seg("secret: start cache", g, [{"kind": "marker", "col": width - 4, "name": "NinjaStartPosition"}])
+
+
+SKY_SHELF_OFF = 5  # columns from a sky cache's wall end to its shelf
+
+
+def sky_cache(v=0, height=4, prize="G", scroll=False, width=8):
+    """A wall to double-jump onto with a bamboo shelf high over its near end: a second double jump
+    from the wall's top reaches the prize on it (off the route, which runs on and hops down)."""
+    s = double_wall(v, gem=False, scroll=scroll, height=height, width=width)
+    g = Grid(len(s["grid"][0]))
+    g.rows = [list(r) for r in s["grid"]]
+    # The shelf hangs beyond the wall's far end, its top three tiles over the wall's: the hop off
+    # the wall has come down below it by then; a double jump off the wall's edge reaches it.
+    shelf, at = GROUND - height - 3, 6 + width + SKY_SHELF_OFF
+    g.text(at, shelf, "===")
+    g.text(at, shelf - 1, prize + "O")
+    s["grid"] = g.lines()
+    s["title"] = "secret: sky cache"
+    return s
+
+
+SEGMENTS.update({"step": step, "pillar_gap": pillar_gap})
+
+
+def join(title, *parts):
+    """Segments side by side as one piece (a set piece: no calm run between them)."""
+    grid = ["".join(p["grid"][r] for p in parts) for r in range(ROWS)]
+    objs, route, base, name_col = [], [], 0, None
+    for p in parts:
+        for o in p["objs"]:
+            o = dict(o)
+            o["col"] += base
+            objs.append(o)
+        for st in p["route"]:
+            st = dict(st)
+            for key in ("x", "hop"):
+                if key in st:
+                    st[key] = st[key] + base
+            if "index" in st:
+                for key in ("min", "max"):
+                    if key in st:
+                        st[key] = st[key] + base
+            if "await" in st and p["name_col"] is not None:
+                st["await"] = st["await"].replace("{col}", "{col%d}" % (base + p["name_col"]))
+            route.append(st)
+        base += len(p["grid"][0])
+    return {"title": title, "grid": grid, "objs": objs, "route": route, "name_col": name_col}

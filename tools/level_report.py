@@ -17,6 +17,7 @@ from concurrent.futures import ThreadPoolExecutor
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_levels  # noqa: E402
 import gen_levels  # noqa: E402
+import level_metrics  # noqa: E402
 import replay_route  # noqa: E402
 
 ROOT = check_levels.ROOT
@@ -36,6 +37,8 @@ TRAPS = {"Trap1", "Trap2", "Trap3", "Trap6", "Trap7", "TrapBayGau", "TrapLong", 
 # A jar or barrel holding coins pays a small bag (as a coin) or, set to the big bag, a big one (as
 # a big coin); a bag lying in the map pays the same. Containers holding anything else pay nothing.
 CONTAINERS = {"CaiLo", "ThungGo"}
+# Moving scenery that hurts nobody: counted apart from the hazards.
+SCENERY = level_metrics.SCENERY
 BAGS = {"TuiTien": COIN_MEAN["coin"], "TuiTienTo": COIN_MEAN["big_coin"]}
 REVIVE_COINS = 4000
 # The share of what a level offers that a player who collects well takes home: every loose coin
@@ -100,11 +103,12 @@ def map_facts(doc):
         "length": doc["width"],
         "opponents": sum(n for k, n in count.items() if k in OPPONENTS),
         "kinds": sorted(k for k in count if k in OPPONENTS),
-        "traps": sum(n for k, n in count.items() if k in TRAPS),
+        "traps": sum(n for k, n in count.items() if k in TRAPS and k not in SCENERY),
+        "scenery": sum(n for k, n in count.items() if k in SCENERY),
         "scrolls": count.get("scroll", 0),
         "gems": count.get("gem", 0),
         "checkpoints": count.get("Checkpoint", 0),
-        "trap_kinds": sorted(k for k in count if k in TRAPS),
+        "trap_kinds": sorted(k for k in count if k in TRAPS and k not in SCENERY),
         "jars": sum(n for k, n in count.items() if k in CONTAINERS or k in BAGS),
         "loose": sum(COIN_MEAN[k] * count.get(k, 0) for k in COIN_MEAN),
         "in_jars": sum(container_pay(o) for o in objs),
@@ -199,7 +203,7 @@ def main():
         route = (f"{run['seconds']:.0f} s" if "frames" in run else "scripted test" if name == "truc1"
                  else "no route" if "no_route" in run else "FAILS")
         rows.append(f"| {name} | {facts['length']} | {facts['opponents']} ({', '.join(facts['kinds']) or '-'}) | "
-                    f"{facts['traps']} ({', '.join(facts['trap_kinds']) or '-'}) | {facts['checkpoints']} | "
+                    f"{facts['traps']} ({', '.join(facts['trap_kinds']) or '-'}) | {facts['scenery']} | {facts['checkpoints']} | "
                     f"{facts['scrolls']} / {run.get('scrolls', '-')} | {facts['gems']} | {facts['jars']} | "
                     f"{facts['loose']:.0f} + {facts['in_jars']:.0f} | {total:.0f} | {route} | {taken if 'frames' in run else '-'} | "
                     f"{route_total} | ![{name}](levels/{name}.png) |")
@@ -217,7 +221,8 @@ def main():
         "Written by `python3 tools/level_report.py --exe <bamboo-ninja>` from the maps and a replay of each",
         "level's reference route (`tools/replay_route.py`, the same replay `ctest -R LevelRoute` runs).",
         "",
-        "Columns: length in tiles; opponents (kinds); traps and moving scenery (kinds); checkpoints;",
+        "Columns: length in tiles; opponents (kinds); traps, hazards and moving platforms (kinds); moving",
+        "scenery that hurts nobody (pinwheels, spark pipes, blood blobs, tornadoes); checkpoints;",
         "scrolls in the map / taken on the route; gems; jars, barrels and bags (a shuriken or a dash",
         "breaks a jar or barrel for its bag); coins on offer, loose + in bags, at their mean values (a coin",
         f"or small bag {COIN_MEAN['coin']}, a big coin or big bag {COIN_MEAN['big_coin']}; opponents drop gems,",
@@ -225,8 +230,8 @@ def main():
         "jars) and their running total. Thumbnails: ground green, stone grey, bamboo planks tan, coins",
         "yellow, gems cyan, scrolls purple, opponents dark red, checkpoints blue, the gate red.",
         "",
-        "| level | length | opponents | traps | checkpoints | scrolls | gems | jars | coins | total | route | taken | total taken | map |",
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|",
+        "| level | length | opponents | traps | scenery | checkpoints | scrolls | gems | jars | coins | total | route | taken | total taken | map |",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|",
         *rows,
         "",
         "## Prices",
@@ -246,6 +251,7 @@ def main():
         "",
         "At the end of each chapter: " + "; ".join(chapter_ends) + ".",
         "",
+        *level_metrics.section(),
     ]
     with open(DOC, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))

@@ -23,6 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import progress  # noqa: E402
 import replay_route as R  # noqa: E402
 
 SETTLE = 30           # frames for a scene load and its first frames
@@ -30,18 +31,15 @@ MAP_WAIT = 90         # frames for the map page to slide in
 NEXT = "FinishCavas/SafeArea/Panel/Next"
 END_STORY_MENU = "Canvas/Menu"
 MENU_MAP = "CanvasMain/MainPanel/Map"
-PAGES = {"truc": "Truc", "rung": "Rung", "nui": "Nui", "Boss": "Boss", "Tuyet": "Boss"}
-LEVELS = 47
+LEVELS = len(progress.catalogue())
 
 
 def catalogue():
-    return ([f"truc{i}" for i in range(1, 16)] + [f"rung{i}" for i in range(1, 16)] +
-            [f"nui{i}" for i in range(1, 16)] + ["Boss1", "Tuyet1"])
+    return progress.catalogue()
 
 
 def page_of(level):
-    stem = level.rstrip("0123456789")
-    return "LevelMap/" + PAGES[stem]
+    return "LevelMap/" + progress.page_of(level)
 
 
 def tile_of(level):

@@ -165,205 +165,266 @@ std::string AutomationDriver::handleLine(const std::string& line) {
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json AutomationDriver::dispatch(const json& cmd) {
-    std::string name = needString(cmd, "cmd");
+json AutomationDriver::cmdLoad(const json& cmd) {
     auto& engine = bn::Engine::get();
-    if (name == "load" || name == "set" || name == "call")
-        if (ReplayRecorder* r = activeRecorder()) r->noteUnrecorded(name);
-    if (name == "load") {
-        std::string scene = needString(cmd, "scene");
-        if (engine.scenes().indexOf(scene) < 0) fail("scene \"" + scene + "\" is not in the build list");
-        if (!engine.scenes().loadSceneNow(scene)) fail("scene \"" + scene + "\" failed to load (see the log)");
-        return {{"scene", engine.scenes().activeSceneName()}};
+    std::string scene = needString(cmd, "scene");
+    if (engine.scenes().indexOf(scene) < 0) fail("scene \"" + scene + "\" is not in the build list");
+    if (!engine.scenes().loadSceneNow(scene)) fail("scene \"" + scene + "\" failed to load (see the log)");
+    return {{"scene", engine.scenes().activeSceneName()}};
+}
+
+json AutomationDriver::cmdStep(const json& cmd) {
+    long frames = 1;
+    if (cmd.contains("frames")) {
+        frames = needInt(cmd, "frames", 0, kMaxStepFrames);
+    } else if (cmd.contains("seconds")) {
+        frames =
+            std::lround(needNumber(cmd, "seconds", 0, static_cast<double>(kMaxStepFrames) * frameDelta_) / frameDelta_);
     }
-    if (name == "step") {
-        long frames = 1;
-        if (cmd.contains("frames")) {
-            frames = needInt(cmd, "frames", 0, kMaxStepFrames);
-        } else if (cmd.contains("seconds")) {
-            frames = std::lround(needNumber(cmd, "seconds", 0, static_cast<double>(kMaxStepFrames) * frameDelta_) /
-                                 frameDelta_);
-        }
-        for (long i = 0; i < frames && !bn::Application::quitRequested(); ++i) tickFrame(frameDelta_);
-        if (bn::Application::quitRequested()) {
-            quit_ = true;
-            code_ = bn::Application::exitCode();
-        }
-        return {{"time", bn::Time::state().time}, {"frame", bn::Time::frameCount()}};
+    for (long i = 0; i < frames && !bn::Application::quitRequested(); ++i) tickFrame(frameDelta_);
+    if (bn::Application::quitRequested()) {
+        quit_ = true;
+        code_ = bn::Application::exitCode();
     }
-    if (name == "timescale") {
-        bn::Time::setTimeScale(static_cast<float>(needNumber(cmd, "value", 0, bn::Time::kMaxTimeScale)));
-        return {{"value", bn::Time::timeScale()}};
-    }
-    if (name == "objects") {
-        json list = json::array();
-        if (cmd.contains("under")) {
-            collect(needObject({{"object", cmd["under"]}}), list);
-        } else {
-            std::vector<bn::GameObject*> roots;
-            engine.roots(roots);
-            for (auto* r : roots) collect(r, list);
-        }
-        return {{"objects", list}};
-    }
-    if (name == "find") {
-        // Objects move in the hierarchy (the ninja rides platforms): this answers where they are now.
-        const int given = int(cmd.contains("name")) + int(cmd.contains("tag")) + int(cmd.contains("component"));
-        if (given != 1) fail("find takes exactly one of \"name\", \"tag\" or \"component\"");
-        std::function<bool(const bn::GameObject&)> match;
-        std::string wanted;
-        if (cmd.contains("name")) {
-            wanted = needString(cmd, "name");
-            match = [&](const bn::GameObject& g) { return g.name() == wanted; };
-        } else if (cmd.contains("tag")) {
-            wanted = needString(cmd, "tag");
-            match = [&](const bn::GameObject& g) { return g.compareTag(wanted); };
-        } else {
-            wanted = needString(cmd, "component");
-            const bn::ClassInfo* cls = bn::Registry::instance().find(wanted);
-            if (!cls) fail("unknown component class \"" + wanted + "\"");
-            match = [cls](const bn::GameObject& g) {
-                for (auto& c : g.components())
-                    if (!c->destroyed() && c->classInfo() && c->classInfo()->derivesFrom(cls)) return true;
-                return false;
-            };
-        }
-        json paths = json::array();
+    return {{"time", bn::Time::state().time}, {"frame", bn::Time::frameCount()}};
+}
+
+json AutomationDriver::cmdTimescale(const json& cmd) {
+    bn::Time::setTimeScale(static_cast<float>(needNumber(cmd, "value", 0, bn::Time::kMaxTimeScale)));
+    return {{"value", bn::Time::timeScale()}};
+}
+
+json AutomationDriver::cmdObjects(const json& cmd) {
+    auto& engine = bn::Engine::get();
+    json list = json::array();
+    if (cmd.contains("under")) {
+        collect(needObject({{"object", cmd["under"]}}), list);
+    } else {
         std::vector<bn::GameObject*> roots;
         engine.roots(roots);
-        for (auto* r : roots) findUnder(r, match, paths);
-        return {{"paths", paths}};
+        for (auto* r : roots) collect(r, list);
     }
-    if (name == "get" || name == "set") {
-        bn::GameObject* g = needObject(cmd);
-        bn::Component* c = needComponent(g, cmd);
-        const bn::FieldInfo& f = needField(c, cmd);
-        if (name == "set") {
-            bn::PathResolver resolve = [](const std::string& p) { return bn::Engine::get().findByPath(p); };
-            auto err = bn::setField(*c, f, need(cmd, "value"), resolve);
-            if (!err.empty()) fail(c->className() + "." + f.name + ": " + err);
-        }
-        return {{"value", bn::getField(*c, f)}};
+    return {{"objects", list}};
+}
+
+json AutomationDriver::cmdFind(const json& cmd) {
+    auto& engine = bn::Engine::get();
+    // Objects move in the hierarchy (the ninja rides platforms): this answers where they are now.
+    const int given = int(cmd.contains("name")) + int(cmd.contains("tag")) + int(cmd.contains("component"));
+    if (given != 1) fail("find takes exactly one of \"name\", \"tag\" or \"component\"");
+    std::function<bool(const bn::GameObject&)> match;
+    std::string wanted;
+    if (cmd.contains("name")) {
+        wanted = needString(cmd, "name");
+        match = [&](const bn::GameObject& g) { return g.name() == wanted; };
+    } else if (cmd.contains("tag")) {
+        wanted = needString(cmd, "tag");
+        match = [&](const bn::GameObject& g) { return g.compareTag(wanted); };
+    } else {
+        wanted = needString(cmd, "component");
+        const bn::ClassInfo* cls = bn::Registry::instance().find(wanted);
+        if (!cls) fail("unknown component class \"" + wanted + "\"");
+        match = [cls](const bn::GameObject& g) {
+            for (auto& c : g.components())
+                if (!c->destroyed() && c->classInfo() && c->classInfo()->derivesFrom(cls)) return true;
+            return false;
+        };
     }
-    if (name == "call") {
-        bn::GameObject* g = needObject(cmd);
-        std::string message = needString(cmd, "message");
-        bn::Arg arg = cmd.contains("arg") ? toArg(cmd["arg"]) : bn::Arg{};
-        int receivers = g->sendMessage(message, arg, false);
-        return {{"receivers", receivers}};
+    json paths = json::array();
+    std::vector<bn::GameObject*> roots;
+    engine.roots(roots);
+    for (auto* r : roots) findUnder(r, match, paths);
+    return {{"paths", paths}};
+}
+
+json AutomationDriver::cmdGetSet(const json& cmd, bool write) {
+    bn::GameObject* g = needObject(cmd);
+    bn::Component* c = needComponent(g, cmd);
+    const bn::FieldInfo& f = needField(c, cmd);
+    if (write) {
+        bn::PathResolver resolve = [](const std::string& p) { return bn::Engine::get().findByPath(p); };
+        auto err = bn::setField(*c, f, need(cmd, "value"), resolve);
+        if (!err.empty()) fail(c->className() + "." + f.name + ": " + err);
     }
-    if (name == "press" || name == "release") {
-        std::string control = needString(cmd, "control");
-        if (!bn::Input::isAction(control)) {
-            std::string known;
-            for (auto& n : bn::Input::actionNames()) known += (known.empty() ? "" : ", ") + n;
-            fail("unknown control \"" + control + "\" (known: " + known + ")");
-        }
-        if (name == "press") bn::Input::pressAction(control);
-        else bn::Input::releaseAction(control);
-        return json::object();
+    return {{"value", bn::getField(*c, f)}};
+}
+
+json AutomationDriver::cmdGet(const json& cmd) { return cmdGetSet(cmd, false); }
+
+json AutomationDriver::cmdSet(const json& cmd) { return cmdGetSet(cmd, true); }
+
+json AutomationDriver::cmdCall(const json& cmd) {
+    bn::GameObject* g = needObject(cmd);
+    std::string message = needString(cmd, "message");
+    bn::Arg arg = cmd.contains("arg") ? toArg(cmd["arg"]) : bn::Arg{};
+    int receivers = g->sendMessage(message, arg, false);
+    return {{"receivers", receivers}};
+}
+
+json AutomationDriver::cmdPressRelease(const json& cmd, bool press) {
+    std::string control = needString(cmd, "control");
+    if (!bn::Input::isAction(control)) {
+        std::string known;
+        for (auto& n : bn::Input::actionNames()) known += (known.empty() ? "" : ", ") + n;
+        fail("unknown control \"" + control + "\" (known: " + known + ")");
     }
-    if (name == "touch") {
-        std::string phase = needString(cmd, "phase");
-        static const std::pair<const char*, bn::TouchPhase> phases[] = {
-            {"began", bn::TouchPhase::Began},           {"moved", bn::TouchPhase::Moved},
-            {"stationary", bn::TouchPhase::Stationary}, {"ended", bn::TouchPhase::Ended},
-            {"canceled", bn::TouchPhase::Canceled},     {"cancelled", bn::TouchPhase::Canceled}};
-        const bn::TouchPhase* p = nullptr;
-        for (auto& [n, v] : phases)
-            if (phase == n) p = &v;
-        if (!p) fail("unknown touch phase \"" + phase + "\" (began, moved, stationary, ended, canceled)");
-        const int idx =
-            needInt(cmd, "index", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-        const auto x = static_cast<float>(needNumber(cmd, "x", -kMaxScreenCoordinate, kMaxScreenCoordinate));
-        const auto y = static_cast<float>(needNumber(cmd, "y", -kMaxScreenCoordinate, kMaxScreenCoordinate));
-        if (!bn::Input::touchEvent(idx, *p, {x, y})) fail("touch index " + std::to_string(idx) + " is outside 0..19");
-        return json::object();
+    if (press) bn::Input::pressAction(control);
+    else bn::Input::releaseAction(control);
+    return json::object();
+}
+
+json AutomationDriver::cmdPress(const json& cmd) { return cmdPressRelease(cmd, true); }
+
+json AutomationDriver::cmdRelease(const json& cmd) { return cmdPressRelease(cmd, false); }
+
+json AutomationDriver::cmdTouch(const json& cmd) {
+    std::string phase = needString(cmd, "phase");
+    static const std::pair<const char*, bn::TouchPhase> phases[] = {
+        {"began", bn::TouchPhase::Began},           {"moved", bn::TouchPhase::Moved},
+        {"stationary", bn::TouchPhase::Stationary}, {"ended", bn::TouchPhase::Ended},
+        {"canceled", bn::TouchPhase::Canceled},     {"cancelled", bn::TouchPhase::Canceled}};
+    const bn::TouchPhase* p = nullptr;
+    for (auto& [n, v] : phases)
+        if (phase == n) p = &v;
+    if (!p) fail("unknown touch phase \"" + phase + "\" (began, moved, stationary, ended, canceled)");
+    const int idx =
+        needInt(cmd, "index", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    const auto x = static_cast<float>(needNumber(cmd, "x", -kMaxScreenCoordinate, kMaxScreenCoordinate));
+    const auto y = static_cast<float>(needNumber(cmd, "y", -kMaxScreenCoordinate, kMaxScreenCoordinate));
+    if (!bn::Input::touchEvent(idx, *p, {x, y})) fail("touch index " + std::to_string(idx) + " is outside 0..19");
+    return json::object();
+}
+
+json AutomationDriver::cmdPrefsGet(const json& cmd) {
+    std::string key = needString(cmd, "key");
+    const auto* v = bn::PlayerPrefs::instance().find(key);
+    if (!v) return {{"value", nullptr}};
+    return {{"value", std::visit([](auto&& x) { return json(x); }, *v)}};
+}
+
+json AutomationDriver::cmdPrefsSet(const json& cmd) {
+    std::string key = needString(cmd, "key");
+    const json& v = need(cmd, "value");
+    std::int32_t i = 0;
+    float f = 0;
+    if (v.is_number_integer()) {
+        if (!bn::jsonToInt32(v, i)) fail("\"value\" " + v.dump() + " does not fit a 32-bit int");
+        bn::PlayerPrefs::setInt(key, i);
+    } else if (v.is_number()) {
+        if (!bn::jsonToFloat(v, f)) fail("\"value\" " + bn::numberText(v.get<double>()) + " is not a finite float");
+        bn::PlayerPrefs::setFloat(key, f);
+    } else if (v.is_string()) {
+        bn::PlayerPrefs::setString(key, v.get<std::string>());
+    } else {
+        fail("\"value\" must be an integer, a number or a string");
     }
-    if (name == "prefs.get") {
-        std::string key = needString(cmd, "key");
-        const auto* v = bn::PlayerPrefs::instance().find(key);
-        if (!v) return {{"value", nullptr}};
-        return {{"value", std::visit([](auto&& x) { return json(x); }, *v)}};
+    return json::object();
+}
+
+json AutomationDriver::cmdPrefsSave(const json&) {
+    if (!bn::PlayerPrefs::save()) fail("the preference store could not be saved (see the log)");
+    return json::object();
+}
+
+json AutomationDriver::cmdKestoGet(const json& cmd) {
+    std::string key = needString(cmd, "key");
+    if (!kesto::PrefsFile::HasKey(key)) return {{"value", nullptr}};
+    const auto& table = kesto::PrefsFile::table();
+    auto it = table.find(key);
+    if (it == table.end()) return {{"value", nullptr}};
+    return {{"value", kesto::prefs::valueText(it->second)}, {"type", kesto::prefs::typeName(it->second)}};
+}
+
+json AutomationDriver::cmdKestoSet(const json& cmd) {
+    std::string key = needString(cmd, "key");
+    const json& v = need(cmd, "value");
+    // The checks of prefs.set: a number the stored kind cannot hold is refused, never wrapped.
+    std::int32_t i = 0;
+    float f = 0;
+    if (v.is_boolean()) {
+        kesto::PrefsFile::SetBool(key, v.get<bool>());
+    } else if (v.is_number_integer()) {
+        if (!bn::jsonToInt32(v, i)) fail("\"value\" " + v.dump() + " does not fit a 32-bit int");
+        kesto::PrefsFile::SetInt(key, i);
+    } else if (v.is_number()) {
+        if (!bn::jsonToFloat(v, f)) fail("\"value\" " + bn::numberText(v.get<double>()) + " is not a finite float");
+        kesto::PrefsFile::SetFloat(key, f);
+    } else if (v.is_string()) {
+        kesto::PrefsFile::SetString(key, v.get<std::string>());
+    } else {
+        fail("\"value\" must be a boolean, an integer, a number or a string");
     }
-    if (name == "prefs.set") {
-        std::string key = needString(cmd, "key");
-        const json& v = need(cmd, "value");
-        std::int32_t i = 0;
-        float f = 0;
-        if (v.is_number_integer()) {
-            if (!bn::jsonToInt32(v, i)) fail("\"value\" " + v.dump() + " does not fit a 32-bit int");
-            bn::PlayerPrefs::setInt(key, i);
-        } else if (v.is_number()) {
-            if (!bn::jsonToFloat(v, f)) fail("\"value\" " + bn::numberText(v.get<double>()) + " is not a finite float");
-            bn::PlayerPrefs::setFloat(key, f);
-        } else if (v.is_string()) {
-            bn::PlayerPrefs::setString(key, v.get<std::string>());
-        } else {
-            fail("\"value\" must be an integer, a number or a string");
-        }
-        return json::object();
-    }
-    if (name == "prefs.save") {
-        if (!bn::PlayerPrefs::save()) fail("the preference store could not be saved (see the log)");
-        return json::object();
-    }
-    if (name == "kesto.get") {
-        std::string key = needString(cmd, "key");
-        if (!kesto::PrefsFile::HasKey(key)) return {{"value", nullptr}};
-        const auto& table = kesto::PrefsFile::table();
-        auto it = table.find(key);
-        if (it == table.end()) return {{"value", nullptr}};
-        return {{"value", kesto::prefs::valueText(it->second)}, {"type", kesto::prefs::typeName(it->second)}};
-    }
-    if (name == "kesto.set") {
-        std::string key = needString(cmd, "key");
-        const json& v = need(cmd, "value");
-        // The checks of prefs.set: a number the stored kind cannot hold is refused, never wrapped.
-        std::int32_t i = 0;
-        float f = 0;
-        if (v.is_boolean()) {
-            kesto::PrefsFile::SetBool(key, v.get<bool>());
-        } else if (v.is_number_integer()) {
-            if (!bn::jsonToInt32(v, i)) fail("\"value\" " + v.dump() + " does not fit a 32-bit int");
-            kesto::PrefsFile::SetInt(key, i);
-        } else if (v.is_number()) {
-            if (!bn::jsonToFloat(v, f)) fail("\"value\" " + bn::numberText(v.get<double>()) + " is not a finite float");
-            kesto::PrefsFile::SetFloat(key, f);
-        } else if (v.is_string()) {
-            kesto::PrefsFile::SetString(key, v.get<std::string>());
-        } else {
-            fail("\"value\" must be a boolean, an integer, a number or a string");
-        }
-        return json::object();
-    }
-    if (name == "kesto.flush") {
-        if (!kesto::PrefsFile::Flush()) fail("the framework preference file could not be written (see the log)");
-        return json::object();
-    }
-    if (name == "log") {
-        std::size_t n = 50;
-        if (cmd.contains("lines"))
-            n = static_cast<std::size_t>(needInt(cmd, "lines", 0, std::numeric_limits<std::int32_t>::max()));
-        json lines = json::array();
-        std::size_t start = log_.size() > n ? log_.size() - n : 0;
-        for (std::size_t i = start; i < log_.size(); ++i) lines.push_back(log_[i]);
-        return {{"lines", lines}};
-    }
-    if (name == "screenshot") {
-        std::string path = needString(cmd, "path");
-        if (!frontend().screenshot) fail("screenshots are not available in this build");
-        auto err = frontend().screenshot(path);
-        if (!err.empty()) fail(err);
-        return {{"path", path}};
-    }
-    if (name == "quit") {
-        int code = 0;
-        if (cmd.contains("code")) code = needInt(cmd, "code", 0, 255);
-        quit_ = true;
-        code_ = code;
-        return {{"code", code}};
-    }
+    return json::object();
+}
+
+json AutomationDriver::cmdKestoFlush(const json&) {
+    if (!kesto::PrefsFile::Flush()) fail("the framework preference file could not be written (see the log)");
+    return json::object();
+}
+
+json AutomationDriver::cmdLog(const json& cmd) {
+    std::size_t n = 50;
+    if (cmd.contains("lines"))
+        n = static_cast<std::size_t>(needInt(cmd, "lines", 0, std::numeric_limits<std::int32_t>::max()));
+    json lines = json::array();
+    std::size_t start = log_.size() > n ? log_.size() - n : 0;
+    for (std::size_t i = start; i < log_.size(); ++i) lines.push_back(log_[i]);
+    return {{"lines", lines}};
+}
+
+json AutomationDriver::cmdScreenshot(const json& cmd) {
+    std::string path = needString(cmd, "path");
+    if (!frontend().screenshot) fail("screenshots are not available in this build");
+    auto err = frontend().screenshot(path);
+    if (!err.empty()) fail(err);
+    return {{"path", path}};
+}
+
+json AutomationDriver::cmdQuit(const json& cmd) {
+    int code = 0;
+    if (cmd.contains("code")) code = needInt(cmd, "code", 0, 255);
+    quit_ = true;
+    code_ = code;
+    return {{"code", code}};
+}
+
+// Every command of the driver, one handler each (docs/automation.md lists the same names).
+const AutomationDriver::Command AutomationDriver::kCommands[] = {
+    {"load", &AutomationDriver::cmdLoad},
+    {"step", &AutomationDriver::cmdStep},
+    {"timescale", &AutomationDriver::cmdTimescale},
+    {"objects", &AutomationDriver::cmdObjects},
+    {"find", &AutomationDriver::cmdFind},
+    {"get", &AutomationDriver::cmdGet},
+    {"set", &AutomationDriver::cmdSet},
+    {"call", &AutomationDriver::cmdCall},
+    {"press", &AutomationDriver::cmdPress},
+    {"release", &AutomationDriver::cmdRelease},
+    {"touch", &AutomationDriver::cmdTouch},
+    {"prefs.get", &AutomationDriver::cmdPrefsGet},
+    {"prefs.set", &AutomationDriver::cmdPrefsSet},
+    {"prefs.save", &AutomationDriver::cmdPrefsSave},
+    {"kesto.get", &AutomationDriver::cmdKestoGet},
+    {"kesto.set", &AutomationDriver::cmdKestoSet},
+    {"kesto.flush", &AutomationDriver::cmdKestoFlush},
+    {"log", &AutomationDriver::cmdLog},
+    {"screenshot", &AutomationDriver::cmdScreenshot},
+    {"quit", &AutomationDriver::cmdQuit},
+};
+
+std::vector<std::string_view> AutomationDriver::commandNames() {
+    std::vector<std::string_view> names;
+    for (const Command& c : kCommands) names.push_back(c.name);
+    return names;
+}
+
+json AutomationDriver::dispatch(const json& cmd) {
+    const std::string name = needString(cmd, "cmd");
+    // What a replay file cannot hold: the recording warns at the first of these.
+    if (name == "load" || name == "set" || name == "call")
+        if (ReplayRecorder* r = activeRecorder()) r->noteUnrecorded(name);
+    for (const Command& c : kCommands)
+        if (name == c.name) return (this->*c.handler)(cmd);
     fail("unknown command \"" + name + "\"");
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 
 #include "app/Automation.h"
 #include "app/PrefsCommand.h"
@@ -188,4 +190,22 @@ TEST_F(Automation, FindAnswersTheCurrentPathsByNameTagOrComponent) {
         EXPECT_EQ(r["ok"], false) << line;
         EXPECT_FALSE(r["error"].get<std::string>().empty()) << line;
     }
+}
+
+// The command table of docs/automation.md names exactly the driver's commands ("press" / "release"
+// share a row): a command added, renamed or dropped on one side only fails here.
+TEST(AutomationDocs, CommandTableMatchesTheDriver) {
+    std::ifstream in(std::string(BN_SOURCE_DIR) + "/docs/automation.md");
+    ASSERT_TRUE(in) << "docs/automation.md";
+    std::set<std::string> documented;
+    const std::regex row(R"(^\| `([^`]+)`( / `([^`]+)`)? \|)");
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row)) continue;
+        documented.insert(m[1]);
+        if (m[3].matched) documented.insert(m[3]);
+    }
+    std::set<std::string> driver;
+    for (std::string_view n : app::AutomationDriver::commandNames()) driver.insert(std::string(n));
+    EXPECT_EQ(documented, driver);
 }

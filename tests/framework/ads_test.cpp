@@ -203,39 +203,29 @@ TEST_F(AdsTest, EachLinkOfTheChainRefusesWithItsOwnReason) {
     AdvertisementManager* m = manager();
     handAdapters(m, 1);
     adRun(0.1);
+    using R = AdvertisementManager::InterstitialRefusal;
     struct Case {
         const char* name;
         std::function<void()> arrange;
-        const char* logged;  // "" when the link logs nothing
+        R refusal;
     };
     const Case cases[] = {
-        {"interstitials disabled", [&] { settings.enableInterstitial = false; }, ""},
-        {"no-ads flag", [] { kesto::PrefsFile::SetString(AdvertisementManager::kNoAdsKey, "True"); }, ""},
-        {"minutes since install", [&] { settings.minutesBeforeFirstInterstitial = 5; },
-         "Not enough minutes before first interstitial"},
-        {"days since install", [&] { settings.daysBeforeFirstInterstitial = 1; },
-         "Not enough days before first interstitial"},
-        {"launches", [&] { settings.numLaunchesBeforeFirstInterstitial = 3; },
-         "Not enough appLaunches before first interstitial"},
+        {"interstitials disabled", [&] { settings.enableInterstitial = false; }, R::Disabled},
+        {"no-ads flag", [] { kesto::PrefsFile::SetString(AdvertisementManager::kNoAdsKey, "True"); }, R::NoAds},
+        {"minutes since install", [&] { settings.minutesBeforeFirstInterstitial = 5; }, R::MinutesSinceInstall},
+        {"days since install", [&] { settings.daysBeforeFirstInterstitial = 1; }, R::DaysSinceInstall},
+        {"launches", [&] { settings.numLaunchesBeforeFirstInterstitial = 3; }, R::Launches},
         {"played time equal to its limit",
-         [&] { settings.playedTimeBeforeFirstInterstitial = kesto::KestoManager::GetGameTime(); },
-         "Not enough time played (seconds) before first interstitial"},
+         [&] { settings.playedTimeBeforeFirstInterstitial = kesto::KestoManager::GetGameTime(); }, R::PlayedTime},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const kesto::KestoSettings saved = settings;
         c.arrange();
-        std::vector<std::string> lines;
-        auto prev = bn::Log::setSink([&](bn::LogLevel, std::string_view t) { lines.emplace_back(t); });
         int skipped = 0;
         EXPECT_FALSE(AdvertisementManager::ShowInterstitial(0, [&](AdResult r) { skipped += r == AdResult::Skipped; }));
-        bn::Log::setSink(prev);
         EXPECT_EQ(skipped, 1);
-        if (*c.logged) {
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-                return l.find(c.logged) != std::string::npos;
-            })) << c.logged;
-        }
+        EXPECT_EQ(m->lastInterstitialRefusal(), c.refusal);
         settings = saved;
         kesto::PrefsFile::DeleteKey(AdvertisementManager::kNoAdsKey);
     }

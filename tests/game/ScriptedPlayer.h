@@ -152,7 +152,7 @@ protected:
         bn::Paths::setDataDir(data);
         bn::PlayerPrefs::reset();
         bn::Random::seed(seed);
-        game::menus::takeMapRequest();  // a level left by an earlier run asks for no map here
+        game::takeMapRequest();  // a level left by an earlier run asks for no map here
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
     }
     void TearDown() override {

@@ -27,9 +27,9 @@
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "framework/rate/RateManager.h"
-#include "game/level/LevelCatalogue.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/SkillTables.h"
+#include "game/shared/Progress.h"
 
 namespace fs = std::filesystem;
 using bn::GameObject;

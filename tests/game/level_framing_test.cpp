@@ -14,7 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/ScriptedPlayer.h"
-#include "game/level/LevelCatalogue.h"
+#include "game/shared/Progress.h"
 
 namespace {
 

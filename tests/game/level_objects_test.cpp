@@ -90,6 +90,11 @@ protected:
         bn::PlayerPrefs::reset();
         fs::remove_all(dir);
     }
+    // For each case of a table: a world built afresh (the fixture's own set-up included).
+    void freshWorld() {
+        TearDown();
+        SetUp();
+    }
     static GameObject* make(const char* name, Vec3 pos = {}, const char* tag = nullptr) {
         GameObject* g = GameObject::create(name);
         g->transform()->setPosition(pos);
@@ -347,7 +352,7 @@ TEST_F(ControlLesson, ResumesByPressOnlyAfterTimeFreezeAndAnEarlyPressCancelsThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        freshWorld();
         build(2.0f);
         ASSERT_FALSE(btnObj->activeSelf()) << "the taught control hides until the lesson";
         runUntilReal(1.0);
@@ -401,7 +406,7 @@ TEST_F(ControlLesson, StoresTheKeyAsNotDoneAndADoneLessonNeverFreezes) {
     EXPECT_EQ(savedInt("GuideJump", -1), 0) << "an absent key is stored as 0 and saved";
     EXPECT_FALSE(btnObj->activeSelf());
 
-    SetUp();
+    freshWorld();
     bn::PlayerPrefs::setInt("GuideJump", 1);
     build(1.0f);
     EXPECT_TRUE(lesson->action);
@@ -489,7 +494,7 @@ TEST_F(ControlLessonControls, TouchAndTaughtActionPressTheControlWithTheLessonRu
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        freshWorld();
         build(2.0f);
         lesson->mainAction = "jump";
         lesson->contact(player);

@@ -115,6 +115,11 @@ protected:
         bn::Engine::reset();
         world.reset();
     }
+    // For each case of a table: a world built afresh (the fixture's own set-up included).
+    void freshWorld() {
+        TearDown();
+        SetUp();
+    }
 
     // An inactive shuriken object waiting in the pool.
     template <typename T = game::FiTieu>
@@ -178,7 +183,7 @@ TEST_F(LevelFx, PlainShurikenActsOnEachTagAndStops) {
     };
     for (const TagCase& c : cases) {
         SCOPED_TRACE(c.tag);
-        SetUp();
+        freshWorld();
         GameObject* t = target(c.tag, {1.0f, -0.5f, 1.0f, 1.0f});
         GameObject* fi = shuriken(game::DirFly::Right, {0.9f, 0, 0});
         fi->setActive(true);
@@ -204,7 +209,7 @@ TEST_F(LevelFx, PlainShurikenStrikesATargetThatSteppedOntoIt) {
     const float insideBy[] = {0.02f, 0.1f};
     for (float d : insideBy) {
         SCOPED_TRACE(d);
-        SetUp();
+        freshWorld();
         GameObject* t = target("Enemy", {1.0f, -0.5f, 0.55f, 1.0f});
         GameObject* fi = shuriken(game::DirFly::Right, {1.0f + d, 0, 0});
         fi->setActive(true);
@@ -224,7 +229,7 @@ TEST_F(LevelFx, GoldenShurikenPiercesLivingAndBreakableTargets) {
     };
     for (const TagCase& c : cases) {
         SCOPED_TRACE(c.tag);
-        SetUp();
+        freshWorld();
         GameObject* t = target(c.tag, {1.0f, -0.5f, 1.0f, 1.0f});
         GameObject* fi = shuriken<game::FiTieuGolden>(game::DirFly::Right, {0.9f, 0, 0});
         fi->setActive(true);
@@ -256,7 +261,7 @@ TEST_F(LevelFx, GoldenShurikenFliesThroughARowAndStopsAtTheWall) {
 
 TEST_F(LevelFx, ShurikenPushesPropsWithABodyAlongItsFlight) {
     for (auto d : {game::DirFly::Right, game::DirFly::Left}) {
-        SetUp();
+        freshWorld();
         const bool right = d == game::DirFly::Right;
         GameObject* prop =
             right ? target("PL", {1.0f, -0.5f, 1.0f, 1.0f}, true) : target("PL", {-2.0f, -0.5f, 1.0f, 1.0f}, true);
@@ -289,14 +294,14 @@ TEST_F(LevelFx, ShurikenLeavesTheCameraBandInTheStepItCrossesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
-        SetUp();
+        freshWorld();
         GameObject* fi = shuriken(c.d, {c.startX, 0, 0});
         fi->setActive(true);
         step(fi);
         EXPECT_EQ(fi->activeSelf(), c.active);
     }
     // The band follows the camera.
-    SetUp();
+    freshWorld();
     cam->transform()->setPosition({20, 0, 0});
     GameObject* fi = shuriken(game::DirFly::Right, {14.85f, 0, 0});
     fi->setActive(true);

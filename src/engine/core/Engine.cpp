@@ -15,6 +15,16 @@
 
 namespace bn {
 namespace {
+// Game time is a double summed from float frame steps, so a time meant to be reached "now" can sit a
+// rounding error past the clock: anything due within this many seconds of the clock counts as due
+// (fixed steps, delayed destroys, invokes, waits).
+constexpr double kDueTolerance = 1e-5;
+// The shortest period of a repeating invoke, in seconds: a zero period would repeat within one frame.
+constexpr float kMinRepeatPeriod = 1e-4f;
+// A repeating invoke that fell behind is next due this far past the clock (seconds): after now,
+// never in the same pass.
+constexpr double kRepeatAfterNow = 1e-6;
+
 Engine* gEngine = nullptr;
 std::uint64_t gCurrentRoutine = 0;  // the routine being resumed, 0 outside routines
 bool gStopCurrent = false;
@@ -111,7 +121,7 @@ void Engine::tick(double realDelta) {
     // Fixed steps catch game time up with fixed time, at most maxFixedStepsPerFrame per frame.
     int steps = 0;
     const double fixedDt = t.fixedDeltaTime;
-    while (t.fixedTime + fixedDt <= t.time + 1e-5 && steps < t.maxFixedStepsPerFrame) {
+    while (t.fixedTime + fixedDt <= t.time + kDueTolerance && steps < t.maxFixedStepsPerFrame) {
         t.fixedTime += fixedDt;
         t.inFixedStep = true;
         runStarts();
@@ -180,7 +190,7 @@ void Engine::endOfFrame() {
         std::size_t n = destroyQueue_.size();
         for (std::size_t i = 0; i < n; ++i) {
             DestroyEntry e = destroyQueue_[i];
-            if (e.due > time_.time + 1e-5) continue;
+            if (e.due > time_.time + kDueTolerance) continue;
             destroyQueue_[i].target = {};
             Object* o = Object::resolve(e.target);
             if (auto* g = dynamic_cast<GameObject*>(o)) destroyNow(g);
@@ -533,14 +543,15 @@ bool Engine::isInvoking(const Behaviour& b, std::string_view method) const {
 void Engine::runInvokes() {
     std::size_t n = invokes_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].due > time_.time + 1e-5) continue;
+        if (invokes_[i].cancelled || invokes_[i].due > time_.time + kDueTolerance) continue;
         InvokeEntry e = invokes_[i];
         auto* b = static_cast<Behaviour*>(Object::resolve(e.target));
         if (!b || b->destroyed()) {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (e.repeating) invokes_[i].due = std::max(e.due + std::max(e.period, 1e-4f), time_.time + 1e-6);
+        if (e.repeating)
+            invokes_[i].due = std::max(e.due + std::max(e.period, kMinRepeatPeriod), time_.time + kRepeatAfterNow);
         else invokes_[i].cancelled = true;
         e.method->call(*b, Arg{});
     }
@@ -578,8 +589,8 @@ bool Engine::routineReady(const RoutineEntry& e) const {
     if (e.suspendedFrame >= time_.frameCount) return false;
     const auto& p = e.handle.promise();
     switch (p.wait) {
-    case WaitKind::GameSeconds: return time_.time + 1e-5 >= p.until;
-    case WaitKind::RealSeconds: return time_.realtime + 1e-5 >= p.until;
+    case WaitKind::GameSeconds: return time_.time + kDueTolerance >= p.until;
+    case WaitKind::RealSeconds: return time_.realtime + kDueTolerance >= p.until;
     case WaitKind::Until: return p.predicate(p.predicateState);
     default: return true;
     }

@@ -3,6 +3,7 @@
 // Base of every engine object (game objects and components) and the handle table that lets
 // queues, references and the automation driver hold objects without dangling pointers.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,8 +70,17 @@ public:
     Ref() = default;
     Ref(T* p) : id_(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}  // NOLINT: implicit by design
     T* get() const { return static_cast<T*>(Object::resolve(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Member access needs a live object: test with get() or bool first (a debug build stops here).
+    T* operator->() const {
+        T* p = get();
+        assert(p && "Ref used after its object was destroyed (or never set)");
+        return p;
+    }
+    T& operator*() const {
+        T* p = get();
+        assert(p && "Ref used after its object was destroyed (or never set)");
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }  // NOLINT
     ObjectId id() const { return id_; }

@@ -149,7 +149,7 @@ void Collider2D::attach() {
         body = rb->body_;
     } else {
         Vec3 p = t->position();
-        staticBody_ = w.createBody(2, {p.x, p.y}, t->rotationZ(), this);
+        staticBody_ = w.createBody(RigidbodyType2D::Static, {p.x, p.y}, t->rotationZ(), this);
         body = staticBody_;
     }
     appliedLayer_ = g->layer() & 31;

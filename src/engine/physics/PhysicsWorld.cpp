@@ -259,9 +259,11 @@ bool PhysicsWorld::loadSettings(const std::string& path) {
 
 // ---- registration ----
 
-b2Body* PhysicsWorld::createBody(int type, Vec2 pos, float rotDeg, void* owner) {
+b2Body* PhysicsWorld::createBody(RigidbodyType2D type, Vec2 pos, float rotDeg, void* owner) {
     b2BodyDef def;
-    def.type = type == 0 ? b2_dynamicBody : type == 1 ? b2_kinematicBody : b2_staticBody;
+    def.type = type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+               : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                    : b2_staticBody;
     const Vec2 p = physics_bounds::point(pos);
     def.position = {p.x, p.y};
     def.angle = physics_bounds::angle(rotDeg * math::kDeg2Rad);
@@ -574,7 +576,11 @@ std::uint32_t receiverMask(const Collider2D* c) {
 }
 
 constexpr std::uint32_t kCollisionBits = kOnCollisionEnter | kOnCollisionStay | kOnCollisionExit;
-std::uint32_t callbackBit(int kind, bool trigger) { return (trigger ? kOnTriggerEnter : kOnCollisionEnter) << kind; }
+// The callback bits run enter, stay, exit in the order of the phases.
+template <typename Phase>
+std::uint32_t callbackBit(Phase phase, bool trigger) {
+    return (trigger ? kOnTriggerEnter : kOnCollisionEnter) << static_cast<unsigned>(phase);
+}
 }  // namespace
 
 void PhysicsWorld::dispatch() {
@@ -603,14 +609,14 @@ void PhysicsWorld::dispatch() {
             maskA = receiverMask(static_cast<Collider2D*>(Object::resolve(p.a)));
             maskB = receiverMask(static_cast<Collider2D*>(Object::resolve(p.b)));
         }
-        auto add = [&](int kind, bool trigger) {
-            const std::uint32_t bit = callbackBit(kind, trigger);
+        auto add = [&](ContactPhase phase, bool trigger) {
+            const std::uint32_t bit = callbackBit(phase, trigger);
             const std::uint32_t sides = ((maskA & bit) ? 1u : 0u) | ((maskB & bit) ? 2u : 0u);
-            if (sides) events_[kind].push_back({i, sides, trigger});
+            if (sides) events_[static_cast<std::size_t>(phase)].push_back({i, sides, trigger});
         };
-        if (p.reported && (!now || fresh)) add(2, p.reportedTrigger);
-        if (fresh) add(0, trig);
-        else if (now) add(1, trig);
+        if (p.reported && (!now || fresh)) add(ContactPhase::Exit, p.reportedTrigger);
+        if (fresh) add(ContactPhase::Enter, trig);
+        else if (now) add(ContactPhase::Stay, trig);
         // Contact data as the step left it, before any receiver can change the world.
         if (now && !trig && ((maskA | maskB) & kCollisionBits)) {
             buildPoints(p);
@@ -621,14 +627,16 @@ void PhysicsWorld::dispatch() {
         p.reportedGenA = p.genA;
         p.reportedGenB = p.genB;
     }
-    lastDeliveryIdle_ = events_[0].empty() && events_[1].empty() && events_[2].empty() && built == 0;
-    for (int kind = 0; kind < 3; ++kind) {
-        for (const Event& e : events_[kind]) {
+    lastDeliveryIdle_ = built == 0 && std::all_of(std::begin(events_), std::end(events_),
+                                                  [](const std::vector<Event>& list) { return list.empty(); });
+    for (std::size_t k = 0; k < kContactPhases; ++k) {
+        const auto phase = static_cast<ContactPhase>(k);
+        for (const Event& e : events_[k]) {
             Pair& p = pairs_[e.index];
             for (int side = 0; side < 2; ++side) {
                 if (!(e.sides & (1u << side))) continue;
-                if (e.trigger) deliverTrigger(p, kind, side == 0);
-                else deliverCollision(p, kind, side == 0);
+                if (e.trigger) deliverTrigger(p, phase, side == 0);
+                else deliverCollision(p, phase, side == 0);
             }
         }
     }
@@ -708,30 +716,30 @@ void PhysicsWorld::fillCollision(const Pair& p, Collider2D& self, Collider2D& ot
     }
 }
 
-void PhysicsWorld::deliverCollision(Pair& p, int kind, bool toA) {
+void PhysicsWorld::deliverCollision(Pair& p, ContactPhase phase, bool toA) {
     auto* self = static_cast<Collider2D*>(Object::resolve(toA ? p.a : p.b));
     auto* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
     if (!self || !other || self->destroyed() || other->destroyed()) return;
     Collision2D col;
-    fillCollision(p, *self, *other, toA, kind == 2, col);
-    forReceivers(*self, bodyObjectOf(*self), callbackBit(kind, false), [&](Component& c) {
+    fillCollision(p, *self, *other, toA, phase == ContactPhase::Exit, col);
+    forReceivers(*self, bodyObjectOf(*self), callbackBit(phase, false), [&](Component& c) {
         // Re-check the other side: an earlier receiver may have destroyed it.
         if (!Object::resolve(toA ? p.b : p.a) || other->destroyed()) return;
-        if (kind == 0) c.onCollisionEnter2D(col);
-        else if (kind == 1) c.onCollisionStay2D(col);
+        if (phase == ContactPhase::Enter) c.onCollisionEnter2D(col);
+        else if (phase == ContactPhase::Stay) c.onCollisionStay2D(col);
         else c.onCollisionExit2D(col);
     });
 }
 
-void PhysicsWorld::deliverTrigger(const Pair& p, int kind, bool toA) {
+void PhysicsWorld::deliverTrigger(const Pair& p, ContactPhase phase, bool toA) {
     auto* self = static_cast<Collider2D*>(Object::resolve(toA ? p.a : p.b));
     auto* other = static_cast<Collider2D*>(Object::resolve(toA ? p.b : p.a));
     if (!self || !other || self->destroyed() || other->destroyed()) return;
     ObjectId otherId = other->id();
-    forReceivers(*self, bodyObjectOf(*self), callbackBit(kind, true), [&](Component& c) {
+    forReceivers(*self, bodyObjectOf(*self), callbackBit(phase, true), [&](Component& c) {
         if (!Object::resolve(otherId) || other->destroyed()) return;
-        if (kind == 0) c.onTriggerEnter2D(*other);
-        else if (kind == 1) c.onTriggerStay2D(*other);
+        if (phase == ContactPhase::Enter) c.onTriggerEnter2D(*other);
+        else if (phase == ContactPhase::Stay) c.onTriggerStay2D(*other);
         else c.onTriggerExit2D(*other);
     });
 }

@@ -32,6 +32,8 @@ class b2Contact;
 
 namespace bn {
 
+enum class RigidbodyType2D : int;  // Rigidbody2D.h
+
 class Collider2D;
 class Rigidbody2D;
 
@@ -91,7 +93,7 @@ public:
     std::size_t contactPairCount() const { return listedPairs_; }
 
     // ---- used by the components ----
-    b2Body* createBody(int type, Vec2 pos, float rotDeg, void* owner);
+    b2Body* createBody(RigidbodyType2D type, Vec2 pos, float rotDeg, void* owner);
     void destroyBody(b2Body* b);
     void addBody(Rigidbody2D& rb);
     void removeBody(Rigidbody2D& rb);
@@ -142,8 +144,11 @@ private:
     void settled();  // every body, collider and layer is in step with its object now
     void dispatch();
     void buildPoints(Pair& p);
-    void deliverCollision(Pair& p, int kind, bool toA);
-    void deliverTrigger(const Pair& p, int kind, bool toA);
+    // What a delivery tells a receiver: a contact began, goes on, or ended (the order of delivery).
+    enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
+    static constexpr std::size_t kContactPhases = 3;
+    void deliverCollision(Pair& p, ContactPhase phase, bool toA);
+    void deliverTrigger(const Pair& p, ContactPhase phase, bool toA);
     void fillCollision(const Pair& p, Collider2D& self, Collider2D& other, bool toA, bool last, Collision2D& out) const;
     Pair* findPair(std::uint64_t key);
     void contactBegan(b2Contact* k);
@@ -176,7 +181,7 @@ private:
         std::uint32_t sides;  // bit 0: deliver to a, bit 1: to b
         bool trigger;
     };
-    std::vector<Event> events_[3];  // by kind: 0 enter, 1 stay, 2 exit
+    std::vector<Event> events_[kContactPhases];  // by ContactPhase
     std::uint64_t steps_ = 0;
     std::uint32_t serial_ = 0;
     bool compactBodies_ = false, compactColliders_ = false;

@@ -79,7 +79,7 @@ void Rigidbody2D::onEnable() {
     if (!body_) {
         Transform* t = transform();
         Vec3 p = t->position();
-        body_ = w.createBody(int(bodyType), {p.x, p.y}, t->rotationZ(), this);
+        body_ = w.createBody(bodyType, {p.x, p.y}, t->rotationZ(), this);
         body_->SetAwake(startAwake);
         poseVersion_ = t->version();
         frozenAt_ = {p.x, p.y};

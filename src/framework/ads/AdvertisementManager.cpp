@@ -217,15 +217,14 @@ IAdManager* AdvertisementManager::adManagerAt(std::size_t i) const {
     return _adManagers[i].ad;
 }
 
-namespace {
-bool probeReady(IAdManager& a, int probe) {
+bool AdvertisementManager::probeReady(IAdManager& a, Probe probe) {
     switch (probe) {
-    case 0: return a.isInterstitialReady();
-    case 1: return a.IsRewardedVideoReady();
-    default: return a.IsBannerReady();
+    case Probe::Interstitial: return a.isInterstitialReady();
+    case Probe::Rewarded: return a.IsRewardedVideoReady();
+    case Probe::Banner: return a.IsBannerReady();
     }
+    return false;
 }
-}  // namespace
 
 IAdManager* AdvertisementManager::scan(Probe probe, int& nextIndex, int& servedAt) {
     const int n = static_cast<int>(_adManagers.size());
@@ -234,7 +233,7 @@ IAdManager* AdvertisementManager::scan(Probe probe, int& nextIndex, int& servedA
     for (int i = 0, pos = nextIndex; i < n; ++i, ++pos) {
         if (pos >= n || pos < 0) pos = 0;
         IAdManager* a = adManagerAt(static_cast<std::size_t>(pos));
-        if (a && probeReady(*a, static_cast<int>(probe))) {
+        if (a && probeReady(*a, probe)) {
             found = a;
             servedAt = pos;
             break;
@@ -246,7 +245,7 @@ IAdManager* AdvertisementManager::scan(Probe probe, int& nextIndex, int& servedA
 
 bool AdvertisementManager::anyReady(Probe probe) const {
     for (std::size_t i = 0; i < _adManagers.size(); ++i)
-        if (IAdManager* a = adManagerAt(i); a && probeReady(*a, static_cast<int>(probe))) return true;
+        if (IAdManager* a = adManagerAt(i); a && probeReady(*a, probe)) return true;
     return false;
 }
 
@@ -381,14 +380,21 @@ BannerPosition AdvertisementManager::bannerPosition() {
 // Interstitials
 
 bool AdvertisementManager::willShowInterstitial(int currentLevel) {
-    if (!EnableInterstitial() || isNoAds()) return false;
+    lastRefusal_ = interstitialRefusal(currentLevel);
+    return lastRefusal_ == InterstitialRefusal::None;
+}
+
+AdvertisementManager::InterstitialRefusal AdvertisementManager::interstitialRefusal(int currentLevel) {
+    using R = InterstitialRefusal;
+    if (!EnableInterstitial()) return R::Disabled;
+    if (isNoAds()) return R::NoAds;
     if (settings->LoadRateManager && RateManager::IsOpened()) {
         bn::Log::info("KESTO: Rate popup opened, skipping.");
-        return false;
+        return R::RateOpen;
     }
     if (settings->LoadBonusRateManager && BonusRateManager::IsOpened()) {
         bn::Log::info("KESTO: BonusRate popup opened, skipping.");
-        return false;
+        return R::BonusRateOpen;
     }
     const KestoSettings& s = *settings;
     const double played = KestoManager::GetGameTime();
@@ -401,22 +407,22 @@ bool AdvertisementManager::willShowInterstitial(int currentLevel) {
     if (played <= s.playedTimeBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough time played (seconds) before first interstitial.: {} / {}", played,
                       s.playedTimeBeforeFirstInterstitial);
-        return false;
+        return R::PlayedTime;
     }
     if (since.minutes < s.minutesBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough minutes before first interstitial : {} / {}", since.minutes,
                       s.minutesBeforeFirstInterstitial);
-        return false;
+        return R::MinutesSinceInstall;
     }
     if (since.days < s.daysBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough days before first interstitial : {} / {}", since.days,
                       s.daysBeforeFirstInterstitial);
-        return false;
+        return R::DaysSinceInstall;
     }
     if (launches < s.numLaunchesBeforeFirstInterstitial) {
         bn::Log::info("KESTO: Not enough appLaunches before first interstitial : {} / {}", launches,
                       s.numLaunchesBeforeFirstInterstitial);
-        return false;
+        return R::Launches;
     }
     if (s.useTimeBetweenInterstitials) {
         const double since = TimeLastShowAd == Clock::time_point::min()
@@ -427,18 +433,18 @@ bool AdvertisementManager::willShowInterstitial(int currentLevel) {
                                                          : s.timePreventInterstitualFromInterstitial;
         if (since <= limit) {
             bn::Log::info("KESTO: Not enough time to Show InterstitialAd");
-            return false;
+            return R::TimeSinceLastAd;
         }
     }
     if (currentLevel <= 0) {
         const int count = PrefsFile::GetInt(kLevelsKey, 0) + 1;
         PrefsFile::SetInt(kLevelsKey, count);
-        return count >= s.fromLevel;
+        return count >= s.fromLevel ? R::None : R::Levels;
     }
-    if (usePrimesSelector) return !isPrime(currentLevel);
+    if (usePrimesSelector) return isPrime(currentLevel) ? R::Levels : R::None;
     if (currentLevel < s.fromLevel)
         bn::Log::info("KESTO: Not enough levels completed {} / {}", currentLevel, s.fromLevel);
-    return currentLevel >= s.fromLevel;
+    return currentLevel >= s.fromLevel ? R::None : R::Levels;
 }
 
 bool AdvertisementManager::showInterstitial(int currentLevel, const InterstitialCallback& callback,

@@ -101,6 +101,22 @@ public:
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
 
+    // The rule that refused the last interstitial request (None when the rules let it through).
+    enum class InterstitialRefusal {
+        None,
+        Disabled,
+        NoAds,
+        RateOpen,
+        BonusRateOpen,
+        PlayedTime,
+        MinutesSinceInstall,
+        DaysSinceInstall,
+        Launches,
+        TimeSinceLastAd,
+        Levels,
+    };
+    InterstitialRefusal lastInterstitialRefusal() const { return lastRefusal_; }
+
 protected:
     virtual bool showBanner();
     virtual void hideBanner();
@@ -115,8 +131,11 @@ private:
         IAdManager* ad = nullptr;
     };
     enum class Probe { Interstitial, Rewarded, Banner };
+    InterstitialRefusal interstitialRefusal(int currentLevel);
+    InterstitialRefusal lastRefusal_ = InterstitialRefusal::None;
     void resolveSettings();
     void addAdapters();
+    static bool probeReady(IAdManager& a, Probe probe);
     // The first ready adapter from the type's next index, wrapping once; moves the index on.
     IAdManager* scan(Probe probe, int& nextIndex, int& servedAt);
     bool anyReady(Probe probe) const;

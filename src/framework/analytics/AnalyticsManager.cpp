@@ -319,30 +319,26 @@ void AnalyticsManager::trackRetentionDay(int day) {
 
 bn::Routine AnalyticsManager::CheckRetentionTracking() {
     co_await bn::wait(kRetentionDelay);
-    try {
-        const int first = PrefsFile::GetInt(kFirstStartRetentionKey, 0);
-        bn::Log::info("QL: Retention Event First Start = {}", first);
-        const auto today = now();
-        const std::string todayText = localDate(today);
-        for (int d : dayToTrackRetention()) {
-            const std::string key = std::string(kRetentionDayKeyPrefix) + std::to_string(d);
-            if (first == 0) {
-                const std::string due = localDate(today, d);
-                PrefsFile::SetString(key, due);
-                bn::Log::info("QL: Retention Event Set for = {}", due);
-                continue;
-            }
-            auto stored = PrefsFile::GetString(key);
-            if (!stored || compareIgnoreCase(todayText, *stored) < 0) continue;
-            bn::Log::info("QL: Retention Event Day {}", d);
-            PrefsFile::DeleteKey(key);
-            trackRetentionDay(d);
-            break;
+    const int first = PrefsFile::GetInt(kFirstStartRetentionKey, 0);
+    bn::Log::info("QL: Retention Event First Start = {}", first);
+    const auto today = now();
+    const std::string todayText = localDate(today);
+    for (int d : dayToTrackRetention()) {
+        const std::string key = std::string(kRetentionDayKeyPrefix) + std::to_string(d);
+        if (first == 0) {
+            const std::string due = localDate(today, d);
+            PrefsFile::SetString(key, due);
+            bn::Log::info("QL: Retention Event Set for = {}", due);
+            continue;
         }
-        if (first == 0) PrefsFile::SetInt(kFirstStartRetentionKey, 1);
-    } catch (const std::exception& e) {
-        bn::Log::error("{}", e.what());
+        auto stored = PrefsFile::GetString(key);
+        if (!stored || compareIgnoreCase(todayText, *stored) < 0) continue;
+        bn::Log::info("QL: Retention Event Day {}", d);
+        PrefsFile::DeleteKey(key);
+        trackRetentionDay(d);
+        break;
     }
+    if (first == 0) PrefsFile::SetInt(kFirstStartRetentionKey, 1);
 }
 
 bn::Routine AnalyticsManager::CheckGDPRConsentChange() {

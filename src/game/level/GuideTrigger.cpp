@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/level/LevelObjectContacts.h"
 #include "game/level/TouchControls.h"
+#include "game/shared/UiText.h"
 
 namespace game {
 
@@ -17,9 +18,6 @@ double realNow() { return bn::Time::state().realtime; }
 void setAll(const std::vector<bn::Ref<bn::GameObject>>& list, bool on) {
     for (const auto& r : list)
         if (bn::GameObject* o = r.get()) o->setActive(on);
-}
-void setActive(const bn::Ref<bn::GameObject>& r, bool on) {
-    if (bn::GameObject* o = r.get()) o->setActive(on);
 }
 }  // namespace
 
@@ -32,13 +30,17 @@ void GuideTrigger::awake() {
     action = imdone = canresume = false;
     resumePending_ = false;
     if (bn::Button* b = button()) {
-        buttonAction = b->onClick.add([this] { Resume(); });
+        buttonAction = b->onClick.add([self = bn::Ref<GuideTrigger>(this)] {
+            if (GuideTrigger* g = self.get()) g->Resume();
+        });
         clickButton_ = b;
     }
     // A world-space control is not a UI button: a press of its touch area counts as its click.
     if (bn::GameObject* b = mainBtn.get())
         if (TouchArea* a = b->getComponent<TouchArea>()) {
-            touchAction = a->onPress.add([this](int) { Resume(); });
+            touchAction = a->onPress.add([self = bn::Ref<GuideTrigger>(this)](int) {
+                if (GuideTrigger* g = self.get()) g->Resume();
+            });
             touchArea_ = a;
         }
     if (!bn::PlayerPrefs::hasKey(G)) {

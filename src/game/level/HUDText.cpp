@@ -8,7 +8,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/TextMesh.h"
 #include "game/level/LevelPhysics.h"
-#include "game/menus/MenuCommon.h"
+#include "game/shared/UiText.h"
 
 namespace game {
 
@@ -78,7 +78,7 @@ void HUDText::ShowDMHudOut(int dm, bn::GameObject* p) {
     if (HUDTextChild* h = next()) h->ShowOut(dm, dmColor, p->transform()->position());
 }
 
-void HUDText::awake() { critical_ = menus::localized("critical", critical_); }
+void HUDText::awake() { critical_ = localized("critical", critical_); }
 
 void HUDText::ShowHudPos(Vec3 p) {
     if (HUDTextChild* h = next()) h->ShowPos(critical_, critColor, p);

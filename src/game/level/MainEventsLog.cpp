@@ -24,11 +24,11 @@
 #include "framework/analytics/AnalyticsManager.h"
 #include "game/level/CameraFollowTarget.h"
 #include "game/level/HUDText.h"
-#include "game/level/LevelCatalogue.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/SkillTables.h"
 #include "game/level/TouchControls.h"
-#include "game/menus/MenuCommon.h"
+#include "game/shared/Progress.h"
+#include "game/shared/UiText.h"
 
 namespace game {
 
@@ -63,7 +63,7 @@ void MainEventsLog::show(GameObject* o, bool on) {
 
 void MainEventsLog::showMusic(bool on) {
     musicOn = on;
-    setText(MusicText.get(), menus::localized(on ? "on" : "off", on ? "On" : "Off"));
+    setText(MusicText.get(), localized(on ? "on" : "off", on ? "On" : "Off"));
     const bn::Sprite* face = on ? MusicOnSprite.get() : MusicOffSprite.get();
     if (bn::Text* t = MusicText.get(); t && face)
         if (GameObject* button = t->transform()->parent() ? t->transform()->parent()->gameObject() : nullptr)
@@ -193,7 +193,7 @@ void MainEventsLog::start() {
     // 4.
     fadeAnimator();
     // 5.
-    scrollKey = currentLevel + "Scroll";
+    scrollKey = game::scrollKey(currentLevel);
     if (!PlayerPrefs::hasKey(scrollKey)) {
         PlayerPrefs::setInt(scrollKey, 0);
         PlayerPrefs::save();
@@ -201,14 +201,14 @@ void MainEventsLog::start() {
     oldScroll = PlayerPrefs::getInt(scrollKey, 0);
     newScroll = 0;
     // 6.
-    for (const char* k : {"Coin", "DM", "Chet"}) {
+    for (const char* k : {kCoinKey, kGemKey, "Chet"}) {
         if (!PlayerPrefs::hasKey(k)) {
             PlayerPrefs::setInt(k, 0);
             PlayerPrefs::save();
         }
     }
-    coin = PlayerPrefs::getInt("Coin", 0);
-    dM = PlayerPrefs::getInt("DM", 0);
+    coin = PlayerPrefs::getInt(kCoinKey, 0);
+    dM = PlayerPrefs::getInt(kGemKey, 0);
     startCoin_ = coin;
     startDm_ = dM;
     chet = PlayerPrefs::getInt("Chet", 0);
@@ -518,8 +518,8 @@ void MainEventsLog::PlayerDied(const std::string& kind) {
     else if (kind == "Chay") list = &AudioClip_DeathChay;
     playRandom(AudioSource_Death.get(), *list);
     chet += 1;
-    PlayerPrefs::setInt("Coin", coin);
-    PlayerPrefs::setInt("DM", dM);
+    PlayerPrefs::setInt(kCoinKey, coin);
+    PlayerPrefs::setInt(kGemKey, dM);
     PlayerPrefs::setInt("Chet", chet);
     PlayerPrefs::save();
     stopDials();
@@ -529,8 +529,8 @@ void MainEventsLog::PlayerDied(const std::string& kind) {
 }
 
 void MainEventsLog::ComeBackCP() {
-    PlayerPrefs::setInt("Coin", coin);
-    PlayerPrefs::setInt("DM", dM);
+    PlayerPrefs::setInt(kCoinKey, coin);
+    PlayerPrefs::setInt(kGemKey, dM);
     PlayerPrefs::save();
     dieing = false;
     if (bn::Random::range(0, 100) < 30 && !AudioClip_Checkpoint.empty()) {
@@ -559,7 +559,7 @@ void MainEventsLog::chuahoisinh() {
     show(GameOverCamvas.get(), false);
     show(HoiSinhCanvas.get(), true);
     // The count stands where the text has "{n}".
-    std::string died = menus::localized("died_times", "You have died {n} times");
+    std::string died = localized("died_times", "You have died {n} times");
     if (const auto at = died.find("{n}"); at != std::string::npos) died.replace(at, 3, std::to_string(chet));
     setText(mangchet.get(), died);
 }
@@ -578,7 +578,7 @@ void MainEventsLog::live3000() {
     click();
     if (coin >= kReviveCoins) {
         coin -= kReviveCoins;
-        PlayerPrefs::setInt("Coin", coin);
+        PlayerPrefs::setInt(kCoinKey, coin);
         PlayerPrefs::save();
         setText(CoinText.get(), std::to_string(coin));
         hoisinhchua += 1;
@@ -640,8 +640,8 @@ void MainEventsLog::SaveResuil() {
         PlayerPrefs::setInt(scrollKey, newScroll);
         PlayerPrefs::save();
     }
-    PlayerPrefs::setInt("Coin", coin);
-    PlayerPrefs::setInt("DM", dM);
+    PlayerPrefs::setInt(kCoinKey, coin);
+    PlayerPrefs::setInt(kGemKey, dM);
     PlayerPrefs::save();
     const int n = PlayerPrefs::getInt("ContadorNiveles", 0) + 1;
     PlayerPrefs::setInt("ContadorNiveles", n);
@@ -710,16 +710,16 @@ void MainEventsLog::BackToMainNoAds() { backToMap(true); }
 void MainEventsLog::BackToMainNoAds2() { backToMap(false); }
 
 void MainEventsLog::backToMap(bool adFirst) {
-    menus::requestMapFor(currentLevel);
-    leaveTo(menus::kMenuScene, adFirst);
+    requestMapFor(currentLevel);
+    leaveTo(kMenuScene, adFirst);
 }
 
 // The next level, or the map on its page (now unlocked) when it ends a chapter or is not built yet.
 void MainEventsLog::NextLevel() {
     const std::string scene = nextLevelScene(nextLevel);
-    if (scene == menus::kMenuScene || !menus::sceneExists(scene)) {
-        menus::requestMapFor(nextLevel.empty() ? currentLevel : nextLevel);
-        leaveTo(menus::kMenuScene, false);
+    if (scene == kMenuScene || !sceneExists(scene)) {
+        requestMapFor(nextLevel.empty() ? currentLevel : nextLevel);
+        leaveTo(kMenuScene, false);
         return;
     }
     leaveTo(scene, false);

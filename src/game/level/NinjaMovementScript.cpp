@@ -19,7 +19,7 @@
 #include "game/level/CameraFollowTarget.h"
 #include "game/level/Disguises.h"
 #include "game/level/FiTieu.h"
-#include "game/menus/SettingsBoard.h"
+#include "game/shared/BackKey.h"
 
 namespace game {
 
@@ -390,7 +390,7 @@ void NinjaMovementScript::update() {
     if (pressed("check", kCheckButtonPath)) Button_Check_press();
     if (Input::getActionUp("check")) Button_Check_release();
     // The pause key toggles: a stopped level (time scale 0) resumes.
-    if (Input::getActionDown("pause") && !SettingsBoard::anyOpen())  // the board's own back key
+    if (Input::getActionDown("pause") && !backKeyHeld())  // the board's own back key
         if (LevelLink lvl{MainEventsLog_script.get()}) {
             if (bn::Time::timeScale() == 0.f) lvl.Resume();
             else lvl.Pause();

@@ -35,9 +35,9 @@ std::string touchName(std::string_view action) {
 }
 
 std::string verb(bn::InputDevice d) {
-    if (d == bn::InputDevice::Touch) return menus::localized("prompt_tap", "Tap");
-    if (d == bn::InputDevice::Mouse) return menus::localized("prompt_click", "Click");
-    return menus::localized("prompt_press", "Press");
+    if (d == bn::InputDevice::Touch) return localized("prompt_tap", "Tap");
+    if (d == bn::InputDevice::Mouse) return localized("prompt_click", "Click");
+    return localized("prompt_press", "Press");
 }
 
 std::string lowerFirst(std::string s) {
@@ -62,7 +62,7 @@ std::string tidy(const std::string& s) {
 // ("Space" reads "Espacio").
 std::string inputName(std::string_view action, bn::InputDevice device) {
     std::string name = bn::InputNames::forAction(bn::InputDevices::bindings(), action, device);
-    return name.empty() ? name : menus::localized("key_" + name, name);
+    return name.empty() ? name : localized("key_" + name, name);
 }
 
 bn::Color padColour(const std::string& name) {

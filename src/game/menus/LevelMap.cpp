@@ -3,6 +3,7 @@
 #include "game/menus/LevelMap.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -20,9 +21,19 @@ using bn::PlayerPrefs;
 using namespace menus;
 
 namespace {
-constexpr int kPages = 4;
-constexpr const char* kScrollsPerChapter = "/45";
+constexpr int kPages = kMapPages;
 constexpr const char* kRequiredLabel = "Required     x";  // five blanks, as the label has always read
+
+// The level number a button's name carries after the chapter prefix ("truc12" -> 12); 1 for a name
+// that is not the prefix and digits (content input: a bad name slides to the first button).
+int levelNumberOf(std::string_view name, std::string_view prefix) {
+    int n = 1;
+    if (!name.starts_with(prefix)) return n;
+    const std::string_view digits = name.substr(prefix.size());
+    const char* end = digits.data() + digits.size();
+    const auto r = std::from_chars(digits.data(), end, n);
+    return r.ec == std::errc() && r.ptr == end ? n : 1;
+}
 
 void send(const bn::Ref<bn::GameObject>& r, std::string_view msg, const bn::Arg& arg = {}) {
     if (bn::GameObject* o = r.get()) o->sendMessage(msg, arg);
@@ -35,7 +46,7 @@ void send(const bn::Ref<bn::GameObject>& r, std::string_view msg, const bn::Arg&
 int chapterScrolls(const std::string& prefix) {
     int sum = 0;
     for (int i = MainSlideLevels::kLevels; i >= 1; --i)
-        sum += PlayerPrefs::getInt(prefix + std::to_string(i) + "Scroll", 0);
+        sum += PlayerPrefs::getInt(scrollKey(prefix + std::to_string(i)), 0);
     return sum;
 }
 
@@ -51,21 +62,21 @@ bool levelStartable(const std::string& level, const std::vector<const MainSlideL
 // ---- map canvas ----
 
 void LevelChoiseCanvas::update() {
-    const int c = PlayerPrefs::getInt("Coin", 0), d = PlayerPrefs::getInt("DM", 0);
+    const int c = PlayerPrefs::getInt(kCoinKey, 0), d = PlayerPrefs::getInt(kGemKey, 0);
     if (c != coin) setText(coinText, std::to_string(coin = c));
     if (d != dm) setText(dmText, std::to_string(dm = d));
 }
 
 void LevelChoiseCanvas::onEnable() {
     bool created = false;
-    for (const char* k : {"Coin", "DM"})
+    for (const char* k : {kCoinKey, kGemKey})
         if (!PlayerPrefs::hasKey(k)) {
             PlayerPrefs::setInt(k, 0);
             created = true;
         }
     if (created) PlayerPrefs::save();
-    coin = PlayerPrefs::getInt("Coin", 0);
-    dm = PlayerPrefs::getInt("DM", 0);
+    coin = PlayerPrefs::getInt(kCoinKey, 0);
+    dm = PlayerPrefs::getInt(kGemKey, 0);
     setText(coinText, std::to_string(coin));
     setText(dmText, std::to_string(dm));
     setActive(playButton, false);
@@ -114,7 +125,7 @@ void MainSlideLevels::awake() {
 
 void MainSlideLevels::start() {
     scrollTong = chapterScrolls(bigLevelName);
-    setText(scrollTongText, std::to_string(scrollTong) + kScrollsPerChapter);
+    setText(scrollTongText, std::to_string(scrollTong) + "/" + std::to_string(kScrollsPerChapter));
     showRequirement();
 }
 
@@ -178,7 +189,7 @@ void LevelButton::onDestroy() {
 
 void LevelButton::start() {
     lvname = gameObject()->name();
-    s = lvname + "Scroll";
+    s = scrollKey(lvname);
     if (!PlayerPrefs::hasKey(lvname)) {
         if (lvname == "Truc1") {
             PlayerPrefs::setInt(lvname, 1);
@@ -229,13 +240,7 @@ void LevelButton::FocusEnter() {
     // Keyboard focus on a button out of view: slide the strip to it.
     for (bn::GameObject* g = gameObject()->parent(); g; g = g->parent())
         if (auto* page = g->getComponent<MainSlideLevels>()) {
-            const std::string& n = gameObject()->name();
-            const std::string digits = n.substr(page->bigLevelName.size());
-            int idx = 1;
-            if (!digits.empty() &&
-                std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-                idx = std::stoi(digits);
-            page->SlideTo(idx);
+            page->SlideTo(levelNumberOf(gameObject()->name(), page->bigLevelName));
             return;
         }
 }
@@ -246,7 +251,7 @@ void PlayButton::LevelSellected(bn::GameObject* t) {
     if (!t) return;
     if (bn::GameObject* prev = preTrans.get(); prev && prev != t) prev->sendMessage("DeSellect");
     lvname = t->name();
-    const int n = PlayerPrefs::getInt(lvname + "Scroll", 0);
+    const int n = PlayerPrefs::getInt(scrollKey(lvname), 0);
     setActive(ScrollX3, true);
     if (lvname == "Boss1") setActive(ScrollX3, false);
     else send(ScrollX3, "ShowStar", n);
@@ -277,7 +282,7 @@ void ScrollNumb::ShowStar(int n) {
 }
 
 void NextPageButton::OnPress_IE() {
-    menus::play(click);
+    play(click);
     placeAt(bang.get(), Vec3);
 }
 
@@ -299,7 +304,7 @@ void LevelSelectButton::start() {
 
 void LevelSelectButton::OnPress_IE() {
     if (bn::SpriteRenderer* r = ButtonEnabledSprite.get()) r->color = ColorON;
-    menus::play(click);
+    play(click);
     if (star > 0) tg = true;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/tween/Tween.h"
+#include "game/shared/Progress.h"
 
 namespace bn {
 class AudioSource;
@@ -31,7 +32,7 @@ namespace game {
 
 class mainlv;
 
-// Sum of the scroll records of `prefix`1..15 (0 when `prefix`1 has never been stored).
+// Sum of the stored scroll records of `prefix`1..15, whether or not `prefix`1 was ever stored.
 int chapterScrolls(const std::string& prefix);
 
 // Whether a level may be started: its key is set ("Truc1" always is) and, when it is the first
@@ -65,7 +66,7 @@ class MainSlideLevels : public bn::Behaviour {
     BN_COMPONENT(MainSlideLevels, bn::Behaviour)
 public:
     static constexpr float kSlideSeconds = 1.0f;
-    static constexpr int kLevels = 15;
+    static constexpr int kLevels = kLevelsPerChapter;
 
     bn::Ref<bn::GameObject> content;
     std::string bigLevelName;

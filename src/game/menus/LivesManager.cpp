@@ -92,7 +92,7 @@ std::string LivesManager::getCurrentLivesMsg() const {
 
 std::string LivesManager::getTimeLeftMsg() const {
     if (unlimitedActive()) return secondsToTimeFormatter(getUnlimitedSecondsLeft());
-    if (currentLives == getMaxNumberOfLives()) return menus::localized("lives_full", kFull);
+    if (currentLives == getMaxNumberOfLives()) return localized("lives_full", kFull);
     return secondsToTimeFormatter(getRefillSecondsLeft());
 }
 
@@ -275,8 +275,8 @@ bool LivesPanel::pay(const char* key, int amount) const {
     PlayerPrefs::setInt(key, have - amount);
     PlayerPrefs::save();
     if (mainlv* m = main.get()) {
-        menus::setText(m->coinText, std::to_string(PlayerPrefs::getInt("Coin", 0)));
-        menus::setText(m->dmText, std::to_string(PlayerPrefs::getInt("DM", 0)));
+        setText(m->coinText, std::to_string(PlayerPrefs::getInt(kCoinKey, 0)));
+        setText(m->dmText, std::to_string(PlayerPrefs::getInt(kGemKey, 0)));
         m->ClickBuy();
     }
     return true;
@@ -291,21 +291,21 @@ void LivesPanel::UseLife() {
 
 void LivesPanel::RefillLives() {
     LivesManager* l = lives.get();
-    if (!l || !l->canRefillLives() || !pay("Coin", refillCoins)) return refused();
+    if (!l || !l->canRefillLives() || !pay(kCoinKey, refillCoins)) return refused();
     l->refillAllLives();
     l->regenerationCheck();
 }
 
 void LivesPanel::BuyLifeSlot() {
     LivesManager* l = lives.get();
-    if (!l || !l->canGetExtraLifeSlot() || !pay("DM", slotGems)) return refused();
+    if (!l || !l->canGetExtraLifeSlot() || !pay(kGemKey, slotGems)) return refused();
     l->getExtraLifeSlot();
     l->regenerationCheck();
 }
 
 void LivesPanel::StartUnlimited() {
     LivesManager* l = lives.get();
-    if (!l || !l->canGetUnlimitedLives() || !pay("DM", unlimitedGems)) return refused();
+    if (!l || !l->canGetUnlimitedLives() || !pay(kGemKey, unlimitedGems)) return refused();
     l->getUnlimitedLives();
 }
 

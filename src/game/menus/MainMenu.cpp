@@ -17,9 +17,9 @@
 #include "framework/core/LocalizationManager.h"
 #include "framework/rate/BonusRateManager.h"
 #include "framework/rate/RateManager.h"
-#include "game/level/LevelCatalogue.h"
 #include "game/menus/LevelMap.h"
 #include "game/menus/MenuCommon.h"
+#include "game/shared/Progress.h"
 
 namespace game {
 
@@ -51,7 +51,7 @@ void mainlv::awake() {
         PlayerPrefs::setInt("bienhinh_goccay", 1);
         PlayerPrefs::save();
     }
-    if (PlayerPrefs::getInt("MusicOn", 1) == 1) menus::play(themeMusic);
+    if (PlayerPrefs::getInt("MusicOn", 1) == 1) play(themeMusic);
     if (!PlayerPrefs::hasKey("G11")) {
         PlayerPrefs::setInt("G11", 1);
         setActive(hd, true);
@@ -60,8 +60,8 @@ void mainlv::awake() {
     const float volume = PlayerPrefs::getFloat("AudioValue", 1.0f);
     bn::AudioListener::setVolume(volume);
     setText(musiconoff, musicLabel(volume != 0.0f));
-    setText(coinText, std::to_string(PlayerPrefs::getInt("Coin", 0)));
-    setText(dmText, std::to_string(PlayerPrefs::getInt("DM", 0)));
+    setText(coinText, std::to_string(PlayerPrefs::getInt(kCoinKey, 0)));
+    setText(dmText, std::to_string(PlayerPrefs::getInt(kGemKey, 0)));
     activeGift = true;
     giftPending_ = false;
     // The star prompt with its gift waits for levels played and never comes with the other one.
@@ -83,10 +83,10 @@ void mainlv::onDisable() { kesto::BonusRateManager::StopObservingBonus(this); }
 void mainlv::BonusRateGift() {
     // Every star press announces the bonus; the player earns it once.
     if (PlayerPrefs::getInt("BonusRateGift", 0) == 1) return;
-    const int coin = PlayerPrefs::getInt("Coin", 0) + kBonusCoins;
-    const int gem = PlayerPrefs::getInt("DM", 0) + kBonusGems;
-    PlayerPrefs::setInt("Coin", coin);
-    PlayerPrefs::setInt("DM", gem);
+    const int coin = PlayerPrefs::getInt(kCoinKey, 0) + kBonusCoins;
+    const int gem = PlayerPrefs::getInt(kGemKey, 0) + kBonusGems;
+    PlayerPrefs::setInt(kCoinKey, coin);
+    PlayerPrefs::setInt(kGemKey, gem);
     PlayerPrefs::setInt("BonusRateGift", 1);
     PlayerPrefs::save();
     setText(coinText, std::to_string(coin));
@@ -108,12 +108,12 @@ void mainlv::update() {
 }
 
 void mainlv::lvLoad(const std::string& name) { showAndLoad(loading, name); }
-void mainlv::ClickLevelSellect() { menus::play(clickLevel); }
-void mainlv::ClickLevelSellectFalse() { menus::play(clickLevelFalse); }
-void mainlv::ClickPlayButton() { menus::play(clickPlay); }
-void mainlv::ClickNomal() { menus::play(clickNomal); }
-void mainlv::ClickBuy() { menus::play(clickBuy); }
-void mainlv::ClickWin() { menus::play(clickWin); }
+void mainlv::ClickLevelSellect() { play(clickLevel); }
+void mainlv::ClickLevelSellectFalse() { play(clickLevelFalse); }
+void mainlv::ClickPlayButton() { play(clickPlay); }
+void mainlv::ClickNomal() { play(clickNomal); }
+void mainlv::ClickBuy() { play(clickBuy); }
+void mainlv::ClickWin() { play(clickWin); }
 
 void mainlv::ShowRewardAd() {
     if (videosHas < 1) return;
@@ -126,12 +126,12 @@ void mainlv::ShowRewardAd() {
 void mainlv::ShowComplete() {
     if (!giftPending_ || videosHas < 1) return;
     giftPending_ = false;
-    const int coin = PlayerPrefs::getInt("Coin", 0) + kGiftCoins;
-    const int gem = PlayerPrefs::getInt("DM", 0) + kGiftGems;
+    const int coin = PlayerPrefs::getInt(kCoinKey, 0) + kGiftCoins;
+    const int gem = PlayerPrefs::getInt(kGemKey, 0) + kGiftGems;
     setText(coinText, std::to_string(coin));
     setText(dmText, std::to_string(gem));
-    PlayerPrefs::setInt("Coin", coin);
-    PlayerPrefs::setInt("DM", gem);
+    PlayerPrefs::setInt(kCoinKey, coin);
+    PlayerPrefs::setInt(kGemKey, gem);
     PlayerPrefs::save();
     videosHas -= 1;
     setActive(addcoin, true);
@@ -171,7 +171,7 @@ void mainlv::ChangeLanguage() {
     if (all.size() < 2) return;
     const auto cur = std::find(all.begin(), all.end(), kesto::LocalizationManager::CurrentLanguage());
     const std::size_t next = cur == all.end() ? 0 : (static_cast<std::size_t>(cur - all.begin()) + 1) % all.size();
-    menus::play(clickNomal);
+    play(clickNomal);
     kesto::LocalizationManager::SetLanguage(all[next]);
 }
 
@@ -195,8 +195,8 @@ void mainlv::OpenPanel(const std::string& path) {
 void mainlv::ClosePanel(const std::string& path) {
     if (bn::GameObject* p = below(*gameObject(), path)) p->setActive(false);
     // A closed dialog (the dojo, the lives panel) may have spent coins or gems.
-    setText(coinText, std::to_string(PlayerPrefs::getInt("Coin", 0)));
-    setText(dmText, std::to_string(PlayerPrefs::getInt("DM", 0)));
+    setText(coinText, std::to_string(PlayerPrefs::getInt(kCoinKey, 0)));
+    setText(dmText, std::to_string(PlayerPrefs::getInt(kGemKey, 0)));
 }
 
 void mainlv::PlayContinue() {
@@ -209,7 +209,7 @@ void mainlv::PlayContinue() {
     for (const auto& name : LevelCatalogue::get().all())
         if (levelStartable(name, pages)) latest = name;
     if (sceneExists(latest)) {
-        menus::play(clickPlay);
+        play(clickPlay);
         lvLoad(latest);
     } else {
         requestMapFor(latest);
@@ -239,7 +239,7 @@ void Quit::awake() {
 void Quit::OnPress_IE() {
     tg = true;
     if (bn::Graphic* g = ButtonEnabledSprite.get()) g->color = ColorON;
-    menus::play(click);
+    play(click);
 }
 
 void Quit::OnRelease_IE() {

@@ -21,7 +21,7 @@ void markRated() {
 void QuitRateButton::OnPress_IE() {
     tg = true;
     if (bn::Graphic* g = ButtonEnabledSprite.get()) g->color = ColorON;
-    menus::play(click);
+    play(click);
 }
 
 void QuitRateButton::OnRelease_IE() {

@@ -25,6 +25,7 @@
 #include "game/menus/InputPrompts.h"
 #include "game/menus/MenuCommon.h"
 #include "game/menus/StoryScenes.h"
+#include "game/shared/BackKey.h"
 
 namespace game {
 
@@ -135,7 +136,7 @@ bn::Slider* slider(GameObject* parent, const char* name, Vec2 pos, Vec2 size) {
     return s;
 }
 
-std::string loc(const char* key, const char* fallback) { return menus::localized(key, fallback); }
+std::string loc(const char* key, const char* fallback) { return localized(key, fallback); }
 
 std::string replaced(std::string s, std::string_view field, const std::string& by) {
     if (auto at = s.find(field); at != std::string::npos) s.replace(at, field.size(), by);
@@ -150,7 +151,7 @@ std::string inputName(const bn::Bindings::Bound& in) {
     else one.axes.push_back({in.code, in.sign, "x"});
     const std::string raw =
         bn::InputNames::forAction(one, "x", in.pad ? bn::InputDevice::Gamepad : bn::InputDevice::Keyboard);
-    return menus::localized("key_" + raw, raw);
+    return localized("key_" + raw, raw);
 }
 
 std::filesystem::path playerFile() { return bn::Paths::configDir() / "bindings.json"; }
@@ -300,21 +301,21 @@ void SettingsBoard::refresh() {
     if (bn::Slider* s = effects_.get())
         s->setValueWithoutNotify(bn::AudioListener::groupVolume(bn::AudioGroup::Effects));
     const bn::Application::WindowMode mode = bn::Application::windowMode();
-    menus::setText(fullscreen_, mode.fullscreen ? loc("on", "On") : loc("off", "Off"));
-    menus::setText(window_, std::to_string(mode.width) + " × " + std::to_string(mode.height));
+    setText(fullscreen_, mode.fullscreen ? loc("on", "On") : loc("off", "Off"));
+    setText(window_, std::to_string(mode.width) + " × " + std::to_string(mode.height));
     for (std::size_t i = 0; i < boundActions().size() && i < keyTexts_.size(); ++i) {
         const std::string field = "{" + boundActions()[i] + "}";
-        menus::setText(keyTexts_[i], formatPrompt(field, bn::InputDevice::Keyboard));
-        menus::setText(padTexts_[i], formatPrompt(field, bn::InputDevice::Gamepad));
+        setText(keyTexts_[i], formatPrompt(field, bn::InputDevice::Keyboard));
+        setText(padTexts_[i], formatPrompt(field, bn::InputDevice::Gamepad));
     }
 }
 
 void SettingsBoard::Open() {
     build();
     if (GameObject* g = closeTo.get()) g->setActive(false);
-    menus::setActive(board_, true);
-    menus::setActive(main_, true);
-    menus::setActive(controls_, false);
+    setActive(board_, true);
+    setActive(main_, true);
+    setActive(controls_, false);
     refresh();
 }
 
@@ -333,8 +334,8 @@ void SettingsBoard::hide() {
     if (rebinding_) bn::InputDevices::cancelCapture();
     rebinding_.reset();
     swap_.reset();
-    menus::setActive(ask_, false);
-    menus::setActive(board_, false);
+    setActive(ask_, false);
+    setActive(board_, false);
 }
 
 bool SettingsBoard::isOpen() const { return board_ && board_->activeInHierarchy(); }
@@ -344,6 +345,11 @@ bool SettingsBoard::anyOpen() {
                        [](const SettingsBoard* b) { return b->isOpen(); });
 }
 
+namespace {
+// The level's pause key leaves the back key to an open settings board.
+const bool kHoldsBackKey = (addBackKeyHolder(&SettingsBoard::anyOpen), true);
+}  // namespace
+
 void SettingsBoard::onDestroy() { std::erase(settingsBoards(), this); }
 SettingsBoard::~SettingsBoard() { std::erase(settingsBoards(), this); }
 
@@ -352,20 +358,20 @@ void SettingsBoard::Back() {
     if (rebinding_) {
         bn::InputDevices::cancelCapture();
         rebinding_.reset();
-        menus::setText(status_, "");
+        setText(status_, "");
         return;
     }
     if (controls_ && controls_->activeSelf()) {
-        menus::setActive(controls_, false);
-        menus::setActive(main_, true);
+        setActive(controls_, false);
+        setActive(main_, true);
         return;
     }
     Close();
 }
 
 void SettingsBoard::ShowControls() {
-    menus::setActive(main_, false);
-    menus::setActive(controls_, true);
+    setActive(main_, false);
+    setActive(controls_, true);
     refresh();
 }
 
@@ -399,11 +405,11 @@ void SettingsBoard::NextLanguage() {
 
 void SettingsBoard::Rebind(const std::string& action, bool pad) {
     swap_.reset();
-    menus::setActive(ask_, false);
+    setActive(ask_, false);
     rebinding_ = Rebinding{action, pad};
     bn::InputDevices::beginCapture();
-    menus::setText(status_, pad ? loc("rebind_pad", "Press a pad button (Esc cancels)")
-                                : loc("rebind_key", "Press a key (Esc cancels)"));
+    setText(status_, pad ? loc("rebind_pad", "Press a pad button (Esc cancels)")
+                         : loc("rebind_key", "Press a key (Esc cancels)"));
 }
 
 void SettingsBoard::update() {
@@ -413,7 +419,7 @@ void SettingsBoard::update() {
             const Rebinding r = *rebinding_;
             if (!in->pad && in->code == SDL_SCANCODE_ESCAPE) {
                 rebinding_.reset();
-                menus::setText(status_, "");
+                setText(status_, "");
             } else if (in->pad != r.pad) {
                 bn::InputDevices::beginCapture();  // a key for a pad slot, or the other way: wait on
             } else {
@@ -432,9 +438,9 @@ void SettingsBoard::update() {
                     std::string q = loc("swap_ask", "{input} is already used by {action}. Swap them?");
                     q = replaced(replaced(q, "{input}", inputName(*in)), "{action}",
                                  loc(actionName(other).key, actionName(other).english));
-                    menus::setText(askText_, q);
-                    menus::setText(status_, "");
-                    menus::setActive(ask_, true);
+                    setText(askText_, q);
+                    setText(status_, "");
+                    setActive(ask_, true);
                 }
             }
         }
@@ -453,14 +459,14 @@ void SettingsBoard::ConfirmSwap() {
     if (!swap_) return;
     const Swap s = *swap_;
     swap_.reset();
-    menus::setActive(ask_, false);
+    setActive(ask_, false);
     applyRebinding(s.who, s.input, s.other);
 }
 
 void SettingsBoard::CancelSwap() {
     swap_.reset();
-    menus::setActive(ask_, false);
-    menus::setText(status_, "");
+    setActive(ask_, false);
+    setText(status_, "");
 }
 
 void SettingsBoard::applyRebinding(const Rebinding& r, const bn::Bindings::Bound& in, const std::string& other) {
@@ -473,7 +479,7 @@ void SettingsBoard::applyRebinding(const Rebinding& r, const bn::Bindings::Bound
     }
     bn::InputDevices::setBindings(b);
     save(b);
-    menus::setText(status_, "");
+    setText(status_, "");
     refresh();
 }
 

@@ -11,8 +11,6 @@
 namespace game {
 
 using bn::PlayerPrefs;
-using menus::setActive;
-using menus::setText;
 
 namespace {
 int readOrCreate(const char* key) {
@@ -31,8 +29,8 @@ bool itemOwned(const std::string& itemName, const std::string& specChar) {
 // ---- shop screen ----
 
 void ShopCanvas::onEnable() {
-    coin = readOrCreate("Coin");
-    dm = readOrCreate("DM");
+    coin = readOrCreate(kCoinKey);
+    dm = readOrCreate(kGemKey);
     setText(coinText, std::to_string(coin));
     setText(dmText, std::to_string(dm));
     setActive(choiseBtn, false);
@@ -61,8 +59,8 @@ void ShopCanvas::SlideLevel(float x) {
 void ShopCanvas::RefreshAndSave() {
     setText(coinText, std::to_string(coin));
     setText(dmText, std::to_string(dm));
-    PlayerPrefs::setInt("Coin", coin);
-    PlayerPrefs::setInt("DM", dm);
+    PlayerPrefs::setInt(kCoinKey, coin);
+    PlayerPrefs::setInt(kGemKey, dm);
     PlayerPrefs::save();
 }
 
@@ -98,7 +96,7 @@ void ItemScript::Sellect() {
 // ---- confirm button ----
 
 void ChoiseBtn::onEnable() {
-    coin = PlayerPrefs::getInt("Coin", 0);
+    coin = PlayerPrefs::getInt(kCoinKey, 0);
     setText(coinText, std::to_string(coin));
 }
 
@@ -112,7 +110,7 @@ void ChoiseBtn::ItemSellected(const std::string& iName, int iPrice, ItemScript* 
     inUse = PlayerPrefs::getString("TransInUse");
     // The stored balance, not the one read when the button came up: a purchase elsewhere in the
     // menu may have spent coins since.
-    coin = PlayerPrefs::getInt("Coin", 0);
+    coin = PlayerPrefs::getInt(kCoinKey, 0);
     labelKey_ = "shop_use";
     bn::Color c = gold;
     if (itemName == inUse) {
@@ -134,7 +132,7 @@ void ChoiseBtn::ItemSellected(const std::string& iName, int iPrice, ItemScript* 
 
 void ChoiseBtn::LanguageChanged() {
     if (bn::Text* l = TextBtn.get(); l && !labelKey_.empty())
-        l->setText(menus::localized(labelKey_, labelKey_ == "shop_buy" ? "BUY" : "USE"));
+        l->setText(localized(labelKey_, labelKey_ == "shop_buy" ? "BUY" : "USE"));
 }
 
 void ChoiseBtn::ClickOk() {
@@ -152,7 +150,7 @@ void ChoiseBtn::ClickOk() {
     case muako::chuamuonmua:
         if (m) m->ClickBuy();
         coin -= price;
-        PlayerPrefs::setInt("Coin", coin);
+        PlayerPrefs::setInt(kCoinKey, coin);
         PlayerPrefs::setInt(itemName, 1);
         PlayerPrefs::save();
         setText(coinText, std::to_string(coin));

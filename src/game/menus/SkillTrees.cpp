@@ -13,8 +13,6 @@
 namespace game {
 
 using bn::PlayerPrefs;
-using menus::setActive;
-using menus::setText;
 
 namespace {
 
@@ -67,8 +65,8 @@ int StarTree::price(const std::vector<int>& list, int node) const {
 }
 
 void StarTree::loadBalances() {
-    coin = readOrCreate("Coin");
-    dm = readOrCreate("DM");
+    coin = readOrCreate(kCoinKey);
+    dm = readOrCreate(kGemKey);
 }
 
 void StarTree::showBalances() {
@@ -126,13 +124,13 @@ void StarTree::ShowInfo(int i) {
     auto shown = [](int p) { return p == INT_MAX ? std::string("-") : std::to_string(p); };
     setText(coinPriceText, shown(price(coinPrice, i)));
     setText(dmPriceText, shown(price(dmPrice, i)));
-    setText(infoText, menus::localized("skill_" + std::string(levelKey()) + "_" + std::to_string(i), nodeText(i)));
+    setText(infoText, localized("skill_" + std::string(levelKey()) + "_" + std::to_string(i), nodeText(i)));
 }
 
 void StarTree::UpgrageIt() {
     // The balances may have moved since the node was selected (a gift paid out, the shop spent
     // coins): work from the stored ones so a stale copy never overwrites them.
-    const int storedCoin = PlayerPrefs::getInt("Coin", 0), storedDm = PlayerPrefs::getInt("DM", 0);
+    const int storedCoin = PlayerPrefs::getInt(kCoinKey, 0), storedDm = PlayerPrefs::getInt(kGemKey, 0);
     if (storedCoin != coin || storedDm != dm) {
         coin = storedCoin;
         dm = storedDm;
@@ -147,8 +145,8 @@ void StarTree::UpgrageIt() {
     coin -= price(coinPrice, level + 1);
     dm -= price(dmPrice, level + 1);
     level += 1;
-    PlayerPrefs::setInt("Coin", coin);
-    PlayerPrefs::setInt("DM", dm);
+    PlayerPrefs::setInt(kCoinKey, coin);
+    PlayerPrefs::setInt(kGemKey, dm);
     PlayerPrefs::setInt(std::string(levelKey()), level);
     PlayerPrefs::save();
     BrightUp();

@@ -42,7 +42,7 @@ void FirstScene::awake() {
         PlayerPrefs::save();
     }
     bn::AudioListener::setVolume(PlayerPrefs::getFloat("AudioValue", 1.0f));
-    if (PlayerPrefs::getInt("MusicOn", 1) == 1) menus::play(themeMusic);
+    if (PlayerPrefs::getInt("MusicOn", 1) == 1) play(themeMusic);
     t = bn::Time::time();
     ok = false;
     left_ = false;
@@ -57,7 +57,7 @@ void FirstScene::Play() {
     if (left_) return;
     left_ = true;
     ok = true;
-    menus::play(click);
+    play(click);
     if (!PlayerPrefs::hasKey("CotTruyen")) {
         PlayerPrefs::setInt("CotTruyen", 0);
         PlayerPrefs::save();
@@ -73,7 +73,7 @@ void CotTruyen::awake() { storeDefaultSkin(); }
 
 void CotTruyen::PlayS(int i) {
     const bn::Ref<bn::AudioSource>* s[] = {&sound1, &sound2, &sound3, &sound4, &sound5};
-    menus::play(i >= 1 && i <= 5 ? *s[i - 1] : sound6);
+    play(i >= 1 && i <= 5 ? *s[i - 1] : sound6);
 }
 
 void CotTruyen::FinishStoryAnimation() { showAndLoad(loadingPanel, kFirstLevelScene); }
@@ -115,16 +115,15 @@ void CotTruyenEnd::ChangeTheme2() {
 void CotTruyenEnd::BackToMain() { showAndLoad(loadingPanel, kMenuScene); }
 
 void CotTruyenEnd::ResetAllLevels() {
-    for (int i = 1; i <= 15; ++i) {
-        const std::string n = std::to_string(i);
-        if (i != 1) PlayerPrefs::setInt("Truc" + n, 0);
-        PlayerPrefs::setInt("Truc" + n + "Scroll", 0);
-        PlayerPrefs::setInt("Rung" + n, 0);
-        PlayerPrefs::setInt("Rung" + n + "Scroll", 0);
-        PlayerPrefs::setInt("Nui" + n, 0);
-        PlayerPrefs::setInt("Nui" + n + "Scroll", 0);
-    }
-    PlayerPrefs::setInt("Boss1", 0);
+    // Every chapter level locks again but the first, every scroll record goes; Boss1 locks.
+    const std::string& first = LevelCatalogue::get().all().front();
+    for (const Chapter& ch : kChapters)
+        for (int i = 1; i <= ch.levels; ++i) {
+            const std::string level = ch.prefix + std::to_string(i);
+            if (level != first) PlayerPrefs::setInt(level, 0);
+            PlayerPrefs::setInt(scrollKey(level), 0);
+        }
+    PlayerPrefs::setInt(kFinalLevels.front(), 0);
     PlayerPrefs::save();
     showAndLoad(loadingPanel, kMenuScene);
 }

@@ -33,8 +33,8 @@ public:
     static constexpr float kPlayerMaxY = 15.f;
     static constexpr float kBloodLinger = 7.f;
     static constexpr float kCorpseLinger = 15.f;
-    // Layers the predicted arc lands on: Default, Ground, Platform.
-    static constexpr int kArcLayers = (1 << 0) | (1 << 10) | (1 << 16);
+    // Layers the predicted arc lands on.
+    static constexpr int kArcLayers = layerMask({"Default", "Ground", "Platform"});
 
     int hp = 1;
     bn::Ref<bn::GameObject> startPoint;

@@ -4,7 +4,10 @@
 // range, the sight and strike rays, the critical draw, moving toward a point and facing it.
 // Traps and bosses build on the same helpers, so each rule lives here once.
 #pragma once
+#include <cassert>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -31,8 +34,27 @@ inline constexpr int kCritDrawMax = 98;  // critical draw: 0..98 inclusive
 // The ninja's origin is at its feet: lines of sight aim this high above it, at the body's middle,
 // so that a line to a ninja standing on the ground does not graze the ground first.
 inline constexpr float kPlayerAimHeight = 0.5f;
-// Layers the sight, line-of-sight and strike rays see by default: Default, Player, Ground, Platform.
-inline constexpr int kDefaultSightLayers = (1 << 0) | (1 << 8) | (1 << 10) | (1 << 16);
+// The physics layers the opponents' rays look through, by their names in
+// content/settings/physics.json ("layers"); a test holds these indices to that file.
+struct NamedLayer {
+    std::string_view name;
+    int index;
+};
+inline constexpr NamedLayer kRayLayers[] = {{"Default", 0}, {"Player", 8}, {"Ground", 10}, {"Platform", 16}};
+// The mask of the named layers (each must be one of kRayLayers: an unknown name does not compile).
+consteval int layerMask(std::initializer_list<std::string_view> names) {
+    int mask = 0;
+    for (std::string_view n : names) {
+        int bit = -1;
+        for (const NamedLayer& l : kRayLayers)
+            if (l.name == n) bit = l.index;
+        if (bit < 0) throw "layerMask: a layer name missing from kRayLayers";
+        mask |= 1 << bit;
+    }
+    return mask;
+}
+// Layers the sight, line-of-sight and strike rays see by default.
+inline constexpr int kDefaultSightLayers = layerMask({"Default", "Player", "Ground", "Platform"});
 
 // The ninja's object and controller, and the level controller, found by tag once.
 struct OpponentLinks {
@@ -79,8 +101,11 @@ bn::Rigidbody2D* bodyOf(bn::GameObject& g);
 void stopBody(bn::GameObject& g);
 // Disables every collider of the object and its children.
 void disableColliders(bn::GameObject& g);
-// The position of a referenced object, or nullptr-safe fallback.
-inline float xOf(const bn::GameObject* g) { return g->transform()->position().x; }
+// The world x of an object; the caller checked it exists (a soldier's borders are part of its set-up).
+inline float xOf(const bn::GameObject* g) {
+    assert(g && "xOf needs an object");
+    return g->transform()->position().x;
+}
 
 // One guard step of a soldier or the boss, on the names both give their parts. A ninja that hides
 // from the watcher (`hidden`: in a disguise that fools it) or stands outside the outer borders

@@ -249,8 +249,13 @@ void OrochiBoss::launchGolem() {
         bn::Tween::moveLocalY(tg, y0 + lobHeight, lobTime * 2.f / 3.f).setEase(bn::Ease::OutQuad);
         bn::Tween::moveLocalY(tg, y0, lobTime / 3.f).setDelay(lobTime * 2.f / 3.f).setEase(bn::Ease::OutQuad);
     }
+    // The tween runs on the golem, which can outlive the boss: the callback holds a Ref, not `this`.
     if (GameObject* b = bl.get())
-        bn::Tween::move(b, targetPosition, lobTime).setEase(bn::Ease::Linear).onComplete([this] { CleanUp(); });
+        bn::Tween::move(b, targetPosition, lobTime)
+            .setEase(bn::Ease::Linear)
+            .onComplete([self = bn::Ref<OrochiBoss>(this)] {
+                if (OrochiBoss* boss = self.get()) boss->CleanUp();
+            });
     startRoutine(AttackCoolDown(attackingTime[size_t(OrochiStyle::Golem)]));
 }
 

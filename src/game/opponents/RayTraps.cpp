@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/level/MainEventsLog.h"
 #include "game/opponents/OpponentRules.h"
+#include "game/shared/UiText.h"
 
 namespace game {
 
@@ -24,9 +25,6 @@ MainEventsLog* levelController() {
     GameObject* m = bn::findWithTag("MainEventLog");
     if (!m) m = bn::findObject("MainEventLog");
     return m ? m->getComponent<MainEventsLog>() : nullptr;
-}
-void setActive(const bn::Ref<GameObject>& g, bool on) {
-    if (GameObject* o = g.get()) o->setActive(on);
 }
 }  // namespace
 

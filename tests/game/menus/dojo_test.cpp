@@ -101,8 +101,7 @@ TEST_F(Dojo, OpeningATreeSelectsTheNextNodeWithItsPricesTextAndState) {
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshWorld();
         if (c.coin >= 0) setInt("Coin", c.coin);
         if (c.dm >= 0) setInt("DM", c.dm);
         if (c.level >= 0) setInt(c.tree->key, c.level);
@@ -153,8 +152,7 @@ TEST_F(Dojo, UpgradeBuysOnlyTheNextAffordableNodeAndWritesTheKeys) {
     };
     for (const BuyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshWorld();
         setInt("Coin", c.coin);
         setInt("DM", c.dm);
         setInt(c.tree->key, c.level);
@@ -355,8 +353,7 @@ TEST_F(Shop, PriceEqualToTheBalanceBuysOneLessIsRefused) {
     const Case cases[] = {{150, "BUY", muako::chuamuonmua, 0, 1}, {149, "BUY", muako::deodutienmua, 149, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coin);
-        TearDown();
-        SetUp();
+        freshWorld();
         setInt("Coin", c.coin);
         openPage("Shop");
         click(tile("bienhinh_da"));
@@ -388,8 +385,7 @@ TEST_F(Shop, ASpecialItemIsOfferedForUseWithoutEverBeingBought) {
 TEST_F(Shop, ThePortraitWearsThePumpkinHeadOnlyForThePumpkins) {
     for (const char* worn : {"bienhinh_bingo", "bienhinh_bingo2", "bienhinh_da"}) {
         SCOPED_TRACE(worn);
-        TearDown();
-        SetUp();
+        freshWorld();
         setInt("MusicOn", 1);
         bn::PlayerPrefs::setFloat("AudioValue", 1);  // a later visit: the menu keeps the disguise in use
         bn::PlayerPrefs::setString("TransInUse", worn);
@@ -425,8 +421,7 @@ TEST_F(Dojo, TheDisguiseInUseIsTheSpriteTheNinjaShowsInTheNextLevel) {
                           {"bienhinh_nosuchthing", "ninja/bienhinh_goccay_0"}};  // unknown: the scene's stump stays
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inUse);
-        TearDown();
-        SetUp();
+        freshWorld();
         for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken",
                               "GuideDash", "GuideTransform"})
             setInt(k, 1);

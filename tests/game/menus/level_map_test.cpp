@@ -174,7 +174,7 @@ class FirstPage : public LevelMap, public ::testing::WithParamInterface<PageCase
 TEST_P(FirstPage, ShownByProgressOrByTheLevelJustLeft) {
     const PageCase& c = GetParam();
     for (const char* k : c.unlocked) setInt(k, 1);
-    if (*c.request) game::menus::requestMapFor(c.request);
+    if (*c.request) game::requestMapFor(c.request);
     open();
     EXPECT_EQ(map->shownPage(), c.page);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(shown(std::string("LevelMap/") + kPages[p]), p == c.page) << kPages[p];
@@ -362,5 +362,23 @@ TEST_P(MenuWithoutMouse, OpensTheMapBacksOutAndStartsTruc1) {
 INSTANTIATE_TEST_SUITE_P(, MenuWithoutMouse, ::testing::Values(Device::Keyboard, Device::Gamepad), [](const auto& i) {
     return std::string(i.param == Device::Keyboard ? "Keyboard" : "Gamepad");
 });
+
+// Keyboard focus on a level button slides its strip to the level its name carries; a name that is
+// not the chapter and a number (a renamed button, an overlong number) slides to the first level
+// and throws nothing.
+TEST_F(LevelMap, FocusSlidesToTheNumberInTheButtonsNameOrTheFirstLevel) {
+    for (int i = 1; i <= 8; ++i) setInt("Truc" + std::to_string(i), 1);
+    open();
+    auto* slide = comp<game::MainSlideLevels>("LevelMap/Truc");
+    bn::GameObject* b = button("Truc6")->gameObject();
+    const std::pair<const char*, int> cases[] = {{"Truc6", 6},           {"T", 1},      {"Truc", 1},
+                                                 {"Truc99999999999", 1}, {"Truc6x", 1}, {"Rung6", 1}};
+    for (const auto& [name, expected] : cases) {
+        slide->SlideTo(3);
+        b->setName(name);
+        b->sendMessage("FocusEnter");
+        EXPECT_EQ(slide->slideTarget(), expected) << name;
+    }
+}
 
 }  // namespace

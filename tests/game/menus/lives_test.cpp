@@ -111,8 +111,7 @@ TEST_F(Lives, TimeWhileClosedIsCreditedOnTheNextStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        freshWorld();
         lose(c.missing);
         wait(c.waitedBefore);
         restartAfter(c.closed);

@@ -37,7 +37,7 @@ protected:
         std::filesystem::remove_all(data);
         bn::Paths::setDataDir(data);
         bn::PlayerPrefs::reset();
-        game::menus::takeMapRequest();
+        game::takeMapRequest();
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
     }
     void TearDown() override {
@@ -45,8 +45,14 @@ protected:
         bn::Input::reset();
         bn::PlayerPrefs::reset();
         bn::Application::clearQuit();
-        game::menus::takeMapRequest();
+        game::takeMapRequest();
         std::filesystem::remove_all(data);
+    }
+    // For each case of a table: the engine, the input, the save and the data folder start afresh
+    // (the fixture's own set-up included).
+    void freshWorld() {
+        TearDown();
+        SetUp();
     }
 
     void load(const std::string& scene) {

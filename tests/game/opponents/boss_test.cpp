@@ -178,7 +178,7 @@ TEST_F(Boss, DashHurtsOncePerSecondAndLeavesItAliveAtZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hp " << c.hp << ", " << c.dashes.size() << " dashes");
-        SetUp();
+        freshWorld();
         makeNinja(40.f);
         OrochiBoss* b = makeBoss();
         b->hp = b->maxHP = b->hpcu = c.hp;
@@ -195,7 +195,6 @@ TEST_F(Boss, DashHurtsOncePerSecondAndLeavesItAliveAtZero) {
             b->Hit({});
             EXPECT_TRUE(b->EnemyDead) << "the next shuriken kills it";
         }
-        TearDown();
     }
 }
 
@@ -402,7 +401,7 @@ TEST_F(Boss, ChaseLongerThanTheWaitForcesATeleport) {
     const Case cases[] = {{7.5f, true, 2}, {6.5f, true, 0}, {7.5f, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sinceRecovery << " s, started " << c.started);
-        SetUp();
+        freshWorld();
         makeNinja(27.f);  // inside the watch, out of the strike's reach
         OrochiBoss* b = makeBoss(15.f);
         b->timeWait = 7.f;
@@ -414,14 +413,13 @@ TEST_F(Boss, ChaseLongerThanTheWaitForcesATeleport) {
         b->canSeePlayer = true;
         frames(1);
         EXPECT_EQ(b->attackStyle, c.style);
-        TearDown();
     }
 }
 
 TEST_F(Boss, IntroKeyDecidesStoryOrDirectFight) {
     for (bool seen : {false, true}) {
         SCOPED_TRACE(seen ? "second visit" : "first visit");
-        SetUp();
+        freshWorld();
         if (seen) bn::PlayerPrefs::setInt(OrochiBoss::kIntroKey, 1);
         makeNinja(10.f);
         ninja->Btn_Left_bool = ninja->Btn_Right_bool = true;
@@ -448,7 +446,6 @@ TEST_F(Boss, IntroKeyDecidesStoryOrDirectFight) {
             EXPECT_FALSE(b->EnemyDead);
             for (const auto& part : b->HpImage) EXPECT_TRUE(part->activeSelf());
         }
-        TearDown();
     }
 }
 

@@ -64,6 +64,11 @@ protected:
         bn::Engine::reset();
         bn::Input::reset();
     }
+    // For each case of a table: the level built afresh (the fixture's own set-up included).
+    void freshWorld() {
+        TearDown();
+        SetUp();
+    }
 
     void makeEffects() {
         auto& e = bn::Engine::get();

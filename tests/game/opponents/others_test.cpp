@@ -125,7 +125,7 @@ TEST_F(Others, GrenadeBlastKillsSoldiersAndBurnsOnlyAnUnshieldedNinja) {
         bool burns;
     };
     for (const Case& c : {Case{false, true}, Case{true, false}}) {
-        SetUp();
+        freshWorld();
         makeNinja(2.f);
         auto* near = spawnAs<game::LinhCamKiem>("LinhCamKiem", -2.f);
         auto* far = spawnAs<game::LinhCamKiem>("LinhCamKiem", -4.5f);
@@ -147,7 +147,6 @@ TEST_F(Others, GrenadeBlastKillsSoldiersAndBurnsOnlyAnUnshieldedNinja) {
         GameObject* again = game::ProjectilePool::get().spawn(*pf->root, {10, 3, 0});
         EXPECT_EQ(again, g);
         EXPECT_EQ(game::ProjectilePool::get().instantiatedCount(), 1u);
-        TearDown();
     }
 }
 
@@ -160,7 +159,7 @@ TEST_F(Others, ArrowKillsThroughTheShieldSniperShotDoesNot) {
     const Case cases[] = {
         {"BanTen", true, true}, {"BanTen", false, true}, {"Sniper", true, false}, {"Sniper", false, true}};
     for (const Case& c : cases) {
-        SetUp();
+        freshWorld();
         makeNinja(-5.f);
         frames(1);
         if (c.shielded) shield();
@@ -169,7 +168,6 @@ TEST_F(Others, ArrowKillsThroughTheShieldSniperShotDoesNot) {
         EXPECT_FALSE(s->waiting) << c.prefab << ": saw the ninja and started firing";
         ASSERT_TRUE(until([&] { return died() || s->waiting; }, 200)) << c.prefab;
         EXPECT_EQ(died(), c.dies) << c.prefab << (c.shielded ? " shielded" : "");
-        TearDown();
     }
 }
 
@@ -195,7 +193,7 @@ TEST_F(Others, FlyerStompedFromAboveStingsFromTheSide) {
         {{-2.5f, 0.02f, 0}, {8, 0}, false, true, "runs into it"},
     };
     for (const Case& c : cases) {
-        SetUp();
+        freshWorld();
         makeNinja(-30.f);
         auto* f = spawnAs<game::Enemy_FlyA>("Enemy_FlyA", 0.f, 0.6f);
         frames(1);
@@ -210,7 +208,6 @@ TEST_F(Others, FlyerStompedFromAboveStingsFromTheSide) {
                                        << ninjaObj()->transform()->position().y;
         frames(10);
         EXPECT_EQ(level->kills, c.flyerDies ? 1 : 0) << c.what;
-        TearDown();
     }
 }
 
@@ -228,3 +225,14 @@ TEST_F(Others, BeeWakesInRangeStingsAndDiesToAnyBlow) {
 }
 
 }  // namespace
+
+// The opponents' ray masks are built from layer names: each name's index is the one the physics
+// settings of the content give it, and the masks hold the same bits as always.
+TEST(RayLayers, NamesMatchThePhysicsSettingsAndMasksKeepTheirBits) {
+    bn::Engine::reset();
+    for (const game::NamedLayer& l : game::kRayLayers) EXPECT_EQ(bn::Physics2D::nameToLayer(l.name), l.index) << l.name;
+    EXPECT_EQ(game::kDefaultSightLayers, bn::Physics2D::getMask({"Default", "Player", "Ground", "Platform"}));
+    EXPECT_EQ(game::kDefaultSightLayers, (1 << 0) | (1 << 8) | (1 << 10) | (1 << 16));
+    EXPECT_EQ(game::LinhNemBom::kArcLayers, (1 << 0) | (1 << 10) | (1 << 16));
+    bn::Engine::reset();
+}

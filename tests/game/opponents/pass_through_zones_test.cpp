@@ -98,7 +98,7 @@ protected:
 
 TEST_F(PassThroughZones, ShurikenFliesOnToTheSoldierBehind) {
     for (const Zone& z : kZones) {
-        SetUp();
+        freshWorld();
         auto* s = standingSoldier(-4.f);
         s->hp = 1;
         s->crit = -1;
@@ -106,26 +106,24 @@ TEST_F(PassThroughZones, ShurikenFliesOnToTheSoldierBehind) {
         zoneAt(z, {-1.5f, from.y});
         throwShuriken(from);
         EXPECT_EQ(until([&] { return s->EnemyDead; }, 60), !z.stops) << z.prefab;
-        TearDown();
     }
 }
 
 TEST_F(PassThroughZones, SoldierSeesTheNinjaBehind) {
     for (const Zone& z : kZones) {
-        SetUp();
+        freshWorld();
         auto* s = standingSoldier(30.f);
         placeNinja(-4.f);
         zoneAt(z, {-2.f, eye(s).y});
         frames(3);
         EXPECT_EQ(s->canSeePlayer, !z.stops) << z.prefab;
-        TearDown();
     }
 }
 
 TEST_F(PassThroughZones, DashRunsItsFullLengthAcross) {
     for (const Zone& z : kZones) {
         if (z.holds || z.stops) continue;  // the dash breaks the barrel it meets
-        SetUp();
+        freshWorld();
         makeNinja(0.f);
         equipDash();
         frames(2);
@@ -136,7 +134,6 @@ TEST_F(PassThroughZones, DashRunsItsFullLengthAcross) {
         ASSERT_TRUE(until([&] { return !ninja->dashing; }, 60)) << z.prefab;
         const float travelled = ninjaObj()->transform()->position().x - start.x;
         EXPECT_NEAR(travelled, 5.f, 0.3f) << z.prefab;
-        TearDown();
     }
 }
 

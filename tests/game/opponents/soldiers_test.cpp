@@ -137,7 +137,7 @@ TEST_F(Soldiers, HitsNeededAndPatrolReversalPerMember) {
         {"LinhCamKiem", 3, 3, true, ""}, {"LinhGacKK", 3, 1, false, "InR"},   {"LinhGacKK", 3, 2, false, "InR"},
     };
     for (const Case& c : cases) {
-        SetUp();
+        freshWorld();
         auto* s = soldier(c.prefab);
         s->crit = -1;  // no critical kill
         s->hp = c.hp;
@@ -147,7 +147,6 @@ TEST_F(Soldiers, HitsNeededAndPatrolReversalPerMember) {
         if (!c.dead) {
             EXPECT_EQ(s->target->name(), c.targetAfter) << c.prefab << " hits " << c.hits;
         }
-        TearDown();
     }
 }
 
@@ -166,16 +165,15 @@ TEST_F(Soldiers, NoticesOnlyInsideTheOuterBordersBelowTheHeightLimitAndNeverInDi
         {-7.5f, 0.f, false, false, "beyond the outer border (-7)"},
     };
     for (const Case& c : cases) {
-        SetUp();
+        freshWorld();
         auto* s = soldier("LinhCamKiem", c.x);
         s->speed = 0;
         disguise(c.disguised);
         frames(3);
         EXPECT_EQ(s->canSeePlayer, c.noticed) << c.what;
-        TearDown();
     }
     // A chasing soldier drops the chase at once when the ninja disguises itself.
-    SetUp();
+    freshWorld();
     auto* s = soldier("LinhCamKiem", -4.f);
     frames(3);
     ASSERT_TRUE(s->canSeePlayer);
@@ -227,7 +225,7 @@ TEST_F(Soldiers, GunnerChaseRayUsesTheFullAttackDistance) {
     // attackDistance 3 for both: the sword soldier's chase ray is 0.5 shorter.
     const Case cases[] = {{"LinhGacSung", 2.8f, true}, {"LinhCamKiem", 2.8f, false}, {"LinhCamKiem", 2.3f, true}};
     for (const Case& c : cases) {
-        SetUp();
+        freshWorld();
         auto* s = soldier(c.prefab, 30.f);
         s->speedFollow = 0;
         s->attackDistance = 3.f;
@@ -237,7 +235,6 @@ TEST_F(Soldiers, GunnerChaseRayUsesTheFullAttackDistance) {
         frames(4);
         EXPECT_TRUE(s->canSeePlayer) << c.prefab;
         EXPECT_EQ(s->attacking, c.strikes) << c.prefab << " gap " << c.gap;
-        TearDown();
     }
 }
 
@@ -276,7 +273,7 @@ TEST_F(Soldiers, OneKillReportPerDeathWhateverArrivesAfter) {
     };
     const Case cases[] = {{"Hit", "Hit"}, {"DashOver", "Hit"}, {"Exp", "DashOver"}, {"Hit2", "Exp"}};
     for (const Case& c : cases) {
-        SetUp();
+        freshWorld();
         auto* s = soldier("LinhCamKiem");
         s->hp = 1;
         s->crit = -1;
@@ -285,7 +282,6 @@ TEST_F(Soldiers, OneKillReportPerDeathWhateverArrivesAfter) {
         o->sendMessage(c.second, bn::Vec2{0, 1});
         EXPECT_TRUE(s->EnemyDead) << c.first;
         EXPECT_EQ(level->kills, 1) << c.first << " then " << c.second;
-        TearDown();
     }
 }
 
@@ -313,7 +309,7 @@ TEST_F(Soldiers, ActivationEdgeAtThirtyFiveUnits) {
     };
     const Case cases[] = {{35.f, true}, {35.05f, false}, {-35.f, true}, {-35.05f, false}};
     for (const Case& c : cases) {
-        SetUp();
+        freshWorld();
         auto* s = soldier("LinhCamKiem", 0.f);
         s->speed = 0;
         s->speedFollow = 0;
@@ -323,7 +319,6 @@ TEST_F(Soldiers, ActivationEdgeAtThirtyFiveUnits) {
         EXPECT_EQ(s->anim->gameObject()->activeSelf(), c.active) << "gap " << c.gap;
         auto* rb = s->gameObject()->getComponent<bn::Rigidbody2D>();
         EXPECT_EQ(rb->bodyType, c.active ? bn::RigidbodyType2D::Dynamic : bn::RigidbodyType2D::Kinematic);
-        TearDown();
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(Traps, GoldenShurikenPiercesJarsButTurnsToDustOnABarrel) {
         {"CaiLo", "shuriken_golden", true}, {"ThungGo", "shuriken_golden", false}, {"ThungGo", "shuriken", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shuriken) + " on " + c.prefab);
-        SetUp();
+        freshWorld();
         makeNinja(-30);
         spawn(c.prefab, 3, 0);
         GameObject* s = spawn(c.shuriken, 0, 0.45f);
@@ -204,7 +204,6 @@ TEST_F(Traps, GoldenShurikenPiercesJarsButTurnsToDustOnABarrel) {
         if (!c.breaks) {
             EXPECT_TRUE(shown(fx->DatDa)) << "dust where it struck";
         }
-        TearDown();
     }
 }
 
@@ -226,7 +225,7 @@ const HoldCase kHoldCases[] = {
 TEST_F(Traps, BearTrapHoldsForItsTimeOrBreaksOnTheSpot) {
     for (const HoldCase& c : kHoldCases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        freshWorld();
         makeNinja(0);
         frames(2);
         if (c.shield) shield();
@@ -255,7 +254,6 @@ TEST_F(Traps, BearTrapHoldsForItsTimeOrBreaksOnTheSpot) {
         EXPECT_EQ(count("TrapBayGau"), 1) << "still there 2.8 s after breaking";
         frames(20);
         EXPECT_EQ(count("TrapBayGau"), 0) << "gone 3 s after breaking";
-        TearDown();
     }
 }
 
@@ -276,7 +274,7 @@ TEST_F(Traps, BearTrapBreaksAtOnceWhenTheHeldPlayerDies) {
 TEST_F(Traps, CageBreaksOnShieldOrTopDashAndSpringsOnce) {
     for (const HoldCase& c : kHoldCases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        freshWorld();
         makeNinja(0);
         frames(2);
         if (c.shield) shield();
@@ -292,7 +290,6 @@ TEST_F(Traps, CageBreaksOnShieldOrTopDashAndSpringsOnce) {
         ninja->dashing = false;
         t->stepIn(ninjaObj());  // springs once
         EXPECT_EQ(t->br, br);
-        TearDown();
     }
 }
 
@@ -332,7 +329,7 @@ TEST_F(Traps, ElectricTrapStrikesAlongItsThreeVerticalLines) {
     const Case cases[] = {{0.f, 1}, {1.f, 1}, {-1.f, 1}, {-1.15f, 1}, {0.5f, 0}, {-0.5f, 0}, {1.45f, 0}, {2.f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
-        SetUp();
+        freshWorld();
         makeNinja(c.dx);
         auto* t = spawnAs<game::TrapMay>("TrapMay", 0, 5);
         frames(2);
@@ -342,7 +339,6 @@ TEST_F(Traps, ElectricTrapStrikesAlongItsThreeVerticalLines) {
         if (c.rays > 0) {
             EXPECT_EQ(level->deaths.back(), "Giat");
         }
-        TearDown();
     }
 }
 
@@ -352,7 +348,7 @@ TEST_F(Traps, ElectricTrapIsDangerousOnlyNearThePlayerBetweenItsEvents) {
         bool danger;
     };
     for (const Case c : {Case{20.f, true}, Case{-20.f, true}, Case{20.5f, false}}) {
-        SetUp();
+        freshWorld();
         makeNinja(c.playerX);
         auto* t = spawnAs<game::TrapMay>("TrapMay", 0, 6);
         frames(1);
@@ -361,11 +357,10 @@ TEST_F(Traps, ElectricTrapIsDangerousOnlyNearThePlayerBetweenItsEvents) {
         EXPECT_EQ(t->arc->activeSelf(), c.danger);
         t->StopGiat();
         EXPECT_FALSE(t->danger);
-        TearDown();
     }
     // Driven by its animation: the danger window opens and closes once per cycle, and the ninja
     // standing beside it is never struck.
-    SetUp();
+    freshWorld();
     makeNinja(-3);
     auto* t = spawnAs<game::TrapMay>("TrapMay", 0, 5);
     int dangerFrames = 0, openings = 0;
@@ -387,7 +382,7 @@ TEST_F(Traps, FlameBurnsAlongItsLineUnlessSomethingStandsBetween) {
         bool burns;
     };
     for (const Case c : {Case{false, true}, Case{true, false}}) {
-        SetUp();
+        freshWorld();
         makeNinja(2.5f);
         auto* t = spawnAs<game::TrapSet>("TrapSet", 0, 0.4f);
         if (c.blocker) wall(1.2f, 0.5f, 0.3f, 1.f);
@@ -401,7 +396,6 @@ TEST_F(Traps, FlameBurnsAlongItsLineUnlessSomethingStandsBetween) {
         }
         t->FuegoOFF();
         EXPECT_FALSE(t->fire->activeSelf());
-        TearDown();
     }
 }
 
@@ -426,7 +420,7 @@ TEST_F(Traps, BlockedPoisonNozzleSpillsOverAndFlowsAgainWhenFreed) {
     };
     for (const Case c : {Case{1.5f, true}, Case{1.95f, true}, Case{2.5f, false}}) {
         SCOPED_TRACE(c.blockAbove);
-        SetUp();
+        freshWorld();
         makeNinja(-20);
         auto* p = spawnAs<game::CotPhunDoc>("CotPhunDoc", 0);
         const float nozzle = p->Trigger->transform()->position().y;
@@ -440,7 +434,6 @@ TEST_F(Traps, BlockedPoisonNozzleSpillsOverAndFlowsAgainWhenFreed) {
         EXPECT_FALSE(p->bichan);
         EXPECT_TRUE(p->DocRoi->activeSelf());
         EXPECT_FALSE(p->DocTran->activeSelf());
-        TearDown();
     }
 }
 
@@ -469,7 +462,7 @@ TEST_F(Traps, CollapsingGroundFallsAfterItsDelayAndRisesThreeSecondsAfterTheTouc
     const Case cases[] = {{0.5f, 0.6f, 0.4f, 3.1f}, {4.0f, 4.1f, 3.9f, 3.1f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeToFall);
-        SetUp();
+        freshWorld();
         makeNinja(-20);
         auto* d = spawnAs<game::DatTut>("DatTut", 0, 0);
         d->TimeToFall = c.timeToFall;
@@ -498,7 +491,6 @@ TEST_F(Traps, CollapsingGroundFallsAfterItsDelayAndRisesThreeSecondsAfterTheTouc
             frames(5);
             EXPECT_LT(d->transform()->position().y, y0);
         }
-        TearDown();
     }
 }
 
@@ -517,7 +509,7 @@ TEST_F(Traps, DoorCracksOnTheFirstShurikenAndOpensOnTheSecond) {
                           {"blast", 0, "Exp", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        freshWorld();
         makeNinja(-20);
         bn::Ref<GameObject> blocker = bn::Engine::get().createObject("Blocker");
         auto* d = spawnAs<game::HamMo>("HamMo", 0);
@@ -533,7 +525,6 @@ TEST_F(Traps, DoorCracksOnTheFirstShurikenAndOpensOnTheSecond) {
         EXPECT_EQ(d->gameObject()->getComponent<bn::Collider2D>()->enabled(), !c.open);
         frames(1);
         EXPECT_EQ(blocker.get() == nullptr, c.open) << "the passage behind opens with the door";
-        TearDown();
     }
 }
 
@@ -549,7 +540,7 @@ TEST_F(Traps, FallingLogsSinkIntoAKillZoneAndAreRemoved) {
         {"solid kill zone", true, false, 0}, {"trigger kill zone", true, true, 0}, {"plain ground", false, false, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        freshWorld();
         if (c.killZone) {
             GameObject* zone = spawn("KillZone", 0, 0.5f);
             auto* box = zone->getComponent<bn::BoxCollider2D>();
@@ -564,7 +555,6 @@ TEST_F(Traps, FallingLogsSinkIntoAKillZoneAndAreRemoved) {
         for (std::size_t i = 0; i < logs->transform()->childCount(); ++i)
             if (!logs->transform()->child(i)->gameObject()->destroyed()) ++left;
         EXPECT_EQ(left, c.logsLeft);
-        TearDown();
     }
 }
 
@@ -578,14 +568,13 @@ TEST_F(Traps, WeatherLayerJumpsPastFortySixLeftAndFortyFourRight) {
     const Case cases[] = {{-46.f, 0}, {-46.05f, 90}, {44.f, 0}, {44.05f, -90}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
-        SetUp();
+        freshWorld();
         makeNinja(100);
         frames(1);
         const float px = ninjaObj()->transform()->position().x;
         GameObject* w = spawn("Weather_rain", px + c.dx, 6);
         frames(1);
         EXPECT_NEAR(w->transform()->position().x, px + c.dx + c.jump, 1e-3);
-        TearDown();
     }
 }
 
