@@ -190,6 +190,25 @@ TEST_F(SettingsBoardTest, LeftAndRightOnAFocusedSliderSetTheVolumeAndKeepTheFocu
         << "Up and Down still move between the rows";
 }
 
+TEST_F(SettingsBoardTest, WindowSizesLargerThanTheDesktopAreNotOffered) {
+    bn::Application::reportWindowMode({false, 1280, 720});
+    bn::Application::reportDisplaySize({1280, 720});
+    std::vector<int> widths;
+    for (int i = 0; i < 3; ++i) {
+        click("Main/WindowSize");
+        auto request = bn::Application::takeWindowRequest();
+        ASSERT_TRUE(request);
+        widths.push_back(request->width);
+    }
+    EXPECT_EQ(widths, (std::vector<int>{960, 1280, 960})) << "1600 x 900 and 1920 x 1080 would hang off the desktop";
+    bn::Application::reportDisplaySize({640, 480});
+    click("Main/WindowSize");
+    auto request = bn::Application::takeWindowRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->width, 960) << "the smallest size stays on offer on a smaller desktop";
+    bn::Application::reportDisplaySize({});
+}
+
 TEST_F(SettingsBoardTest, FullscreenAndWindowSizeGoToTheWindow) {
     bn::Application::reportWindowMode({false, 1280, 720});
     click("Main/WindowSize");
