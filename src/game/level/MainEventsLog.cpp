@@ -505,7 +505,8 @@ void MainEventsLog::CritHUD(Vec3 p) {
 // Death, out of lives, revive
 
 void MainEventsLog::PlayerDied(const std::string& kind) {
-    Life -= 1;
+    const NinjaMovementScript* ninja = NinjaMovScript.get();
+    if (!ninja || !ninja->ActiveCheckpointFree) Life -= 1;
     if (Life < 0) Life = 0;
     else setText(Life_bar.get(), lifeText(Life));
     dieing = true;
@@ -665,7 +666,7 @@ void MainEventsLog::showFinishCount() {
 }
 
 void MainEventsLog::FinishBoard() {
-    setText(FinishLevelText.get(), currentLevel);
+    setText(FinishLevelText.get(), levelDisplayName(currentLevel));
     finishCount_ = 0;
     showFinishCount();
     if (GameObject* f = FinishCavas.get()) {
