@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """Six horizontally tileable parallax layers per theme: "backgrounds" (bamboo) and
-"backgrounds_<theme>" (forest, mountain, snow), with the frames bg_00 (sky) .. bg_05 (foreground)
+"backgrounds_<theme>" (forest, mountain, snow, fortress), with the frames bg_00 (sky) .. bg_05 (foreground)
 of the same sizes in every sheet, so a level changes theme by naming another sheet. The weather
 sprites of a theme (leaf, mist puff, snowflake) share its sheet."""
 import math
@@ -570,7 +570,101 @@ def snow_layers():
     ]
 
 
-THEME_LAYERS = {'forest': forest_layers, 'mountain': mountain_layers, 'snow': snow_layers}
+def pagoda(cv, x, base, width, tiers, col, roof):
+    """A fortress tower: stacked walls under upswept roofs, narrowing upwards."""
+    y = base
+    for k in range(tiers):
+        w = width * (1 - 0.16 * k)
+        h = width * 0.42
+        R.rrect(cv, x - w * 0.36, y - h, x + w * 0.36, y, 0, col)
+        for wx in (-0.18, 0.0, 0.18):  # lit windows
+            R.rrect(cv, x + w * wx - 3, y - h * 0.7, x + w * wx + 3, y - h * 0.35, 1, R.hexc('#ff9a3a', 0.85))
+        R.polygon(cv, [(x - w * 0.62, y - h + 4), (x - w * 0.5, y - h - 6), (x, y - h - width * 0.22),
+                       (x + w * 0.5, y - h - 6), (x + w * 0.62, y - h + 4)], roof)
+        y -= h + width * 0.12
+    R.rrect(cv, x - 2, y - width * 0.35, x + 2, y, 0, roof)  # the spire
+
+
+def fortress_walls(h=576):
+    """The fortress on its crag: a battlemented wall along the ridge and pagoda towers above it."""
+    cv = R.Canvas(W, h)
+    # A level shows a layer's lower 250 px or so: the fortress stands there.
+    ridge = heightfield(51, h - 70, [(2, 16), (5, 8)])
+    fill_height(cv, ridge, R.hexc('#4a1824'), R.hexc('#2a0c16'))
+    rnd = random.Random(52)
+    wall_top = h - 150
+    R.rrect(cv, 0, wall_top, W, h - 60, 0, R.hexc('#2e0f1a'))
+    for x in range(0, W, 32):  # battlements (32 divides the layer's width: the tiling holds)
+        R.rrect(cv, x + 4, wall_top - 14, x + 20, wall_top + 1, 0, R.hexc('#2e0f1a'))
+    for x in range(40, W, 128):  # arrow slits
+        R.rrect(cv, x, wall_top + 24, x + 4, wall_top + 44, 1, R.hexc('#ff8a3a', 0.7))
+    for x, tiers, width in ((150, 3, 120), (560, 4, 150), (860, 3, 110)):
+        wrap(lambda xx, tiers=tiers, width=width: pagoda(cv, xx, wall_top + 2, width, tiers, R.hexc('#35121e'),
+                                                          R.hexc('#1c0810')), x, width)
+    for _ in range(5):  # banners on the wall
+        x = rnd.uniform(0, W)
+        wrap(lambda xx: (R.rrect(cv, xx - 1, wall_top - 70, xx + 1, wall_top - 10, 0, R.hexc('#1c0810')),
+                         R.polygon(cv, [(xx + 1, wall_top - 70), (xx + 26, wall_top - 62), (xx + 1, wall_top - 52)],
+                                   R.hexc('#c8102e'))), x, 30)
+    mist(cv, int(h * 0.45), h, R.hexc('#7a2030'), 0.0, 0.55)
+    return cv
+
+
+def torii_layer(h=576, count=2):
+    """Red gates standing along the path to the fortress, dark with the evening behind them."""
+    cv = R.Canvas(W, h)
+    rnd = random.Random(56)
+    for k in range(count):
+        x = (k + 0.5) * W / count + rnd.uniform(-80, 80)
+        ht, wd = rnd.uniform(170, 210), rnd.uniform(130, 150)
+
+        def gate(xx, ht=ht, wd=wd):
+            top = h - ht
+            for px in (-wd * 0.32, wd * 0.32):
+                R.rrect(cv, xx + px - 9, top + 30, xx + px + 9, h, 2, R.Linear(xx + px - 9, 0, xx + px + 9, 0, [(0, R.hexc('#8a1a1a')), (1, R.hexc('#4a0a0c'))]))
+            R.polygon(cv, [(xx - wd / 2 - 14, top + 6), (xx, top + 14), (xx + wd / 2 + 14, top + 6), (xx + wd / 2 + 4, top + 24),
+                           (xx - wd / 2 - 4, top + 24)], R.hexc('#1c0608'))
+            R.rrect(cv, xx - wd / 2 + 8, top + 44, xx + wd / 2 - 8, top + 56, 1, R.hexc('#7a1616'))
+        wrap(gate, x, 140)
+    return cv
+
+
+def ember_foreground(h=192):
+    cv = R.Canvas(W, h)
+    rnd = random.Random(81)
+    for _ in range(9):  # dark volcanic rocks
+        x, rw, rh = rnd.uniform(0, W), rnd.uniform(50, 110), rnd.uniform(40, 90)
+        pts = [(-rw, 0), (-rw * 0.8, -rh * 0.6), (-rw * 0.3, -rh), (rw * 0.35, -rh * 0.85), (rw * 0.9, -rh * 0.4), (rw, 0)]
+
+        def rock(xx, pts=pts, rh=rh):
+            R.polygon(cv, [(xx + px, h + 4 + py) for px, py in pts], R.Linear(0, h - rh, 0, h, [(0, R.hexc('#4a2a2e')), (1, R.hexc('#1a0c10'))]))
+            R.polygon(cv, [(xx + pts[1][0] * 0.8, h + pts[1][1] * 0.8), (xx + pts[2][0], h + pts[2][1] + 4), (xx + pts[3][0] * 0.6, h + pts[3][1] + 6)], (255, 120, 60, 0.18))
+        wrap(rock, x, 120)
+    blades(cv, rnd, h, R.hexc('#8a4a2a'), R.hexc('#3a1a12'), 30, 90, 120, 3, 7)  # scorched grass
+    blades(cv, rnd, h, R.hexc('#5a2a1e'), R.hexc('#1e0c0a'), 15, 45, 140, 3, 7)
+    for _ in range(40):  # embers
+        x, y = rnd.uniform(0, W), rnd.uniform(h - 120, h - 10)
+        R.circle(cv, x, y, rnd.uniform(1.0, 2.2), R.hexc('#ffb040', 0.9))
+    return cv
+
+
+def fortress_layers():
+    return [
+        ('bg_00', gradient_sky([(0, R.hexc('#24081a')), (0.45, R.hexc('#6a1424')), (0.8, R.hexc('#c8442a')), (1, R.hexc('#f09048'))],
+                               sun=(620, 440, 70, (255, 110, 60, 0.35), R.hexc('#ff6a3a')), clouds=4, cloud_col=(60, 14, 26))),
+        # dark red peaks, no snow (the snow line is above every ridge)
+        ('bg_01', peaks(19, 290, 350, 0, (R.hexc('#4a1626'), R.hexc('#7a2a36')), (R.hexc('#34101c'), R.hexc('#5a1e2a')),
+                        R.hexc('#4a1626'), R.hexc('#9a3a3a'))),
+        ('bg_02', fortress_walls()),
+        ('bg_03', mountain_cliffs(pine_layer(53, 0, 1, 1, R.hexc('#2a1016'), R.hexc('#1a080e'), R.hexc('#1a0a0a'),
+                                             ground=(80, 20, R.hexc('#3a1a1e'), R.hexc('#5a2a2a')), mist_col=R.hexc('#8a2a30'), mist_a=(0.0, 0.4)),
+                                  54, 2, 200, 280, R.hexc('#6a2a32'), R.hexc('#2a101a'), R.hexc('#8a3a2a'), behind=True)),
+        ('bg_04', torii_layer()),
+        ('bg_05', ember_foreground()),
+    ]
+
+
+THEME_LAYERS = {'forest': forest_layers, 'mountain': mountain_layers, 'snow': snow_layers, 'fortress': fortress_layers}
 
 
 def build_theme(theme, out_dir):

@@ -501,6 +501,8 @@ ARENA_GRID = ["." * (ARENA_W - 2) + "SS"] * 8 + [
 BOSS1 = APPROACH + [("the arena", ARENA_GRID, [])]
 ARENA_X = len(APPROACH[0][1][0])  # world x of the arena's left edge
 ARENA_FLOOR = 1.0
+# Where the foreground parallax layer starts (the template's is 1.6 over a floor at y 2).
+FOREGROUND_AT = [256.0, 1.6 - (2.0 - ARENA_FLOOR), 0]
 # Borders, from the arena's left edge (units).
 BORDERS = {"boderOutL": 3.0, "boderInL": 10.0, "boderInR": 35.0, "boderOutR": 37.5}
 
@@ -587,7 +589,9 @@ def boss_canvas():
                                                           "fillMethod": "Horizontal", "fillOrigin": 0,
                                                           "color": [0.85, 0.15, 0.2, 1], "raycastTarget": False}]},
         {"name": "Name", "active": False, "components": [rect((0.5, 0), (0, -26), (400, 30))] +
-         text("OROCHI", 24, "boss_name", (1, 0.9, 0.7, 1))}]}
+         # bold gold letters in a dark rim: readable over the bright evening sky
+         [dict(text("OROCHI", 26, "boss_name", (1, 0.82, 0.3, 1))[0], font="fonts/DejaVuSans-Bold.ttf", outline=3)] +
+         text("OROCHI", 26, "boss_name")[1:]}]}
     panels = []
     for i, (key, line) in enumerate(INTRO_LINES):
         x = (i - 1) * 410
@@ -634,8 +638,11 @@ def main():
     write_json(os.path.join(CONTENT, "levels", "Boss1.route.json"), ROUTE)
     write_json(os.path.join(CONTENT, "scenes", "Boss1.json"),
                {"format": 1, "include": ["scenes/level_template.json"], "map": "levels/boss1.tmj",
-                # a boss level plays with 3 lives whatever the health skill gives
-                "overrides": {"MainEventLog": {"MainEventsLog": {"lvBoss": True}}}})
+                # a boss level plays with 3 lives whatever the health skill gives; the foreground
+                # layer stands on the arena's floor, a tile lower than the chapters' floors
+                "overrides": {"MainEventLog": {"MainEventsLog": {"lvBoss": True}},
+                              "Background_05": {"Transform": {"localPosition": FOREGROUND_AT}}},
+                "theme": L.theme_of("boss1")})
     print("boss1:", info)
 
 

@@ -66,8 +66,13 @@ def lesson(col, key, icon, text):
     return {"kind": "lesson", "col": col, "key": key, "icon": icon, "text": text}
 
 
-def checkpoint(col):
-    return {"kind": "point", "col": col, "name": "Checkpoint", "class": "Checkpoint"}
+def checkpoint(col, free=False):
+    """A checkpoint on the ground at `col`; `free`: a lesson's, before a gap a new player learns to
+    cross, after which a death costs no life until the next checkpoint."""
+    p = {"kind": "point", "col": col, "name": "Checkpoint", "class": "Checkpoint"}
+    if free:
+        p["props"] = {"Checkpoint.freeRetry": ("bool", True)}
+    return p
 
 
 def killzone(col, width):
@@ -199,7 +204,7 @@ TRUC1 = [
         "..u.....f.........................u..r..",
         "############..........##################",
         "############..........##################",
-    ], [checkpoint(4), trap(2, "TrapBayGau", {"TrapBayGau.timeHold": ("float", 1.5)}, name="TrapBayGau_dash"),
+    ], [checkpoint(4, free=True), trap(2, "TrapBayGau", {"TrapBayGau.timeHold": ("float", 1.5)}, name="TrapBayGau_dash"),
         lesson(7, "GuideDash", "btn_dash", "Jump, then {press} {dash} to dash across"), killzone(12, 10)]),
     ("ride the bamboo raft", [
         "....................................",
@@ -214,7 +219,7 @@ TRUC1 = [
         "..l.......................f..u......",
         "######................##############",
         "######................##############",
-    ], [moving_platform(6, 13, 3, 1), killzone(6, 16)]),
+    ], [checkpoint(3, free=True), moving_platform(6, 13, 3, 1), killzone(6, 16)]),
     ("transform past the guards", [
         "..............................",
         "..............................",
@@ -228,7 +233,7 @@ TRUC1 = [
         "..f...u............##...r..u..",
         "##############################",
         "##############################",
-    ], [lesson(3, "GuideTransform", "btn_transform", "{Press} {transform} to hide in disguise"),
+    ], [checkpoint(1), lesson(3, "GuideTransform", "btn_transform", "{Press} {transform} to hide in disguise"),
         # The guards watch the way back only: the ninja walks through them in disguise.
         enemy(5, "LinhCamKiem", patrol=(0, 1), watch=(2, 2), props={"LinhCamKiem.hp": ("int", 1)}),
         enemy(6, "LinhGacKK", patrol=(1, 0), watch=(2, 1), props={"LinhGacKK.hp": ("int", 1)})]),
@@ -328,13 +333,15 @@ import random  # noqa: E402  (the plans below are seeded by level name, so the o
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_library as lib  # noqa: E402
+import progress  # noqa: E402
 
 ROWS = lib.ROWS  # the rows of every section, kept with the segments (other tools read it here too)
 
 # The levels after truc1 in play order ("Boss1" sits between nui15 and Tuyet1; its map is hand-made
 # and is not generated here). The theme is the chapter's.
-CHAPTERS = [("truc", 2, 15, "bamboo"), ("rung", 1, 15, "forest"), ("nui", 1, 15, "mountain"),
-            ("Tuyet", 1, 1, "snow")]
+# The chapters come from content/progress.json (truc1, the first level, is hand-laid).
+CHAPTERS = [(c["prefix"].lower(), 2 if c["prefix"].lower() + "1" == progress.DATA["firstLevel"] else 1,
+             c["levels"], c["theme"]) for c in progress.CHAPTERS] + [("Tuyet", 1, 1, "snow")]
 # Opponents the player knows from truc1; the others come in KIND_ORDER.
 KNOWN_AT_START = [("enemy", "LinhCamKiem"), ("enemy", "LinhGacKK"), ("ground_trap", "bear_trap")]
 # New opponents, traps and platforming in the order a player meets them: a level that brings one
@@ -720,7 +727,8 @@ def build(level, sections):
         if kind == "marker":
             objects.append(obj(s["name"], "", c * TILE + TILE // 2, ground_y, point=True))
         elif kind == "point":
-            objects.append(obj(s["name"], s["class"], c * TILE + TILE // 2, ground_y, point=True))
+            props = [prop(k, t, v) for k, (t, v) in sorted(s.get("props", {}).items())]
+            objects.append(obj(s["name"], s["class"], c * TILE + TILE // 2, ground_y, point=True, props=props))
         elif kind == "lesson":
             lessons += 1
             objects.append(obj(f"Lesson_{s['key']}", "guide_lesson", c * TILE, ground_y - 4 * TILE, TILE, 4 * TILE,
@@ -832,10 +840,16 @@ def write(doc):
     return text + "\n"
 
 
+# Hand-laid levels with a look of their own (the boss's map is tools/gen_boss.py's).
+OWN_THEMES = {"boss1": "fortress"}
+
+
 def theme_of(level):
-    """The theme of a level: its chapter's (bamboo for the hand-laid levels). Every theme's tileset
-    has the same tile ids, so the theme only picks the tileset and the scene's "theme" (the
+    """The theme of a level: its chapter's (bamboo for the other hand-laid levels). Every theme's
+    tileset has the same tile ids, so the theme only picks the tileset and the scene's "theme" (the
     parallax layers and the weather)."""
+    if level in OWN_THEMES:
+        return OWN_THEMES[level]
     for stem, _, _, theme in CHAPTERS:
         if level.startswith(stem) and level[len(stem):].isdigit():
             return theme

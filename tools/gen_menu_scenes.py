@@ -19,6 +19,7 @@ REQUIREMENTS = progress.requirements()  # {'Rung': ('Truc', 15), ...}, from cont
 CHAPTERS = [('Truc', 'truc', 'Bamboo Forest', 'map_truc'), ('Rung', 'rung', 'Deep Forest', 'map_rung'),
             ('Nui', 'nui', 'Snow Mountains', 'map_nui'), ('Boss', 'boss', 'Orochi Fortress', 'map_boss')]
 TILE_STEP, TILE_X0 = 180, 110
+ARROW_Y = -165  # px from the middle of the screen: the map's arrows, under the tiles
 TAB_NAMES = ['Bamboo', 'Forest', 'Mountain', 'Boss']
 
 
@@ -28,6 +29,12 @@ def label(name, text, size=32, key=None, r=None, color=WHITE, align="MiddleCente
         comps.append({"class": "LocalizedLabel", "key": key})
     comps += extra or []
     return obj(name, comps)
+
+
+def outlined(lab, px=2):
+    """A label with a dark rim, readable over the busy menu background."""
+    lab["components"][1]["outline"] = px
+    return lab
 
 
 def button(name, text, calls, r, key=None, sprite="ui/button_orange", size=30, click="CanvasMain.ClickNomal",
@@ -62,11 +69,13 @@ def loading_panel():
 
 
 def dialog(name, title, title_key, body, body_key, buttons, first, cancel, active=False, pos=(0, 0), dim=True,
-           board_pos=(0, 0)):
+           board_pos=(0, 0), height=440):
+    """A paper board `height` px tall: the title at its top, the body under it, then the buttons."""
     kids = [image("Dim", color=[0, 0, 0, 0.55])] if dim else []
-    board = image("Board", "ui/panel_paper", r=rt(board_pos, (640, 440)), children=[
-        label("Title", title, 38, title_key, rt((0, 160), (560, 60)), INK),
-        label("Body", body, 24, body_key, rt((0, 60), (560, 120)), INK),
+    top = height // 2
+    board = image("Board", "ui/panel_paper", r=rt(board_pos, (640, height)), children=[
+        label("Title", title, 38, title_key, rt((0, top - 60), (560, 60)), INK),
+        label("Body", body, 24, body_key, rt((0, top - 160), (560, 120)), INK),
     ] + buttons)
     kids.append(board)
     return obj(name, [rt(pos, (0, 0), (0, 0), (1, 1)), {"class": "FocusScope", "firstSelected": first, "onCancel": cancel}],
@@ -177,7 +186,7 @@ def main_canvas():
                       extra=[{"class": "Quit", "ButtonEnabledSprite": P + "Quit:Image", "click": "Audio/ClickNomal",
                               "bang": "CanvasMain/QuitBoard", "Vec3": [0, 0, 0]}])
     main_panel = obj("MainPanel", [full(), {"class": "FocusScope", "firstSelected": P + "Play"}], [
-        image("Logo", "ui/logo_title", r=rt((0, 215), (560, 219)), raycast=False),
+        image("Logo", "ui/logo_title", r=rt((0, 190), (520, 203)), raycast=False),  # below the lives bar
         button("Play", "Play", ["CanvasMain.PlayContinue"], rt((0, 30), (380, 100)), "play", size=40, click=None),
         button("Map", "Map", ["CanvasMain.ShowMap"], rt((-170, -80), (300, 76)), "map"),
         button("Upgrades", "Upgrades & Shop", ["CanvasMain.OpenPanel(Dojo)"], rt((170, -80), (300, 76)),
@@ -189,8 +198,10 @@ def main_canvas():
         button("Privacy", "Privacy", ["CanvasMain.Policy"], rt((-170, -270), (300, 76)), "privacy",
                sprite="ui/button_normal"),
         quit_btn,
-        button("FreeGift", "Free gift", ["CanvasMain.ShowRewardAd"], rt((-110, -150), (120, 120), (1, 1)), "free_gift",
-               sprite="menus/icon_gift", size=20, active=False),
+        # the words under the gift, not across it
+        button("FreeGift", None, ["CanvasMain.ShowRewardAd"], rt((-110, -140), (110, 110), (1, 1)), None,
+               sprite="menus/icon_gift", active=False,
+               children=[outlined(label("Label", "Free gift", 22, "free_gift", rt((0, -72), (180, 30))))]),
     ])
     close = lambda panel: ["CanvasMain.ClosePanel(%s)" % panel]
     settings = dialog("SettingsPanel", "Settings", "settings", "", None, [
@@ -215,11 +226,11 @@ def main_canvas():
     ], "CanvasMain/RatePanel/Board/RateNow", close("RatePanel"))
     guide = dialog("Guide", "Welcome, young ninja!", "guide_title",
                    "Press Play to start your journey\nor open the Map to choose a level.\nCollect scrolls to open new lands.",
-                   "guide_body", [button("Ok", "OK", close("Guide"), rt((0, -120), (260, 70)), "ok")],
-                   "CanvasMain/Guide/Board/Ok", close("Guide"))
+                   "guide_body", [button("Ok", "OK", close("Guide"), rt((0, -100), (260, 70)), "ok")],
+                   "CanvasMain/Guide/Board/Ok", close("Guide"), height=400)
     gift = dialog("AddCoin", "Free gift!", "gift_title", "+200 coins   +10 gems", "gift_body",
-                  [button("Ok", "OK", close("AddCoin"), rt((0, -120), (260, 70)), "ok")],
-                  "CanvasMain/AddCoin/Board/Ok", close("AddCoin"))
+                  [button("Ok", "OK", close("AddCoin"), rt((0, -70), (260, 70)), "ok")],
+                  "CanvasMain/AddCoin/Board/Ok", close("AddCoin"), height=320)
     Q = "CanvasMain/MainPanel/Quit.QuitBoardAnswer"
     B = "CanvasMain/QuitBoard/Board/"
 
@@ -307,8 +318,9 @@ def map_page(prefix, key, title_text, bg):
                 label("Text", "0/45", 30, r=rt((30, 0), (140, 48)), align="MiddleLeft")]),
             obj("Strip", [rt((0, 0), (width, 200), (0, 0.5), (0, 0.5), (0, 0.5))], tiles)]
     if prefix != 'Boss':
-        kids += [button("Left", "<", [page_path + ".ScrollLeft"], rt((50, 0), (70, 90), (0, 0.5)), None, "ui/button_normal", 40),
-                 button("Right", ">", [page_path + ".ScrollRight"], rt((-50, 0), (70, 90), (1, 0.5)), None, "ui/button_normal", 40)]
+        # below the tiles' rows, so no tile passes under an arrow
+        kids += [button("Left", "<", [page_path + ".ScrollLeft"], rt((50, ARROW_Y), (70, 90), (0, 0.5)), None, "ui/button_normal", 40),
+                 button("Right", ">", [page_path + ".ScrollRight"], rt((-50, ARROW_Y), (70, 90), (1, 0.5)), None, "ui/button_normal", 40)]
     if prefix in REQUIREMENTS:
         rk, rv = REQUIREMENTS[prefix]
         slide.update({"required": True, "requiredKey": rk, "requiredValue": rv, "requiredText": page_path + "/Required"})
@@ -361,14 +373,14 @@ def lives_widgets():
     ])
     P = L + ".%s"
     panel = dialog("LivesPanel", "Lives", "lives", "A life comes back every 5 minutes.", "lives_body", [
-        button("Use", "Use a life", [P % "UseLife"], rt((-150, -10), (270, 64)), "lives_use", "ui/button_normal", 24, click=None),
-        button("Refill", "Refill  100", [P % "RefillLives"], rt((150, -10), (270, 64)), "lives_refill", size=24, click=None,
+        button("Use", "Use a life", [P % "UseLife"], rt((-150, 0), (270, 64)), "lives_use", "ui/button_normal", 24, click=None),
+        button("Refill", "Refill  100", [P % "RefillLives"], rt((150, 0), (270, 64)), "lives_refill", size=24, click=None,
                children=[image("Coin", "ui/hud_coin", r=rt((100, 0), (36, 36)), raycast=False)]),
-        button("Slot", "+1 slot  20", [P % "BuyLifeSlot"], rt((-150, -90), (270, 64)), "lives_slot", size=24, click=None,
+        button("Slot", "+1 slot  20", [P % "BuyLifeSlot"], rt((-150, -75), (270, 64)), "lives_slot", size=24, click=None,
                children=[image("Gem", "ui/hud_gem", r=rt((100, 0), (36, 36)), raycast=False)]),
-        button("Unlimited", "15 s of \u221e  5", [P % "StartUnlimited"], rt((150, -90), (270, 64)), "lives_unlimited", size=24,
+        button("Unlimited", "15 s of \u221e  5", [P % "StartUnlimited"], rt((150, -75), (270, 64)), "lives_unlimited", size=24,
                click=None, children=[image("Gem", "ui/hud_gem", r=rt((110, 0), (36, 36)), raycast=False)]),
-        button("Close", "Close", ["CanvasMain.ClosePanel(LivesPanel)"], rt((0, -170), (220, 60)), "close", "ui/button_red", 24),
+        button("Close", "Close", ["CanvasMain.ClosePanel(LivesPanel)"], rt((0, -148), (220, 60)), "close", "ui/button_red", 24),
     ], L + "/Board/Use", ["CanvasMain.ClosePanel(LivesPanel)"], board_pos=(0, -30))
     panel["components"].append({"class": "LivesPanel", "lives": "CanvasMain/Lives:LivesManager", "main": "CanvasMain:mainlv",
                                 "refillCoins": 100, "slotGems": 20, "unlimitedGems": 5})
@@ -391,6 +403,11 @@ PAGES = [t[0] for t in TREES] + ["Shop"]
 NODE_X0, NODE_STEP = -480, 160
 
 
+def page_tab(page):
+    """The open page's tab is orange, the others green."""
+    return {"class": "PageTab", "tab": "Dojo/Tab%s:Image" % page, "open": "ui/button_orange", "closed": "ui/button_normal"}
+
+
 def tree_page(page, cls, icon, coins, gems):
     base = "Dojo/" + page
     kids = []
@@ -403,7 +420,7 @@ def tree_page(page, cls, icon, coins, gems):
                                        {"class": "Button", "onClick": ["%s.Sellect(%d)" % (base, i), "CanvasMain.ClickNomal"]}], [
             image("Sel", "disguises/node_selected", r=rt((0, 0), (138, 138)), raycast=False, active=False),
             image("Icon", icon, r=rt((0, 4), (60, 60) if "disguise" not in icon else (44, 66)), raycast=False),
-            label("Number", str(i), 22, r=rt((0, -38), (40, 26)), color=INK),
+            label("Number", str(i), 22, r=rt((0, -72), (40, 26)), color=WHITE),  # under the ring, clear of the padlock
             image("Bought", "disguises/node_bought", r=rt((0, 0), (110, 110)), raycast=False, active=False),
             image("Lock", "disguises/node_lock", r=rt((0, 0), (110, 110)), raycast=False, active=False),
         ]))
@@ -432,7 +449,7 @@ def tree_page(page, cls, icon, coins, gems):
         kids.append(image("Shield", "disguises/shield_badge", r=rt((NODE_X0 + 6 * NODE_STEP, 175), (90, 90)), raycast=False,
                           active=False))
         comp["shield"] = base + "/Shield"
-    return obj(page, [full(), comp], kids, active=(page == "Fi"))
+    return obj(page, [full(), comp, page_tab(page)], kids, active=(page == "Fi"))
 
 
 def shop_page():
@@ -448,14 +465,15 @@ def shop_page():
                                 "tPrice": t + "/Price", "tBuyed": t + "/Owned", "tInUse": t + "/InUse", "itemName": key,
                                 "price": price, "specChar": mark}], [
             image("Highlight", "menus/tile_highlight", r=rt((0, 0), (236, 246)), raycast=False, active=False),
-            image("Icon", "disguises/" + key, r=rt((0, 22), (84, 126)), raycast=False),
-            label("Name", shown, 19, "item_" + key, r=rt((0, -60), (190, 28)), color=INK),
-            obj("Price", [rt((14, -86), (150, 30)), {"class": "Text", "text": mark or str(price), "fontSize": 24,
+            image("Icon", "disguises/" + key, r=rt((0, 30), (70, 105)), raycast=False),
+            label("Name", shown, 19, "item_" + key, r=rt((0, -42), (190, 28)), color=INK),
+            # the price row sits above the paper's lower red rule
+            obj("Price", [rt((14, -70), (150, 30)), {"class": "Text", "text": mark or str(price), "fontSize": 24,
                                                       "alignment": "MiddleCenter", "color": INK}] +
                 ([{"class": "LocalizedLabel", "key": "shop_" + mark.lower()}] if mark else []),
                 [] if mark else [image("Coin", "ui/hud_coin", r=rt((-58, 0), (28, 28)), raycast=False)]),
-            label("Owned", "Owned", 22, "shop_owned", r=rt((0, -86), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
-            obj("InUse", [rt((0, -86), (150, 30)), {"class": "Image", "color": [0.95, 0.7, 0.15, 1]}],
+            label("Owned", "Owned", 22, "shop_owned", r=rt((0, -70), (150, 30)), color=[0.15, 0.5, 0.2, 1]),
+            obj("InUse", [rt((0, -70), (150, 30)), {"class": "Image", "color": [0.95, 0.7, 0.15, 1]}],
                 [label("Text", "In use", 22, "shop_in_use", color=INK)]),
         ]))
     confirm = button("Confirm", "BUY", [base + "/Confirm.ClickOk"], rt((0, -300), (300, 80)), None, "ui/button_normal", 36,
@@ -469,7 +487,7 @@ def shop_page():
                                                               "dauBiNgo": base + "/Portrait/Pumpkin"}], [
         image("Head", "disguises/head_ninja", r=rt((0, 0), (80, 80)), raycast=False),
         image("Pumpkin", "disguises/head_pumpkin", r=rt((0, 0), (80, 80)), raycast=False, active=False)])
-    return obj("Shop", [full(), {"class": "ShopCanvas", "coinText": "Dojo/CoinText:Text", "dmText": "Dojo/DMText:Text",
+    return obj("Shop", [full(), page_tab("Shop"), {"class": "ShopCanvas", "coinText": "Dojo/CoinText:Text", "dmText": "Dojo/DMText:Text",
                                  "content": base + "/Strip", "choiseBtn": base + "/Confirm", "beginvalue": 1400}], [
         obj("Strip", [rt((0, -10), (1280, 460))], tiles), confirm, portrait], active=False)
 
@@ -480,7 +498,7 @@ def dojo():
         text = TREES[i][2] if i < len(TREES) else "Shop"
         calls = ["CanvasMain.ClosePanel(Dojo/%s)" % p for p in PAGES if p != page] + ["CanvasMain.OpenPanel(Dojo/%s)" % page]
         tabs.append(button("Tab" + page, text, calls, rt((-440 + i * 220, 245), (200, 60)), "tab_" + page.lower(),
-                           "ui/button_orange" if page == "Shop" else "ui/button_normal", 24))
+                           "ui/button_normal", 24))
     kids = [image("Background", "menus/menu_bg"), image("Shade", color=[0, 0, 0, 0.35], raycast=False),
             label("Title", "Dojo", 44, "dojo", rt((0, -45), (400, 60), (0.5, 1))),
             image("CoinIcon", "ui/hud_coin", r=rt((40, -40), (48, 48), (0, 1)), raycast=False),

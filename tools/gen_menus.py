@@ -173,9 +173,6 @@ def story_panel(n):
         hills(pic, 24, 250, 8, '#4f9a55')
         ninja(pic, 192, 272, 120)
     cv.blit(pic, 8, 8)
-    # speech-bubble corner tag, comic style
-    R.rrect(cv, 14, 14, 64, 44, 8, R.hexc('#fff6d6'))
-    R.ring(cv, 39, 29, 10, 2, R.hexc('#111111'))
     return cv
 
 

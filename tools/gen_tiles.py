@@ -54,7 +54,16 @@ PALETTES = {
                  wood_l=R.hexc('#c79a6c'), wood=R.hexc('#9a6c44'), wood_d=R.hexc('#5e3f24'),
                  plank_l=R.hexc('#b88e64'), plank_d=R.hexc('#6e4a2c'), plank=R.hexc('#9a6c44'),
                  plank_gap=R.hexc('#3a2816'), plank_grain=R.hexc('#5e3f24')),
+    # the Orochi fortress: scorched red grass on dark volcanic earth, dark stone, red lacquered wood
+    'fortress': dict(BAMBOO, dirt=R.hexc('#4a2a26'), dirt_d=R.hexc('#2a1614'), pebble=R.hexc('#7a5a50'),
+                     grass=R.hexc('#9a3a28'), grass_l=R.hexc('#d0683c'), grass_d=R.hexc('#5a1f18'),
+                     stone_base=R.hexc('#2a2228'), stone=R.hexc('#6a5a60'),
+                     wood_l=R.hexc('#c0503a'), wood=R.hexc('#8a2a20'), wood_d=R.hexc('#4a1410'),
+                     plank_l=R.hexc('#b04a34'), plank_d=R.hexc('#5a1a12'), plank=R.hexc('#8a2a20'),
+                     plank_gap=R.hexc('#2a0a08'), plank_grain=R.hexc('#4a1410')),
 }
+# The decorations a theme borrows from another (the fortress's rocks and lanterns are the mountain's).
+DECOR_THEME = {'fortress': 'mountain'}
 
 # id, name, surface, collide, description
 TILES = [
@@ -545,7 +554,7 @@ def theme_signpost(pal):
     return R.outline(cv, 1.3, OUT)
 
 
-THEMES = ('bamboo', 'forest', 'mountain', 'snow')
+THEMES = ('bamboo', 'forest', 'mountain', 'snow', 'fortress')
 
 
 def sheet_name(theme):
@@ -571,11 +580,12 @@ def makers_of(theme):
         'signpost': signpost, 'flowers': lambda: bush(True),
     }
     if theme != 'bamboo':
+        deco = DECOR_THEME.get(theme, theme)
         makers.update({
-            'bamboo_stalk': lambda: tree_tile(theme), 'bamboo_top': lambda: tree_tile(theme, True),
-            'lantern': {'forest': hanging_vine, 'mountain': iron_lantern, 'snow': icicles}[theme],
-            'rock': lambda: theme_rock(theme), 'bush': lambda: theme_bush(theme),
-            'flowers': lambda: theme_flowers(theme), 'signpost': lambda: theme_signpost(pal),
+            'bamboo_stalk': lambda: tree_tile(deco), 'bamboo_top': lambda: tree_tile(deco, True),
+            'lantern': {'forest': hanging_vine, 'mountain': iron_lantern, 'snow': icicles}[deco],
+            'rock': lambda: theme_rock(deco), 'bush': lambda: theme_bush(deco),
+            'flowers': lambda: theme_flowers(deco), 'signpost': lambda: theme_signpost(pal),
         })
     return makers
 

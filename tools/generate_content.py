@@ -38,7 +38,7 @@ FONT_DIR = '/usr/share/fonts/truetype/dejavu'
 
 def contact_sheet(path):
     font = ttf.Font(os.path.join(FONT_DIR, 'DejaVuSans-Bold.ttf'))
-    themes = ['forest', 'mountain', 'snow']
+    themes = ['forest', 'mountain', 'snow', 'fortress']
     sheets = ['ninja', 'enemies', 'traps', 'items', 'tiles'] + ['tiles_' + t for t in themes] + ['fx', 'ui', 'backgrounds'] + \
         ['backgrounds_' + t for t in themes]
     imgs = []

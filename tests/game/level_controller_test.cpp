@@ -697,7 +697,7 @@ TEST_F(LevelControllerTest, TheFinishBoardCountsUpWhatTheRunWon) {
     lvl->Finish(0);
     run(3.0 + 1.0 + 0.1);  // the gate's wait, the fade, then the board
     ASSERT_TRUE(shown(lvl->FinishCavas));
-    EXPECT_EQ(lvl->FinishLevelText->text, "Truc7");
+    EXPECT_EQ(lvl->FinishLevelText->text, "Bamboo Forest 7") << "the level's name as the map shows it";
     const int midway = std::stoi(lvl->FinishCoinText->text);
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, 40) << "the numbers count up";

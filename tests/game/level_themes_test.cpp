@@ -46,7 +46,7 @@ TEST_F(LevelThemes, EachChapterLoadsItsTilesLayersWeatherAndMusic) {
         {"truc9", "tiles/", "backgrounds/", "", "music/bamboo_theme_", 0},
         {"rung4", "tiles_forest/", "backgrounds_forest/", "backgrounds_forest/", "music/forest_theme_", 6},
         {"nui12", "tiles_mountain/", "backgrounds_mountain/", "backgrounds_mountain/", "music/mountain_theme_", 3},
-        {"Boss1", "tiles/", "backgrounds/", "", "music/boss_theme", 9},
+        {"Boss1", "tiles_fortress/", "backgrounds_fortress/", "", "music/boss_theme", 9},
         {"Tuyet1", "tiles_snow/", "backgrounds_snow/", "backgrounds_snow/", "music/snow_theme_", 12},
     };
     for (const Case& c : cases) {

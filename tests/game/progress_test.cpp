@@ -4,9 +4,12 @@
 // chapters, levels and keys; the catalogue follows from the chapter table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/shared/Progress.h"
 
@@ -67,6 +70,73 @@ TEST(Progress, TheCatalogueIsTheChaptersInOrderThenTheFinalLevels) {
     EXPECT_EQ(game::kScrollsPerChapter, 45);
     EXPECT_FALSE(game::pageOfLevel("Truc"));
     EXPECT_FALSE(game::pageOfLevel("sandbox"));
+}
+
+// A table with a fourth chapter ("Sa", before the final levels), as adding one would make it: the
+// catalogue, the chapters that open on the map and the map's pages follow the table.
+constexpr std::array<game::Chapter, 4> kFourChapters{{
+    {"Truc", 15, game::MapPage::Truc, 0},
+    {"Rung", 15, game::MapPage::Rung, 15},
+    {"Nui", 15, game::MapPage::Nui, 20},
+    {"Sa", 12, static_cast<game::MapPage>(3), 20},
+}};
+constexpr game::ProgressTable kFourChapterTable{kFourChapters, game::kFinalLevels};
+
+TEST(Progress, AFourthChapterIsFollowedByTheCatalogueTheChapterOpeningsAndTheMapPages) {
+    const game::LevelCatalogue cat(kFourChapterTable);
+    ASSERT_EQ(cat.chapters.size(), 4u);
+    EXPECT_EQ(cat.chapters[3].front(), "Sa1");
+    EXPECT_EQ(cat.chapters[3].back(), "Sa12");
+    ASSERT_EQ(cat.all().size(), 15u * 3 + 12 + 2);
+    EXPECT_EQ(cat.all()[44], "Nui15");
+    EXPECT_EQ(cat.all()[45], "Sa1");
+    EXPECT_EQ(cat.all()[57], "Boss1");
+    EXPECT_EQ(cat.indexOf("Tuyet1"), 58);
+
+    // The first level of every chapter but the first, and the first final level, open on the map.
+    struct Case {
+        const char* next;
+        const char* scene;
+    };
+    for (const Case& c :
+         {Case{"Rung1", "Select"}, Case{"Nui1", "Select"}, Case{"Sa1", "Select"}, Case{"Sa2", "Sa2"},
+          Case{"Nui15", "Nui15"}, Case{"Boss1", "Select"}, Case{"Tuyet1", "Tuyet1"}, Case{"", "Select"}})
+        EXPECT_EQ(game::nextLevelScene(c.next, kFourChapterTable), c.scene) << c.next;
+    EXPECT_EQ(game::nextLevelScene("Sa1"), "Sa1") << "the shipped table has no such chapter";
+
+    EXPECT_EQ(game::mapPageCount(kFourChapterTable), 5);
+    EXPECT_EQ(game::pageIndexOf("Sa7", kFourChapterTable), 3);
+    EXPECT_EQ(game::pageIndexOf("Boss1", kFourChapterTable), 4);
+    EXPECT_EQ(game::pageIndexOf("Tuyet1", kFourChapterTable), 4);
+    EXPECT_EQ(game::pageIndexOf("Sa7"), -1);
+
+    // The map opens on the furthest chapter reached.
+    struct Opening {
+        std::vector<std::string> open;
+        int page;
+    };
+    for (const Opening& o : {Opening{{"Truc1"}, 0}, Opening{{"Truc1", "Rung1", "Nui1"}, 2},
+                             Opening{{"Truc1", "Rung1", "Nui1", "Sa1"}, 3}, Opening{{"Sa1", "Boss1"}, 4}}) {
+        const auto isOpen = [&](const std::string& l) {
+            return std::find(o.open.begin(), o.open.end(), l) != o.open.end();
+        };
+        EXPECT_EQ(game::furthestMapPage(isOpen, kFourChapterTable), o.page) << o.open.back();
+    }
+}
+
+TEST(Progress, TheShippedMapHasAPagePerChapterThenTheFinalPage) {
+    EXPECT_EQ(game::mapPageCount(), game::kMapPages);
+    EXPECT_EQ(game::kMapPages, 4);
+    const auto openUpTo = [](std::vector<std::string> open) {
+        return [open](const std::string& l) { return std::find(open.begin(), open.end(), l) != open.end(); };
+    };
+    EXPECT_EQ(game::furthestMapPage(openUpTo({})), 0);
+    EXPECT_EQ(game::furthestMapPage(openUpTo({"Rung1"})), 1);
+    EXPECT_EQ(game::furthestMapPage(openUpTo({"Rung1", "Nui1"})), 2);
+    EXPECT_EQ(game::furthestMapPage(openUpTo({"Boss1"})), 3);
+    const auto& cat = game::LevelCatalogue::get();
+    EXPECT_EQ(&cat.Chapter2(), &cat.chapters[1]);
+    EXPECT_EQ(cat.Chapter3().front(), "Nui1");
 }
 
 }  // namespace

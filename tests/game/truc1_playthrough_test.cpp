@@ -115,7 +115,9 @@ private:
     RunResult& r_;
 };
 
-RunResult playTruc1(const std::string& shots) {
+// `pitMisses`, `raftMisses`: how often the ninja falls into the kill pit and into the raft's gap
+// before it crosses each.
+RunResult playTruc1(const std::string& shots, int pitMisses = 1, int raftMisses = 0) {
     RunResult r;
     app::AutomationDriver d;
     Player p(d, r, shots);
@@ -167,16 +169,19 @@ RunResult playTruc1(const std::string& shots) {
     p.lesson("GuideShuriken");
     p.tap("shuriken");
 
-    // The pit: the first time the ninja runs straight in and dies, then comes back at checkpoint 2.
+    // The pit: at first the ninja runs straight in and dies, then comes back at checkpoint 2.
     p.lesson("GuideDash");
-    p.until([&] { return p.dying(); }, 300, "fall into the kill pit");
-    ++r.deaths;
-    p.step(20);
-    p.screenshot("truc1_death.png");
-    p.release("right");
-    p.until([&] { return !p.dying(); }, 400, "come back at the checkpoint");
-    r.respawnX = p.x();
-    p.step(100);  // the controls come back 1.5 s after the revive
+    for (int miss = 0; miss < pitMisses && r.failure.empty(); ++miss) {
+        if (miss > 0) p.press("right");
+        p.until([&] { return p.dying(); }, 300, "fall into the kill pit");
+        ++r.deaths;
+        p.step(20);
+        if (miss == 0) p.screenshot("truc1_death.png");
+        p.release("right");
+        p.until([&] { return !p.dying(); }, 400, "come back at the checkpoint");
+        r.respawnX = p.x();
+        p.step(100);  // the controls come back 1.5 s after the revive
+    }
     p.press("right");
     // Take off at the edge and dash at the top of the jump (0.55 s up): the 5-unit dash then
     // starts about 4 units out over the 10-unit gap.
@@ -190,6 +195,18 @@ RunResult playTruc1(const std::string& shots) {
     p.untilX(189.5f, "run to the raft");
     p.release("right");
     const auto raftX = [&] { return p.get(kRaft, "Transform", "position")[0].get<float>(); };
+    // A miss: run off the bank while the raft is away, and come back beside it.
+    for (int miss = 0; miss < raftMisses && r.failure.empty(); ++miss) {
+        p.until([&] { return raftX() >= kRaftStartX + kRaftTravel - 1; }, 900, "raft away at the far bank");
+        p.press("right");
+        p.until([&] { return p.dying(); }, 300, "fall into the raft's gap");
+        ++r.deaths;
+        p.release("right");
+        p.until([&] { return !p.dying(); }, 400, "come back at the raft's checkpoint");
+        if (p.x() > 191 && r.failure.empty())
+            r.failure = "the raft's gap brings the ninja back at x " + std::to_string(p.x());
+        p.step(100);
+    }
     p.step(30);
     // Jump as the raft comes back: the ninja is about a second in the air at 8 units/s, so the
     // raft is still some 8 units out when it takes off, and under it when it comes down.
@@ -254,11 +271,21 @@ TEST_F(Truc1Playthrough, ScriptedPlayerReachesTheFinishBoard) {
     EXPECT_EQ(r.deaths, 1);
     EXPECT_NEAR(r.respawnX, 150.5f, 0.6f) << "the fall brings the ninja back at the second checkpoint";
     EXPECT_GT(r.coinsAtEnd, r.coinsAtStart) << "coins lie on the running line";
-    // One life lost in the pit, one won back with the heart over the raft's path is not on the
-    // scripted line: the run ends one life down.
-    EXPECT_EQ(r.livesAtEnd, r.livesAtStart - 1);
+    // The pit is a lesson: its checkpoint takes the fall without a life.
+    EXPECT_EQ(r.livesAtEnd, r.livesAtStart);
     // About two to three minutes for a first-time player; the script is quicker but not instant.
     EXPECT_GT(r.frames, 60 * 40);
+}
+
+// A new player misses each deadly gap of the lessons three times, more misses than lives: each
+// miss costs a retry from the lesson's checkpoint, not the run.
+TEST_F(Truc1Playthrough, ThreeMissesAtEachGapStillFinish) {
+    const RunResult r = playTruc1("", 3, 3);
+    ASSERT_TRUE(r.failure.empty()) << "stuck at: " << r.failure;
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.deaths, 6);
+    EXPECT_GE(r.livesAtStart, 1);
+    EXPECT_EQ(r.livesAtEnd, r.livesAtStart);
 }
 
 // A coin of the map under the ninja: the pickup sensor takes it, the coin total and the HUD's coin
@@ -325,6 +352,8 @@ TEST_F(Truc1Playthrough, GateBringsTheFinishBoardOverTheFade) {
     EXPECT_TRUE(active("BlackScene")) << "the board stands on the faded level";
     EXPECT_GT(p.get("FinishCavas", "Canvas", "sortingOrder").get<int>(),
               p.get("BlackScene", "Canvas", "sortingOrder").get<int>());
+    EXPECT_EQ(p.get("FinishCavas/SafeArea/Panel/LevelName", "Text", "text"), "Bamboo Forest 1")
+        << "the board names the level as the map does";
     p.screenshot("truc1_gate_board.png");
 }
 

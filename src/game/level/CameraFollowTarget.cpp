@@ -2,10 +2,12 @@
 
 #include "game/level/CameraFollowTarget.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -37,7 +39,22 @@ void CameraFollowTarget::fixedUpdate() {
         const float f = kLayerFactors[i];
         const bn::Vec3 move{(r.x * d.x + u.x * d.y) * f, (r.y * d.x + u.y * d.y) * f, d.z * f};
         lt->setPosition(lt->position() + move);
+        keepCentred(*layer, p1.x);
     }
+}
+
+void CameraFollowTarget::keepCentred(bn::GameObject& layer, float cameraX) const {
+    const bn::SpriteRenderer* r = layer.getComponent<bn::SpriteRenderer>();
+    const bn::Sprite* s = r ? r->getSprite() : nullptr;
+    if (!s || r->tiledSize.x <= 0 || r->tiledSize.y <= 0) return;
+    bn::Transform* lt = layer.transform();
+    const float tile = s->size().x * std::fabs(lt->lossyScale().x);
+    if (tile <= 0) return;
+    const bn::Rect b = r->bounds();
+    const float off = b.x + b.w / 2 - cameraX;
+    if (std::fabs(off) <= tile / 2) return;
+    const float steps = std::round(off / tile);
+    lt->setPosition(lt->position() - bn::Vec3{steps * tile, 0, 0});
 }
 
 BN_REGISTER(CameraFollowTarget) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 
 // The camera follower (on the object tagged "Cam"): follows its target horizontally in the
-// physics step and moves the six parallax layers by a share of the camera's movement.
+// physics step and moves the six parallax layers by a share of the camera's movement. A tiled
+// layer lags behind the camera by the rest of that movement, so over a long level it would slide
+// out of view: it steps by whole tile widths to stay centred on the camera, which leaves its
+// picture where it was (the tiles repeat), so every layer covers the view however long the level.
 #pragma once
 #include <vector>
 
@@ -22,6 +25,10 @@ public:
 
     void awake() override;
     void fixedUpdate() override;
+
+private:
+    // Moves a tiled layer by whole tiles to within half a tile of the camera's x.
+    void keepCentred(bn::GameObject& layer, float cameraX) const;
 };
 
 }  // namespace game

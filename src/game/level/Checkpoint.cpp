@@ -20,7 +20,8 @@ void Checkpoint::onTriggerEnter2D(bn::Collider2D& other) {
     bn::GameObject* o = other.gameObject();
     if (action || !o || !o->compareTag("Player")) return;
     action = true;
-    if (auto* ninja = o->getComponentInParent<NinjaMovementScript>()) ninja->EnterCheckPoint(transform()->position());
+    if (auto* ninja = o->getComponentInParent<NinjaMovementScript>())
+        ninja->enterCheckPoint(transform()->position(), freeRetry);
     if (auto* c = getComponent<bn::Collider2D>()) c->setEnabled(false);
     if (bn::Animator* a = anim.get()) a->setTrigger("Hit");
 }
@@ -45,7 +46,9 @@ void Finish::onCollisionEnter2D(const bn::Collision2D& c) {
     if (bn::GameObject* lvl = mainEventLogScript.get()) lvl->sendMessage("Finish", 0);
 }
 
-BN_REGISTER(Checkpoint) { c.field("anim", &Checkpoint::anim).field("action", &Checkpoint::action); }
+BN_REGISTER(Checkpoint) {
+    c.field("anim", &Checkpoint::anim).field("action", &Checkpoint::action).field("freeRetry", &Checkpoint::freeRetry);
+}
 
 BN_REGISTER(KillZone) {
     c.field("MyMeshrenderer", &KillZone::MyMeshrenderer).field("NinjaScript", &KillZone::NinjaScript);

@@ -14,12 +14,15 @@ namespace game {
 
 class NinjaMovementScript;
 
-// Makes its own position the ninja's active checkpoint, once.
+// Makes its own position the ninja's active checkpoint, once. A lesson's checkpoint (freeRetry)
+// stands before a gap a new player is taught to cross: a death until the next checkpoint costs
+// no life, only the way back from here.
 class Checkpoint : public bn::Behaviour {
     BN_COMPONENT(Checkpoint, bn::Behaviour)
 public:
     bn::Ref<bn::Animator> anim;
     bool action = false;
+    bool freeRetry = false;
 
     void awake() override;
     void onTriggerEnter2D(bn::Collider2D& other) override;

@@ -30,6 +30,7 @@ constexpr LevelThemeInfo kThemes[] = {
      "prefabs/weather_drifting_mist.json",
      {0.42f, 0.48f, 0.56f, 1}},
     {LevelThemeKind::snow, "snow", "backgrounds_snow", "prefabs/weather_snowfall.json", {0.80f, 0.86f, 0.93f, 1}},
+    {LevelThemeKind::fortress, "fortress", "backgrounds_fortress", "", {0.47f, 0.15f, 0.18f, 1}},
 };
 
 std::string knownThemes() {

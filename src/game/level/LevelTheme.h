@@ -19,7 +19,7 @@ class SceneBuildContext;
 
 namespace game {
 
-enum class LevelThemeKind { bamboo, forest, mountain, snow };
+enum class LevelThemeKind { bamboo, forest, mountain, snow, fortress };
 
 struct LevelThemeInfo {
     LevelThemeKind kind;

@@ -148,11 +148,6 @@ void MainEventsLog::applySkills() {
 }
 
 void MainEventsLog::identifyLevel(const std::string& activeScene) {
-    const LevelCatalogue& cat = LevelCatalogue::get();
-    Chapter1 = cat.Chapter1;
-    Chapter2 = cat.Chapter2;
-    Chapter3 = cat.Chapter3;
-    FinalBoss = cat.FinalBoss;
     const LevelIdentity id = game::identifyLevel(activeScene);
     sceneName = id.sceneName;
     sceneNameTheme = id.sceneNameTheme;
@@ -505,7 +500,8 @@ void MainEventsLog::CritHUD(Vec3 p) {
 // Death, out of lives, revive
 
 void MainEventsLog::PlayerDied(const std::string& kind) {
-    Life -= 1;
+    const NinjaMovementScript* ninja = NinjaMovScript.get();
+    if (!ninja || !ninja->ActiveCheckpointFree) Life -= 1;
     if (Life < 0) Life = 0;
     else setText(Life_bar.get(), lifeText(Life));
     dieing = true;
@@ -665,7 +661,7 @@ void MainEventsLog::showFinishCount() {
 }
 
 void MainEventsLog::FinishBoard() {
-    setText(FinishLevelText.get(), currentLevel);
+    setText(FinishLevelText.get(), levelDisplayName(currentLevel));
     finishCount_ = 0;
     showFinishCount();
     if (GameObject* f = FinishCavas.get()) {

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "game/shared/Progress.h"
 
 namespace bn {
 class Animator;
@@ -44,8 +45,12 @@ using ClipList = std::vector<bn::AssetRef<bn::AudioClip>>;
 class MainEventsLog : public bn::Behaviour {
     BN_COMPONENT(MainEventsLog, bn::Behaviour)
 public:
-    // ---- level catalogue (built when the controller is created) ----
-    std::vector<std::string> Chapter1, Chapter2, Chapter3, FinalBoss;
+    // ---- level catalogue: the progress module's, one list per chapter of its table ----
+    const std::vector<std::vector<std::string>>& chapters() const { return LevelCatalogue::get().chapters; }
+    const std::vector<std::string>& Chapter1() const { return LevelCatalogue::get().Chapter1(); }
+    const std::vector<std::string>& Chapter2() const { return LevelCatalogue::get().Chapter2(); }
+    const std::vector<std::string>& Chapter3() const { return LevelCatalogue::get().Chapter3(); }
+    const std::vector<std::string>& FinalBoss() const { return LevelCatalogue::get().FinalBoss; }
 
     // ---- level identity ----
     std::string sceneName;       // active scene name, first letter upper-cased

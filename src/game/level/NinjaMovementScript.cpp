@@ -17,9 +17,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/CameraFollowTarget.h"
-#include "game/level/Disguises.h"
 #include "game/level/FiTieu.h"
 #include "game/shared/BackKey.h"
+#include "game/shared/Disguises.h"
 
 namespace game {
 
@@ -38,6 +38,11 @@ constexpr float kStayLandingMaxRise = 0.5f;
 // the ground points: about the ninja's weight in the air, enough to keep it on the foot of a
 // slope, too little to lever it over a block's edge.
 constexpr float kGroundPress = 300.0f;
+// Past this tilt from the ground normal (degrees) the ninja is on its side or back, not leaning
+// on a slope: the ground press would hold it there, so after a few physics steps so (a corner
+// bumped in passing rights itself) it stands up on its feet.
+constexpr float kStandUpTilt = 60.0f;
+constexpr int kLyingStepsBeforeStandUp = 6;
 constexpr float kOverhangPress = 30.0f;
 // Running faster than this (units/s) towards a span's end carries the ninja off it.
 constexpr float kRunningOff = 0.5f;
@@ -685,6 +690,12 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
             N = N / static_cast<float>(k);
             const Vec2 up = transform()->up();
             const float a = angleBetween(N, up);
+            lyingSteps_ = a > kStandUpTilt ? lyingSteps_ + 1 : 0;
+            if (lyingSteps_ >= kLyingStepsBeforeStandUp) {
+                lyingSteps_ = 0;
+                standUpOn(N);
+                return;
+            }
             const Vec2 nn = safeNormalize(N), nu = safeNormalize(up);
             float s = nn.x > nu.x ? -1.f : 1.f;
             if (nu.y < -nn.y) s = -s;
@@ -754,6 +765,14 @@ void NinjaMovementScript::contactStay(GameObject* other, const Vec2* normals, in
             }
         }
     }
+}
+
+void NinjaMovementScript::standUpOn(Vec2 groundNormal) {
+    bn::Rigidbody2D* rb = body();
+    if (!rb) return;
+    const Vec2 n = safeNormalize(groundNormal);
+    rb->setRotation(std::atan2(-n.x, n.y) * bn::math::kRad2Deg);
+    rb->setAngularVelocity(0);
 }
 
 void NinjaMovementScript::leaveWall() {
@@ -996,13 +1015,14 @@ void NinjaMovementScript::BuyCheckpoint(Vec3 p) {
     }
     playSound(checkAudio.get());
     ActiveCheckpoint = p;
+    ActiveCheckpointFree = false;
     if (GameObject* marker = checkParticleInstance.get()) bn::instantiate(*marker, transform()->position());
     effect("EnterCP");
     effect("SumonBat", p);
     if (LevelLink lvl{MainEventsLog_script.get()}) lvl.TruPhiCheck();
 }
 
-void NinjaMovementScript::EnterCheckPoint(Vec3 p) {
+void NinjaMovementScript::enterCheckPoint(Vec3 p, bool freeRetry) {
     if (bn::Random::range(0, 100) <= 34) {
         if (bn::ParticleSystem* cp = CheckParticle.get()) {
             cp->transform()->setPosition(p);
@@ -1011,6 +1031,7 @@ void NinjaMovementScript::EnterCheckPoint(Vec3 p) {
         playSound(checkAudio.get());
     }
     ActiveCheckpoint = p;
+    ActiveCheckpointFree = freeRetry;
     effect("EnterCP");
 }
 
@@ -1313,6 +1334,7 @@ BN_REGISTER(NinjaMovementScript) {
         .field("Freezz", &N::Freezz)
         .field("isDieing", &N::isDieing)
         .field("ActiveCheckpoint", &N::ActiveCheckpoint)
+        .field("ActiveCheckpointFree", &N::ActiveCheckpointFree)
         .field("dangphattiengtreo", &N::dangphattiengtreo)
         .field("MySpriteOriginalScale", &N::MySpriteOriginalScale)
         .field("camTargetStartPos", &N::camTargetStartPos)

@@ -138,6 +138,8 @@ public:
     bool isDieing = false;
     std::string deathKind;  // the kind of the last death ("Trap", "Doc", "Chay", "Giat", ...), for tools
     bn::Vec3 ActiveCheckpoint;
+    // The active checkpoint is a lesson's: a death after it brings the ninja back without a life.
+    bool ActiveCheckpointFree = false;
     bool dangphattiengtreo = false;
     bn::Vec3 MySpriteOriginalScale{1, 1, 1};
     bn::Vec3 camTargetStartPos;
@@ -181,7 +183,9 @@ public:
     void iDie(const std::string& kind);
 
     // ---- other operations called from outside ----
-    void EnterCheckPoint(bn::Vec3 p);
+    void EnterCheckPoint(bn::Vec3 p) { enterCheckPoint(p, false); }
+    // `freeRetry`: a lesson's checkpoint (see Checkpoint::freeRetry).
+    void enterCheckPoint(bn::Vec3 p, bool freeRetry);
     void NinjaKilledEnemy(bn::Vec3 p);
     void NinjaKilledEnemyNoRw(bn::Vec3 p);
     void TrapHold(float seconds);
@@ -231,6 +235,9 @@ public:
     void detach();
 
     bn::Rigidbody2D* body() const;
+    // Turns the body upright on a ground of this normal (a landing on its side or back).
+    void standUpOn(bn::Vec2 groundNormal);
+    int lyingSteps_ = 0;  // physics steps in a row on the ground lying on a side or the back
 
 private:
     // A control's button (scene path) is on screen and the player has control.

@@ -86,20 +86,25 @@ void LevelChoiseCanvas::onEnable() {
         ShowPage(static_cast<int>(*pageOfLevel(*req)));
         return;
     }
-    int page = 0;
-    if (PlayerPrefs::getInt("Boss1", 0) == 1) page = 3;
-    else if (PlayerPrefs::getInt("Nui1", 0) == 1) page = 2;
-    else if (PlayerPrefs::getInt("Rung1", 0) == 1) page = 1;
-    ShowPage(page);
+    ShowPage(furthestMapPage([](const std::string& level) { return PlayerPrefs::getInt(level, 0) == 1; }));
+}
+
+const bn::Ref<bn::GameObject>* LevelChoiseCanvas::pageAt(int i) const {
+    constexpr int kNamedChapterPages = 3;
+    const bn::Ref<bn::GameObject>* named[kNamedChapterPages] = {&truc, &rung, &nui};
+    if (i == kPages - 1) return &boss;
+    if (i < kNamedChapterPages) return named[i];
+    const auto extra = static_cast<std::size_t>(i - kNamedChapterPages);
+    return extra < morePages.size() ? &morePages[extra] : nullptr;
 }
 
 void LevelChoiseCanvas::ShowPage(int page) {
     page_ = std::clamp(page, 0, kPages - 1);
-    const bn::Ref<bn::GameObject>* pages[kPages] = {&truc, &rung, &nui, &boss};
     // Hide first, so the shown page's buttons are enabled last (and its page shows once).
     for (int i = 0; i < kPages; ++i)
-        if (i != page_) setActive(*pages[i], false);
-    setActive(*pages[page_], true);
+        if (const auto* p = pageAt(i); p && i != page_) setActive(*p, false);
+    if (const auto* p = pageAt(page_)) setActive(*p, true);
+    else bn::Log::error("LevelChoiseCanvas: no map page {} (morePages lists too few)", page_);
     setActive(playButton, false);
     setActive(ScrollX3, false);
 }
@@ -329,7 +334,7 @@ BN_REGISTER(LevelChoiseCanvas) {
     using C = LevelChoiseCanvas;
     c.field("coinText", &C::coinText).field("dmText", &C::dmText).field("playButton", &C::playButton);
     c.field("ScrollX3", &C::ScrollX3).field("truc", &C::truc).field("rung", &C::rung).field("nui", &C::nui);
-    c.field("boss", &C::boss).field("coin", &C::coin).field("dm", &C::dm);
+    c.field("boss", &C::boss).field("morePages", &C::morePages).field("coin", &C::coin).field("dm", &C::dm);
     c.method("ShowPage", &C::ShowPage).method("NextPage", &C::NextPage).method("PreviousPage", &C::PreviousPage);
 }
 

@@ -46,19 +46,26 @@ class LevelChoiseCanvas : public bn::Behaviour {
 public:
     bn::Ref<bn::Text> coinText, dmText;
     bn::Ref<bn::GameObject> playButton, ScrollX3;
+    // The map's pages, in the order of the progress module's chapters, then the final levels' page
+    // (boss). The first three chapters' pages have names; a further chapter's page is listed in
+    // morePages, in table order.
     bn::Ref<bn::GameObject> truc, rung, nui, boss;
+    std::vector<bn::Ref<bn::GameObject>> morePages;
     int coin = 0, dm = 0;
 
     void onEnable() override;
     // The balance labels follow the stored balances (a purchase in a dialog over the map, a gift).
     void update() override;
-    // Shows one page (0 bamboo, 1 forest, 2 mountain, 3 boss) and hides the others.
+    // Shows one page (0 bamboo, 1 forest, 2 mountain, then any further chapter, then boss) and
+    // hides the others.
     void ShowPage(int page);
     void NextPage();
     void PreviousPage();
     int shownPage() const { return page_; }
 
 private:
+    // Page i of the map (nullptr when the scene lacks it).
+    const bn::Ref<bn::GameObject>* pageAt(int i) const;
     int page_ = 0;
 };
 

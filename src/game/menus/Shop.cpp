@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuCommon.h"
+#include "game/shared/Disguises.h"
 
 namespace game {
 
@@ -22,8 +23,9 @@ int readOrCreate(const char* key) {
 }
 }  // namespace
 
+// The default disguise is every player's from the start, whether or not a save wrote it down.
 bool itemOwned(const std::string& itemName, const std::string& specChar) {
-    return !specChar.empty() || PlayerPrefs::getInt(itemName, 0) == 1;
+    return !specChar.empty() || itemName == kDefaultDisguise || PlayerPrefs::getInt(itemName, 0) == 1;
 }
 
 // ---- shop screen ----

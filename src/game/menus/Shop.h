@@ -5,7 +5,7 @@
 // `DauBiNgo` (an ordinary or a pumpkin head, after the disguise in use).
 //
 // A bought disguise is remembered under its own name (1 = owned); exactly one is in use, stored
-// by name under "TransInUse", which the player controller shows while transformed (Disguises.h).
+// by name under "TransInUse", which the player controller shows while transformed (shared/Disguises.h).
 // Buying does not put a disguise in use: that takes a second confirm on "USE".
 #pragma once
 #include <string>

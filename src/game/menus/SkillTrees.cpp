@@ -168,6 +168,15 @@ void StarTreeDash::selectNext() {
     }
 }
 
+void PageTab::onEnable() {
+    if (bn::Image* t = tab.get()) t->setSprite(open.get());
+}
+void PageTab::onDisable() {
+    if (bn::Image* t = tab.get()) t->setSprite(closed.get());
+}
+
+BN_REGISTER(PageTab) { c.field("tab", &PageTab::tab).field("open", &PageTab::open).field("closed", &PageTab::closed); }
+
 BN_REGISTER(StarTree) {
     using T = StarTree;
     c.field("v", &T::v).field("br", &T::br).field("lk", &T::lk);

@@ -19,10 +19,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
+#include "engine/render/Sprite.h"
 
 namespace bn {
+class Image;
 class Text;
-}
+}  // namespace bn
 
 namespace game {
 
@@ -112,6 +114,17 @@ public:
 protected:
     const Texts& texts() const override;
     void selectNext() override;
+};
+
+// On a dojo page: while the page shows, its tab wears the `open` sprite, else `closed`, so the
+// tabs tell which page is open.
+class PageTab : public bn::Behaviour {
+    BN_COMPONENT(PageTab, bn::Behaviour)
+public:
+    bn::Ref<bn::Image> tab;
+    bn::AssetRef<bn::Sprite> open, closed;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace game

@@ -42,10 +42,15 @@ void FirstScene::awake() {
         PlayerPrefs::save();
     }
     bn::AudioListener::setVolume(PlayerPrefs::getFloat("AudioValue", 1.0f));
-    if (PlayerPrefs::getInt("MusicOn", 1) == 1) play(themeMusic);
     t = bn::Time::time();
     ok = false;
     left_ = false;
+}
+
+// The theme starts once every object of the scene is awake and enabled: the source is a child
+// of the title, still disabled while the title itself wakes, and a disabled source stays silent.
+void FirstScene::start() {
+    if (PlayerPrefs::getInt("MusicOn", 1) == 1) play(themeMusic);
 }
 
 void FirstScene::update() {

@@ -32,6 +32,7 @@ public:
     bool ok = false;
 
     void awake() override;
+    void start() override;
     void update() override;
     // Moves on (once): the intro story on the very first run, the menu afterwards.
     void Play();

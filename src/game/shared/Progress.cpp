@@ -16,11 +16,18 @@ constexpr int catalogueSize() {
 static_assert(LevelCatalogue::kCount == catalogueSize(), "kCount follows the chapter table");
 
 namespace {
-std::vector<std::string> numbered(const Chapter& ch) {
-    std::vector<std::string> v;
-    v.reserve(static_cast<std::size_t>(ch.levels));
-    for (int i = 1; i <= ch.levels; ++i) v.push_back(std::string(ch.prefix) + std::to_string(i));
-    return v;
+constexpr bool pagesFollowTheChapters() {
+    for (std::size_t i = 0; i < kChapters.size(); ++i)
+        if (static_cast<std::size_t>(kChapters[i].page) != i) return false;
+    return static_cast<int>(MapPage::Boss) == kMapPages - 1;
+}
+}  // namespace
+static_assert(pagesFollowTheChapters(), "chapter i shows on page i, the final levels on the last page");
+
+namespace {
+bool inChapter(std::string_view level, const Chapter& ch) {
+    const std::string_view p = ch.prefix;
+    return level.size() > p.size() && level.substr(0, p.size()) == p;
 }
 
 std::optional<std::string>& pending() {
@@ -31,24 +38,40 @@ std::optional<std::string>& pending() {
 
 std::string scrollKey(std::string_view level) { return std::string(level) + kScrollKeySuffix; }
 
-std::optional<MapPage> pageOfLevel(std::string_view level) {
-    for (const Chapter& ch : kChapters) {
-        const std::string_view p = ch.prefix;
-        if (level.size() > p.size() && level.substr(0, p.size()) == p) return ch.page;
-    }
-    for (const char* name : kFinalLevels)
-        if (level == name) return MapPage::Boss;
-    return std::nullopt;
+std::vector<std::string> chapterLevels(const Chapter& ch) {
+    std::vector<std::string> v;
+    v.reserve(static_cast<std::size_t>(ch.levels));
+    for (int i = 1; i <= ch.levels; ++i) v.push_back(std::string(ch.prefix) + std::to_string(i));
+    return v;
 }
 
-LevelCatalogue::LevelCatalogue()
-    : Chapter1(numbered(kChapters[0])),
-      Chapter2(numbered(kChapters[1])),
-      Chapter3(numbered(kChapters[2])),
-      FinalBoss(kFinalLevels.begin(), kFinalLevels.end()) {
-    for (const Chapter& ch : kChapters) {
-        const std::vector<std::string> names = numbered(ch);
-        all_.insert(all_.end(), names.begin(), names.end());
+int mapPageCount(const ProgressTable& t) { return static_cast<int>(t.chapters.size()) + 1; }
+
+int pageIndexOf(std::string_view level, const ProgressTable& t) {
+    for (std::size_t i = 0; i < t.chapters.size(); ++i)
+        if (inChapter(level, t.chapters[i])) return static_cast<int>(i);
+    for (const char* name : t.finalLevels)
+        if (level == name) return mapPageCount(t) - 1;
+    return -1;
+}
+
+std::optional<MapPage> pageOfLevel(std::string_view level) {
+    const int page = pageIndexOf(level);
+    if (page < 0) return std::nullopt;
+    return static_cast<MapPage>(page);
+}
+
+int furthestMapPage(const std::function<bool(const std::string&)>& levelOpen, const ProgressTable& t) {
+    if (!t.finalLevels.empty() && levelOpen(t.finalLevels.front())) return mapPageCount(t) - 1;
+    for (std::size_t i = t.chapters.size(); i-- > 1;)
+        if (levelOpen(std::string(t.chapters[i].prefix) + "1")) return static_cast<int>(i);
+    return 0;
+}
+
+LevelCatalogue::LevelCatalogue(const ProgressTable& t) : FinalBoss(t.finalLevels.begin(), t.finalLevels.end()) {
+    for (const Chapter& ch : t.chapters) {
+        chapters.push_back(chapterLevels(ch));
+        all_.insert(all_.end(), chapters.back().begin(), chapters.back().end());
     }
     all_.insert(all_.end(), FinalBoss.begin(), FinalBoss.end());
 }
@@ -80,11 +103,11 @@ LevelIdentity identifyLevel(std::string_view stored) {
     return id;
 }
 
-std::string nextLevelScene(const std::string& nextLevel) {
+std::string nextLevelScene(const std::string& nextLevel, const ProgressTable& t) {
     // The last level has no next one, and a chapter opens on the map: back to the menu.
-    if (nextLevel.empty() || nextLevel == kFinalLevels.front()) return kMenuScene;
-    for (std::size_t i = 1; i < kChapters.size(); ++i)
-        if (nextLevel == std::string(kChapters[i].prefix) + "1") return kMenuScene;
+    if (nextLevel.empty() || (!t.finalLevels.empty() && nextLevel == t.finalLevels.front())) return kMenuScene;
+    for (std::size_t i = 1; i < t.chapters.size(); ++i)
+        if (nextLevel == std::string(t.chapters[i].prefix) + "1") return kMenuScene;
     return nextLevel;
 }
 

@@ -4,10 +4,13 @@
 // order, the map pages, the scroll totals and requirements, and the save keys of unlocks,
 // scrolls and the two currencies. The level controller, the map, the menus, the shop and the
 // skill trees read these; content/progress.json holds the same facts for the Python tools
-// (a test keeps the two equal). Adding a chapter is a new row of kChapters (and its content).
+// (a test keeps the two equal). Adding a chapter is a new row of kChapters, its MapPage and
+// kCount here, and its content (CONTRIBUTING.md lists the steps).
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +33,8 @@ std::string scrollKey(std::string_view level);
 // ---- chapters and map pages ----
 inline constexpr int kScrollsPerLevel = 3;
 
-// Map pages, in the order of the chapters.
+// Map pages: one per chapter, in the order of the chapters, then the final levels' page.
 enum class MapPage : int { Truc = 0, Rung = 1, Nui = 2, Boss = 3 };
-inline constexpr int kMapPages = 4;
 
 struct Chapter {
     const char* prefix;  // level names are prefix + 1..levels ("Truc1"); empty for a named list
@@ -51,17 +53,38 @@ inline constexpr std::array<const char*, 2> kFinalLevels{"Boss1", "Tuyet1"};
 inline constexpr int kFinalRequiredScrolls = 25;  // of the last chapter, for Boss1
 inline constexpr int kLevelsPerChapter = 15;
 inline constexpr int kScrollsPerChapter = kLevelsPerChapter * kScrollsPerLevel;
+inline constexpr int kMapPages = static_cast<int>(kChapters.size()) + 1;
+
+// A chapter table with its final levels: the shipped one is kProgress; the functions below take
+// another one so that a table with more chapters can be tried without shipping it.
+struct ProgressTable {
+    std::span<const Chapter> chapters;
+    std::span<const char* const> finalLevels;
+};
+inline constexpr ProgressTable kProgress{kChapters, kFinalLevels};
+
+// Pages of the map: one per chapter, then the final levels' page.
+int mapPageCount(const ProgressTable& t = kProgress);
+// A level's page index (its chapter's index, or the last page for a final level); -1 outside.
+int pageIndexOf(std::string_view level, const ProgressTable& t = kProgress);
+// The page the map opens on without a request: the final page once the first final level is
+// open, else the page of the last chapter whose first level is open, else the first.
+int furthestMapPage(const std::function<bool(const std::string&)>& levelOpen, const ProgressTable& t = kProgress);
+// A chapter's level names ("Truc1".."Truc15").
+std::vector<std::string> chapterLevels(const Chapter& ch);
 
 // The chapter page a level belongs to ("Truc7" -> Truc, "Boss1" and "Tuyet1" -> Boss); none for
 // names outside the catalogue.
 std::optional<MapPage> pageOfLevel(std::string_view level);
 
 struct LevelCatalogue {
-    // The chapters by name, as the level controller shows them (all() holds every chapter).
-    std::vector<std::string> Chapter1;   // "Truc1".."Truc15"
-    std::vector<std::string> Chapter2;   // "Rung1".."Rung15"
-    std::vector<std::string> Chapter3;   // "Nui1".."Nui15"
+    // Every chapter's level names, in table order; then the final levels.
+    std::vector<std::vector<std::string>> chapters;
     std::vector<std::string> FinalBoss;  // "Boss1", "Tuyet1"
+    // The first three chapters by the names the level controller uses.
+    const std::vector<std::string>& Chapter1() const { return chapters.at(0); }  // "Truc1".."Truc15"
+    const std::vector<std::string>& Chapter2() const { return chapters.at(1); }  // "Rung1".."Rung15"
+    const std::vector<std::string>& Chapter3() const { return chapters.at(2); }  // "Nui1".."Nui15"
 
     static const LevelCatalogue& get();
     // Every chapter's levels, then FinalBoss.
@@ -71,7 +94,7 @@ struct LevelCatalogue {
     static constexpr int kCount = 47;
     static constexpr int kFirstCheckIndex = 30;  // "Nui1"
 
-    LevelCatalogue();
+    explicit LevelCatalogue(const ProgressTable& t = kProgress);
 
 private:
     std::vector<std::string> all_;
@@ -88,7 +111,7 @@ struct LevelIdentity {
 LevelIdentity identifyLevel(std::string_view storedSceneName);
 
 // The scene NextLevel() loads: kMenuScene when the next level opens a chapter (or there is none).
-std::string nextLevelScene(const std::string& nextLevel);
+std::string nextLevelScene(const std::string& nextLevel, const ProgressTable& t = kProgress);
 
 // ---- from a level to the map ----
 // The next menu scene opens the map on this level's page (a level just played, or the next one).

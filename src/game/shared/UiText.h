@@ -21,6 +21,10 @@ void setText(const bn::Ref<bn::Text>& r, const std::string& s);
 // The localized text of `key` when the localization table has it, else `fallback`.
 std::string localized(std::string_view key, std::string_view fallback);
 
+// The name a player reads for a level, in the chosen language: its chapter's name and its number
+// ("Bamboo Forest 1" for "Truc1"), the fortress for "Boss1", the snow pass for "Tuyet1"; a name
+// outside the catalogue as it stands.
+std::string levelDisplayName(std::string_view level);
 // True when the build list has a scene of this name (any case).
 bool sceneExists(std::string_view name);
 // Shows the loading panel and loads the scene (deferred to the end of the frame).

@@ -369,6 +369,23 @@ TEST_F(Shop, PriceEqualToTheBalanceBuysOneLessIsRefused) {
     }
 }
 
+// A save that switched away from the default disguise without ever writing it down as bought
+// (older saves, a reset): the default stays owned, offered for use, never at its price of 0.
+TEST_F(Shop, TheDefaultDisguiseIsOwnedAfterASwitchWhateverTheSave) {
+    bn::PlayerPrefs::setFloat("AudioValue", 1);  // not a first start: the menu keeps the save as it is
+    bn::PlayerPrefs::deleteKey("bienhinh_goccay");
+    bn::PlayerPrefs::setString("TransInUse", "bienhinh_da");
+    setInt("bienhinh_da", 1);
+    openPage("Shop");
+    EXPECT_EQ(marks("bienhinh_goccay"), "owned");
+    click(tile("bienhinh_goccay"));
+    EXPECT_EQ(label(), "USE");
+    EXPECT_EQ(confirm()->mua, muako::muaroikodung);
+    click("Dojo/Shop/Confirm");
+    EXPECT_EQ(bn::PlayerPrefs::getString("TransInUse"), "bienhinh_goccay");
+    EXPECT_EQ(marks("bienhinh_da"), "owned");
+}
+
 TEST_F(Shop, ASpecialItemIsOfferedForUseWithoutEverBeingBought) {
     openPage("Shop");
     EXPECT_EQ(text(tile("bienhinh_bingo2") + "/Price"), "Gift") << "its price label keeps the scene's text";

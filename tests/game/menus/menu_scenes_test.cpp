@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Widgets.h"
 #include "framework/ads/AdCreator.h"
 #include "framework/ads/AdvertisementManager.h"
@@ -100,6 +101,34 @@ TEST_F(MenuWorld, TitleTappedAndTimedOutLeavesOnce) {
     seconds(1);
     EXPECT_EQ(scene(), "cot1") << "the timer must not load the intro a second time";
 }
+
+// Every scene a player sits in outside a level has its theme sounding after its first frame.
+struct MusicCase {
+    const char* scene;
+    const char* source;  // the music's AudioSource
+    const char* clip;
+};
+
+class SceneMusic : public MenuWorld, public ::testing::WithParamInterface<MusicCase> {};
+
+TEST_P(SceneMusic, ThemePlaysFromTheFirstFrame) {
+    const MusicCase& c = GetParam();
+    setInt("CotTruyen", 0);  // the title would otherwise leave for the intro as it ends
+    load(c.scene);
+    auto* music = comp<bn::AudioSource>(c.source);
+    ASSERT_NE(music, nullptr) << c.source;
+    EXPECT_TRUE(music->isPlaying()) << c.scene << ": its theme is silent after the first frame";
+    ASSERT_NE(music->playingClip(), nullptr);
+    EXPECT_EQ(music->playingClip()->name, c.clip);
+    seconds(3);
+    EXPECT_TRUE(music->isPlaying()) << c.scene << ": the theme loops on";
+}
+
+INSTANTIATE_TEST_SUITE_P(, SceneMusic,
+                         ::testing::Values(MusicCase{"Title", "Title/Theme", "music/bamboo_theme_1"},
+                                           MusicCase{"cot1", "Story/Music", "music/menu_theme"},
+                                           MusicCase{"Select", "Audio/Theme", "music/menu_theme"}),
+                         [](const auto& i) { return std::string(i.param.scene); });
 
 // ---- intro story ----
 

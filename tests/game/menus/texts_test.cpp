@@ -20,6 +20,8 @@
 #include "game/menus/LevelMap.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/StoryScenes.h"
+#include "game/shared/Progress.h"
+#include "game/shared/UiText.h"
 #include "menu_fixture.h"
 
 using nlohmann::json;
@@ -196,6 +198,26 @@ TEST_F(MenuLanguage, LanguageButtonSwitchesTheMenuAndBack) {
     frames(1);
     EXPECT_EQ(label("CanvasMain/MainPanel/Play/Label"), "Play") << "round to the first language again";
     EXPECT_EQ(label(std::string(kButton) + "/Label"), "Language: English");
+}
+
+// Every level has a name of its own for the player, in each language: never its catalogue id.
+TEST_F(MenuLanguage, EveryLevelHasADisplayNameInEachLanguage) {
+    for (const char* language : {"English", "Spanish"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(kesto::LocalizationManager::SetLanguage(language));
+        std::set<std::string> seen;
+        for (const std::string& level : game::LevelCatalogue::get().all()) {
+            const std::string name = game::levelDisplayName(level);
+            EXPECT_NE(name, level);
+            EXPECT_EQ(name.find("Localized text"), std::string::npos) << level << ": " << name;
+            EXPECT_TRUE(seen.insert(name).second) << level << " shares its name " << name;
+        }
+    }
+    EXPECT_EQ(game::levelDisplayName("Rung8"), "Bosque Profundo 8");
+    EXPECT_EQ(game::levelDisplayName("Boss1"), "Fortaleza de Orochi");
+    ASSERT_TRUE(kesto::LocalizationManager::SetLanguage("English"));
+    EXPECT_EQ(game::levelDisplayName("Truc1"), "Bamboo Forest 1");
+    EXPECT_EQ(game::levelDisplayName("Tuyet1"), "Snow Pass");
 }
 
 }  // namespace
