@@ -65,6 +65,10 @@ bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FU
 
 void reportMode(SDL_Window* w, const RememberedWindow& r) {
     bn::Application::reportWindowMode({isFullscreen(w), r.prefs.width, r.prefs.height});
+    SDL_DisplayMode desktop{};
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &desktop) == 0)
+        bn::Application::reportDisplaySize({desktop.w, desktop.h});
 }
 
 void rememberWindow(SDL_Window* w, RememberedWindow& r);
