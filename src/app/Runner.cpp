@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/Replay.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Clock.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputDevices.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/DeviceProfile.h"
 
@@ -171,6 +173,14 @@ void shutdownEngine() {
 }
 
 int replayExitCode(int code) { return gReplayFailed ? 3 : code; }
+
+void setApplicationFocus(bool focused) {
+    auto& e = bn::Engine::get();
+    if (!focused) bn::InputDevices::releaseAll();
+    bn::AudioSystem::get().setPaused(!focused);
+    e.broadcastApplicationFocus(focused);
+    e.broadcastApplicationPause(!focused);
+}
 
 int runHeadless(const RunOptions& options) {
     RunOptions o = options;

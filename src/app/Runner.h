@@ -46,6 +46,9 @@ std::string prepareEngine(const RunOptions& o);
 bool loadStartScene(const RunOptions& o);
 // Application-quit callbacks, then the engine's teardown.
 void shutdownEngine();
+// The window or page gains or loses the player's attention: held keys are let go, sound holds
+// while away (as a phone's game does on an interruption), scripts hear focus and pause.
+void setApplicationFocus(bool focused);
 
 int runHeadless(const RunOptions& o);
 int runAutomation(const RunOptions& o);

@@ -65,6 +65,10 @@ bool isFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FU
 
 void reportMode(SDL_Window* w, const RememberedWindow& r) {
     bn::Application::reportWindowMode({isFullscreen(w), r.prefs.width, r.prefs.height});
+    SDL_DisplayMode desktop{};
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &desktop) == 0)
+        bn::Application::reportDisplaySize({desktop.w, desktop.h});
 }
 
 void rememberWindow(SDL_Window* w, RememberedWindow& r);
@@ -86,15 +90,6 @@ void rememberWindow(SDL_Window* w, RememberedWindow& r) {
     r.prefs.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (auto err = saveWindowPrefs(windowPrefsFile(), r.prefs); !err.empty())
         bn::Log::warn("window preferences not saved: {}", err);
-}
-
-void setFocus(bool focused) {
-    auto& e = bn::Engine::get();
-    if (!focused) bn::InputDevices::releaseAll();
-    // Sound holds while the window is away, as a phone's game does on an interruption.
-    bn::AudioSystem::get().setPaused(!focused);
-    e.broadcastApplicationFocus(focused);
-    e.broadcastApplicationPause(!focused);
 }
 
 // SDL falls back to its offscreen or dummy video driver when no display answers; a window there
@@ -194,8 +189,8 @@ int runWindow(const RunOptions& options) {
                         remembered.prefs.height = std::clamp(e.window.data2, kMinWindowSide, kMaxWindowSide);
                         reportMode(window, remembered);
                     }
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setApplicationFocus(false);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setApplicationFocus(true);
                 }
                 if (!activePlayer()) bn::InputDevices::handleEvent(e);  // a replay brings its own input
             }

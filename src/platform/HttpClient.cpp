@@ -2,26 +2,19 @@
 
 #include "platform/HttpClient.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <memory>
 #include <mutex>
 
 #include <fmt/format.h>
 
+#include "platform/HttpRules.h"
+
 namespace platform {
 namespace {
-
-constexpr long kMinimumTimeoutMs = 1;  // curl reads 0 as "no timeout"
-
-struct UrlParts {
-    std::string scheme, host;
-    std::string error;
-};
 
 UrlParts parseUrl(std::string_view url) {
     initHttp();
@@ -48,19 +41,6 @@ UrlParts parseUrl(std::string_view url) {
     return parts;
 }
 
-// Only literal loopback addresses and "localhost" (which curl never sends to a resolver): a name
-// such as "127.0.0.1.example.com" is somebody else's machine.
-bool isLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    in_addr v4{};
-    return inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
-}
-
-long toMs(double seconds) {
-    if (!std::isfinite(seconds) || seconds <= 0) return kMinimumTimeoutMs;
-    return std::max(kMinimumTimeoutMs, static_cast<long>(std::lround(std::min(seconds, 3600.0) * 1000.0)));
-}
-
 struct Sink {
     std::string body;
     bool overflow = false;
@@ -85,16 +65,7 @@ void initHttp() {
 }
 
 std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback) {
-    UrlParts p = parseUrl(url);
-    if (!p.error.empty()) return fmt::format("\"{}\" is not a valid address ({})", url, p.error);
-    if (p.scheme == "https") return {};
-    if (p.scheme == "http") {
-        if (!isLoopbackHost(p.host)) return fmt::format("\"{}\" is plain http: only https addresses are allowed", url);
-        if (!allowPlainHttpToLoopback)
-            return fmt::format("\"{}\" is plain http: plain http to this machine is not allowed by the settings", url);
-        return {};
-    }
-    return fmt::format("\"{}\" is not an https address", url);
+    return checkPostAddressParts(url, parseUrl(url), allowPlainHttpToLoopback);
 }
 
 std::string encodeForm(const Form& form) {
@@ -142,8 +113,8 @@ HttpResponse postForm(std::string_view url, const Form& form, const HttpPostOpti
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (plainAllowed) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");  // this machine, never through a proxy
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);                    // worker threads: no SIGALRM
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, toMs(options.connectTimeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, toMs(options.totalTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs(options.connectTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs(options.totalTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());

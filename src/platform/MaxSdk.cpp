@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Widgets.h"
 #include "platform/DeviceProfile.h"
 #include "platform/SdkThread.h"
@@ -241,6 +242,9 @@ void openCard(MaxAdKind kind) {
     if (bn::Transform* b = card->transform()->find("Panel/Close")) {
         b->gameObject()->setActive(false);
         if (auto* button = b->gameObject()->getComponent<bn::Button>()) button->onClick.add([] { finishShow(); });
+        // Keyboard and pad: the card takes the focus from the screen under it; Enter / A reach the
+        // X once it shows, and from then on the back key presses it (see pump).
+        card->addComponent<bn::FocusScope>()->firstSelected = b->gameObject();
     }
 }
 
@@ -469,7 +473,11 @@ void MaxSdk::pump(double t) {
             const double left = showSeconds() - (t - sh.start);
             setText(card, "Panel/Countdown", left > 0 ? fmt::format("{}", static_cast<int>(std::ceil(left))) : "");
             if (bn::Transform* b = card->transform()->find("Panel/Close"))
-                if (left <= 0 && !b->gameObject()->activeSelf()) b->gameObject()->setActive(true);
+                if (left <= 0 && !b->gameObject()->activeSelf()) {
+                    b->gameObject()->setActive(true);
+                    if (auto* scope = card->getComponent<bn::FocusScope>())
+                        scope->onCancelCalls = {b->gameObject()->path() + ".Click"};
+                }
         }
 }
 

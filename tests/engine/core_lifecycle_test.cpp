@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -382,4 +384,44 @@ TEST_F(EngineCore, AResetEmptiesTheAssetStoreWithOrWithoutARunningEngine) {
         EXPECT_NE(Assets::load("CountedAsset", "a", err), nullptr);
         EXPECT_EQ(loads, 2) << "read again after the reset";
     }
+}
+
+// A system made from another system's callback (the menus start their first tween from a focus
+// change in the UI's input pass) joins the running pass; the list it is added to may move in memory
+// meanwhile, so the pass must not walk it through iterators. One removed meanwhile is skipped.
+namespace {
+struct CountingSystem : EngineSystem {
+    explicit CountingSystem(int o, int addMore = 0) : addMore(addMore) { order = o; }
+    int begins = 0;
+    int animates = 0;
+    int addMore;
+    EngineSystem* removeInBegin = nullptr;
+    std::vector<CountingSystem*> made;
+    void beginFrame() override {
+        ++begins;
+        if (removeInBegin) Engine::get().removeSystem(std::exchange(removeInBegin, nullptr));
+        for (; addMore > 0; --addMore) made.push_back(Engine::get().ownSystem<CountingSystem>(-addMore));
+    }
+    void animate(float, float) override { ++animates; }
+};
+}  // namespace
+
+TEST_F(EngineCore, SystemsAddedOrRemovedDuringAPassAreSafeAndKeepTheirOrder) {
+    Engine& e = Engine::get();
+    auto* maker = e.ownSystem<CountingSystem>(0, 64);  // many, so the list must grow during the pass
+    auto* gone = e.ownSystem<CountingSystem>(1);
+    maker->removeInBegin = gone;
+    frames(1);
+    EXPECT_EQ(maker->begins, 1);
+    EXPECT_EQ(gone->begins, 0) << "removed before its turn in the pass";
+    EXPECT_EQ(e.system<CountingSystem>(), maker->made.front()) << "the lowest order runs first again after the pass";
+    ASSERT_EQ(maker->made.size(), 64u);
+    for (auto* s : maker->made) {
+        EXPECT_EQ(s->begins, 1) << "a system added in the pass joins it, once";
+        EXPECT_EQ(s->animates, 1) << "and every later pass of the frame";
+    }
+    frames(1);
+    EXPECT_EQ(maker->begins, 2);
+    EXPECT_EQ(maker->made.front()->begins, 2);
+    EXPECT_EQ(gone->begins, 0);
 }

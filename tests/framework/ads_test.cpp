@@ -12,6 +12,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "framework/ads/AdCreator.h"
 #include "framework/ads/AdNetworkAdapters.h"
 #include "framework/ads/AdvertisementManager.h"
@@ -503,6 +504,42 @@ TEST_F(AdsTest, AppLovinInterstitialPlacementFollowsTheKind) {
     EXPECT_EQ(placements, (std::vector<std::string>{"", "WinZone"}));
     EXPECT_EQ(got, (std::vector<AdResult>{AdResult::Shown, AdResult::Closed, AdResult::Shown, AdResult::Closed}));
     EXPECT_EQ(posted["AnalyticsManager.TrackInterstitial"], 2);
+}
+
+// In a window the stand-in draws its ad card; a player with only a keyboard or a pad closes it with
+// the back key or by focusing its X, once the X shows (not before: the ad runs its length).
+TEST_F(AdsTest, TheDrawnAdCardClosesFromTheKeyboardOnceItsCloseButtonShows) {
+    struct Case {
+        const char* name;
+        void (*close)();
+    };
+    const Case cases[] = {
+        {"Esc", [] { bn::FocusNavigator::cancel(); }},
+        {"Enter shows the focus on the X, Enter again closes",
+         [] {
+             bn::FocusNavigator::submit();
+             bn::FocusNavigator::submit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bn::Engine::reset();
+        MaxSdk::reset();
+        auto* a = appLovin({{"fillRate", 1}, {"loadLatencySeconds", 0.2}, {"showSeconds", 2}, {"interactive", true}});
+        ASSERT_TRUE(a->isInterstitialReady());
+        std::vector<AdResult> got;
+        ASSERT_TRUE(AdvertisementManager::ShowInterstitial(0, [&](AdResult r) { got.push_back(r); }));
+        adRun(0.5);
+        ASSERT_TRUE(MaxSdk::AdOnScreen());
+        c.close();
+        adRun(0.1);
+        EXPECT_TRUE(MaxSdk::AdOnScreen()) << "the X is not shown yet";
+        adRun(2.0);
+        c.close();
+        adRun(0.1);
+        EXPECT_FALSE(MaxSdk::AdOnScreen()) << "closed from the keyboard";
+        EXPECT_EQ(got, (std::vector<AdResult>{AdResult::Shown, AdResult::Closed}));
+    }
 }
 
 TEST_F(AdsTest, AppLovinLoadFailuresBackOffTwoFourEightAndASuccessResetsTheCount) {

@@ -19,6 +19,7 @@
 #include "engine/input/InputDevices.h"
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
+#include "game/level_start.h"
 
 namespace fs = std::filesystem;
 
@@ -33,16 +34,9 @@ protected:
 
     void SetUp() override {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no game controllers: " << SDL_GetError();
-        bn::Engine::reset();
-        bn::Input::reset();
+        data = gametest::startFreshRun("hotplug");
         bn::InputDevices::reset();
-        data = fs::temp_directory_path() / ("bn-hotplug-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        bn::Paths::setDataDir(data);
-        bn::PlayerPrefs::reset();
-        for (const char* g : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken",
-                              "GuideDash", "GuideTransform"})
-            bn::PlayerPrefs::setInt(g, 1);
+        gametest::markGuideLessonsDone();
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");
         ASSERT_TRUE(bn::Engine::get().scenes().loadSceneNow("truc1"));
         lvl = bn::findObject("MainEventLog")->getComponent<game::MainEventsLog>();

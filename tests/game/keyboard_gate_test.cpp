@@ -25,6 +25,7 @@
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/TouchControls.h"
+#include "game/level_start.h"
 
 namespace fs = std::filesystem;
 
@@ -36,12 +37,7 @@ protected:
     game::NinjaMovementScript* ninja = nullptr;
     game::MainEventsLog* lvl = nullptr;
     void SetUp() override {
-        bn::Engine::reset();
-        bn::Input::reset();
-        data = fs::temp_directory_path() / ("bn-keys-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        bn::Paths::setDataDir(data);
-        bn::PlayerPrefs::reset();
+        data = gametest::startFreshRun("keys");
         bn::PlayerPrefs::setInt("Coin", 500);  // enough for a checkpoint anywhere one is sold
         bn::PlayerPrefs::setInt("DM", 5);
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");

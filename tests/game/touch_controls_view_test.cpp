@@ -24,6 +24,7 @@
 #include "game/level/MainEventsLog.h"
 #include "game/level/NinjaMovementScript.h"
 #include "game/level/TouchControls.h"
+#include "game/level_start.h"
 
 namespace fs = std::filesystem;
 
@@ -76,17 +77,10 @@ protected:
     game::MainEventsLog* lvl = nullptr;
 
     void SetUp() override {
-        bn::Engine::reset();
-        bn::Input::reset();
+        data = gametest::startFreshRun("touchview");
         bn::InputDevices::reset();
-        data = fs::temp_directory_path() / ("bn-touchview-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        bn::Paths::setDataDir(data);
-        bn::PlayerPrefs::reset();
         // Every lesson done: the controls are in place from the start.
-        for (const char* g : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken",
-                              "GuideDash", "GuideTransform"})
-            bn::PlayerPrefs::setInt(g, 1);
+        gametest::markGuideLessonsDone();
     }
     void load() {
         ASSERT_EQ(bn::Engine::get().scenes().loadBuildList(), "");

@@ -38,6 +38,7 @@
 #include "framework/core/MessageManager.h"
 #include "framework/core/PrefsFile.h"
 #include "framework_state.h"
+#include "game/level_start.h"
 #include "platform/AnalyticsServices.h"
 #include "platform/ConsentSdk.h"
 #include "platform/MaxSdk.h"
@@ -295,9 +296,7 @@ TEST_F(Truc1Playthrough, CoinUnderTheNinjaRaisesTheHudCoinCount) {
     app::AutomationDriver d;
     Player p(d, r, "");
     // Every lesson done before, so none freezes the level.
-    for (const char* k :
-         {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash", "GuideTransform"})
-        bn::PlayerPrefs::setInt(k, 1);
+    gametest::markGuideLessonsDone();
     ASSERT_EQ(p.ask({{"cmd", "load"}, {"scene", "truc1"}}).value("ok", false), true);
     p.step(120);  // past the fade-in
     ASSERT_FALSE(p.frozen());
@@ -329,9 +328,7 @@ TEST_F(Truc1Playthrough, GateBringsTheFinishBoardOverTheFade) {
     RunResult r;
     app::AutomationDriver d;
     Player p(d, r, shots ? shots : "");
-    for (const char* k :
-         {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash", "GuideTransform"})
-        bn::PlayerPrefs::setInt(k, 1);
+    gametest::markGuideLessonsDone();
     ASSERT_EQ(p.ask({{"cmd", "load"}, {"scene", "truc1"}}).value("ok", false), true);
     p.step(120);
     p.ask({{"cmd", "set"},

@@ -23,9 +23,6 @@ const MAX_PRESSES = 12;
 const RUN_MS = 1000;             // the arrow key, then the touch arrow, held in truc1
 const MIN_RUN_METRES = 0.5;      // the ninja covers at least this much of it
 const FRAME_SAMPLE_MS = 4000;    // frame times measured over this long in truc1
-// The right arrow of the touch controls (bottom left of the page at 1280x720; the canvas is the
-// game's logical size there, so page and game pixels agree).
-const TOUCH_RIGHT = { x: 177, y: 640 };
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -99,6 +96,33 @@ class Game {
     if (!found.paths.length) throw new Error('no NinjaPlayer in the scene');
     const pos = await this.query({ cmd: 'get', object: found.paths[0], component: 'Transform', field: 'position' });
     return pos.value[0];
+  }
+  async position(object) {
+    return (await this.query({ cmd: 'get', object, component: 'Transform', field: 'position' })).value;
+  }
+  // Where the right arrow of the touch controls is on the page: the sprite lit while its right half
+  // is held, seen through the camera that casts the touches. The controls follow the HUD's panel
+  // (higher with a banner), so the point is asked of the game rather than fixed.
+  async touchRightArrow() {
+    const arrows = (await this.query({ cmd: 'find', component: 'Touch_BTN_Arrows' })).paths;
+    const cameras = (await this.query({ cmd: 'find', component: 'CameraTouchControl' })).paths;
+    if (!arrows.length || !cameras.length) throw new Error('no touch arrows or no touch camera in the scene');
+    const lit = await this.query({ cmd: 'get', object: arrows[0], component: 'Touch_BTN_Arrows',
+                                   field: 'ButtonLeft_EnableSprite' });
+    const sprite = String(lit.value).replace(/:[^:/]*$/, '');
+    const world = await this.position(sprite);
+    const cam = await this.position(cameras[0]);
+    const size = (await this.query({ cmd: 'get', object: cameras[0], component: 'Camera',
+                                     field: 'orthographicSize' })).value;
+    return this.page.evaluate((world, cam, size) => {
+      // Game pixels (origin bottom left) to page pixels; the canvas holds the game's logical size.
+      const canvas = Module.canvas;
+      const r = canvas.getBoundingClientRect();
+      const ppu = canvas.height / (2 * size);
+      const gx = (world[0] - cam[0]) * ppu + canvas.width / 2;
+      const gy = (world[1] - cam[1]) * ppu + canvas.height / 2;
+      return { x: r.left + gx * r.width / canvas.width, y: r.top + (canvas.height - gy) * r.height / canvas.height };
+    }, world, cam, size);
   }
   async press(key, holdMs = 80) {
     await this.page.keyboard.down(key);
@@ -243,7 +267,9 @@ async function main() {
     const x1 = await game.ninjaX();
     console.log(`ninja x ${x0.toFixed(2)} -> ${x1.toFixed(2)} after ${RUN_MS} ms of the right arrow key`);
     if (!(x1 - x0 >= MIN_RUN_METRES)) problems.push(`the ninja did not run right on the key (x ${x0} -> ${x1})`);
-    await page.touchscreen.touchStart(TOUCH_RIGHT.x, TOUCH_RIGHT.y);
+    const touchRight = await game.touchRightArrow();
+    console.log(`touch right arrow at page (${touchRight.x.toFixed(0)}, ${touchRight.y.toFixed(0)})`);
+    await page.touchscreen.touchStart(touchRight.x, touchRight.y);
     await sleep(RUN_MS);
     await page.touchscreen.touchEnd();
     const x2 = await game.ninjaX();

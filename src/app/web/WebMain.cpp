@@ -68,17 +68,9 @@ void routeLogToConsole() {
     });
 }
 
-void setFocus(bool focused) {
-    auto& e = bn::Engine::get();
-    if (!focused) bn::InputDevices::releaseAll();
-    bn::AudioSystem::get().setPaused(!focused);
-    e.broadcastApplicationFocus(focused);
-    e.broadcastApplicationPause(!focused);
-}
-
 // The page hides (another tab, the phone's home screen): the game pauses as on a phone.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (gPage.running) setFocus(!e->hidden);
+    if (gPage.running) app::setApplicationFocus(!e->hidden);
     return EM_FALSE;
 }
 

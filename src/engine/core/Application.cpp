@@ -44,6 +44,7 @@ struct AppState {
     bool window = false;
     Application::WindowMode mode;
     std::optional<Application::WindowMode> request;
+    Application::DisplaySize display;
 };
 AppState& st() {
     static AppState s;
@@ -202,6 +203,8 @@ void Application::reportWindowMode(WindowMode m) {
     st().window = true;
     st().mode = m;
 }
+Application::DisplaySize Application::displaySize() { return st().display; }
+void Application::reportDisplaySize(DisplaySize d) { st().display = (d.width > 0 && d.height > 0) ? d : DisplaySize{}; }
 std::optional<Application::WindowMode> Application::takeWindowRequest() {
     auto r = st().request;
     st().request.reset();

@@ -79,8 +79,16 @@ public:
     static bool hasWindow();
     static WindowMode windowMode();
     static void requestWindowMode(WindowMode m);
+    // The desktop the window is on, pixels (0 x 0 when unknown: no window, or the system did not say):
+    // the settings board offers no window size larger than it.
+    struct DisplaySize {
+        int width = 0;
+        int height = 0;
+    };
+    static DisplaySize displaySize();
     // Window side.
     static void reportWindowMode(WindowMode m);
+    static void reportDisplaySize(DisplaySize d);
     static std::optional<WindowMode> takeWindowRequest();
 
     static void reset();  // tests

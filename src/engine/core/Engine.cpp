@@ -81,11 +81,25 @@ void Engine::reset() {
 
 void Engine::addSystem(EngineSystem* s) {
     systems_.push_back(s);
-    std::stable_sort(systems_.begin(), systems_.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    // A system made by another system's callback (the first tween of a run, started from a focus
+    // change) joins the pass at its end; the order is mended once no pass runs.
+    if (systemPasses_ == 0) sortSystems();
+    else systemsUnsorted_ = true;
 }
 
 void Engine::removeSystem(EngineSystem* s) {
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+    if (systemPasses_ == 0) {
+        systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+        return;
+    }
+    std::replace(systems_.begin(), systems_.end(), s, static_cast<EngineSystem*>(nullptr));
+    systemsUnsorted_ = true;
+}
+
+void Engine::sortSystems() {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), nullptr), systems_.end());
+    std::stable_sort(systems_.begin(), systems_.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    systemsUnsorted_ = false;
 }
 
 // ---------------- frame ----------------
@@ -102,7 +116,7 @@ void Engine::tick(double realDelta) {
     t.time += t.deltaTime;
 
     Input::beginFrame();
-    for (auto* s : systems_) s->beginFrame();
+    eachSystem([](EngineSystem& s) { s.beginFrame(); });
 
     // Fixed steps catch game time up with fixed time, at most maxFixedStepsPerFrame per frame.
     int steps = 0;
@@ -112,7 +126,7 @@ void Engine::tick(double realDelta) {
         t.inFixedStep = true;
         runStarts();
         runTicks(kTickFixed);
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(static_cast<float>(fixedDt));
+        eachSystem([fixedDt](EngineSystem& s) { s.fixedStep(static_cast<float>(fixedDt)); });
         t.inFixedStep = false;
         ++steps;
     }
@@ -123,8 +137,8 @@ void Engine::tick(double realDelta) {
     runInvokes();
     runRoutines();
     runTicks(kTickLate);
-    for (auto* s : systems_) s->animate(t.deltaTime, t.unscaledDeltaTime);
-    for (auto* s : systems_) s->render();
+    eachSystem([&t](EngineSystem& s) { s.animate(t.deltaTime, t.unscaledDeltaTime); });
+    eachSystem([](EngineSystem& s) { s.render(); });
     endOfFrame();
     ++t.frameCount;
 }
@@ -184,7 +198,7 @@ void Engine::endOfFrame() {
         }
         std::erase_if(destroyQueue_, [](const DestroyEntry& e) { return !e.target.valid(); });
     }
-    for (auto* s : systems_) s->endFrame();
+    eachSystem([](EngineSystem& s) { s.endFrame(); });
     if (needsCompact_) compact();
     scenes_->processPending();
 }
@@ -421,7 +435,7 @@ void Engine::destroyNow(GameObject* g) {
                 unlistBehaviour(*static_cast<Behaviour*>(c));
             }
         }
-        for (auto* s : systems_) s->objectDestroyed(*o);
+        eachSystem([o](EngineSystem& s) { s.objectDestroyed(*o); });
     });
     each([this](GameObject* o) { stopRoutinesOf(*o); });
     assert(destroying_.size() == last);
@@ -495,7 +509,7 @@ void Engine::unloadSceneObjects() {
         if (!isPersistent(g)) destroyNow(g);
     // Delayed destroys of the old scene die with it.
     std::erase_if(destroyQueue_, [](const DestroyEntry& e) { return Object::resolve(e.target) == nullptr; });
-    for (auto* s : systems_) s->sceneUnloaded();
+    eachSystem([](EngineSystem& s) { s.sceneUnloaded(); });
     compact();
 }
 

@@ -63,7 +63,7 @@ public:
     template <typename T>
     T* system() const {
         for (auto* s : systems_)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+            if (auto* t = dynamic_cast<T*>(s)) return t;  // null (removed mid-pass) casts to null
         return nullptr;
     }
     // Systems owned by the engine (created by their layer's installer).
@@ -159,10 +159,23 @@ private:
     void destroyNow(GameObject* g);
     void destroyComponentNow(Component* c);
     void compact();
+    // Calls f on every system in order. Systems added meanwhile are called at the end of the same
+    // pass and removed ones skipped: the list is walked by index, never through iterators a
+    // reallocation would leave dangling.
+    template <typename F>
+    void eachSystem(F&& f) {
+        ++systemPasses_;
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            if (EngineSystem* s = systems_[i]) f(*s);
+        if (--systemPasses_ == 0 && systemsUnsorted_) sortSystems();
+    }
+    void sortSystems();
 
     TimeState time_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
+    int systemPasses_ = 0;          // passes over systems_ running now (they nest)
+    bool systemsUnsorted_ = false;  // added or removed during a pass
     std::vector<std::unique_ptr<EngineSystem>> owned_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;                // creation order; null once destroyed

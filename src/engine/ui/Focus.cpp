@@ -168,8 +168,10 @@ void FocusNavigator::step(bool touchBegan) {
     if (!FocusScope::top()) return;
     if (Input::getActionDown("ui_up")) move(Move::Up);
     if (Input::getActionDown("ui_down")) move(Move::Down);
-    if (Input::getActionDown("ui_left")) move(Move::Left);
-    if (Input::getActionDown("ui_right")) move(Move::Right);
+    const Selectable* cur = st().focused.get();
+    const bool widgetTakesLeftRight = cur && cur->takesHorizontalMoves();
+    if (Input::getActionDown("ui_left") && !widgetTakesLeftRight) move(Move::Left);
+    if (Input::getActionDown("ui_right") && !widgetTakesLeftRight) move(Move::Right);
     if (Input::getActionDown("ui_next")) move(Move::Next);
     if (Input::getActionDown("ui_submit")) submit();
     if (Input::getActionDown("ui_cancel")) cancel();

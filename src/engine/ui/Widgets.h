@@ -189,6 +189,9 @@ public:
         (void)screen;
     }
     virtual void pointerUp(int fingerId, Vec2 screen, bool inside);
+    // True when Left/Right belong to the widget itself (a horizontal slider is set by them), so the
+    // focus navigator does not move the focus away on those presses.
+    virtual bool takesHorizontalMoves() const { return false; }
     void lateUpdate() override { updateTint(); }
     void onDisable() override;
     void updateTint();
@@ -252,6 +255,9 @@ public:
     void onEnable() override { updateVisuals(); }
     void pointerDown(int fingerId, Vec2 screen) override;
     void pointerDrag(int fingerId, Vec2 screen) override;
+    bool takesHorizontalMoves() const override {
+        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    }
     void updateVisuals();
 
     float value_ = 1;  // the "value" field (public for the registry)

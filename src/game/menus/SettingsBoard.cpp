@@ -384,8 +384,15 @@ void SettingsBoard::ToggleFullscreen() {
 
 void SettingsBoard::NextWindowSize() {
     bn::Application::WindowMode m = bn::Application::windowMode();
-    auto next = std::find_if(kWindowSizes.begin(), kWindowSizes.end(),
-                             [&](const auto& s) { return s[0] > m.width || (s[0] == m.width && s[1] > m.height); });
+    const bn::Application::DisplaySize d = bn::Application::displaySize();
+    // A window larger than the desktop would hang off its edges: such sizes are not offered (the
+    // smallest always is).
+    const auto fits = [&](const auto& s) {
+        return d.width == 0 || (s[0] <= d.width && s[1] <= d.height) || &s == &kWindowSizes.front();
+    };
+    auto next = std::find_if(kWindowSizes.begin(), kWindowSizes.end(), [&](const auto& s) {
+        return fits(s) && (s[0] > m.width || (s[0] == m.width && s[1] > m.height));
+    });
     if (next == kWindowSizes.end()) next = kWindowSizes.begin();
     m.width = (*next)[0];
     m.height = (*next)[1];

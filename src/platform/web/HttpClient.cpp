@@ -5,7 +5,6 @@
 // on the desktop, so they are made from a worker thread (the framework's pool); the page's main
 // thread cannot wait for an answer and is refused. The browser follows same-scheme redirects
 // itself (a request cannot refuse them) and refuses plain http from an https page.
-#include <arpa/inet.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 #include <emscripten/threading.h>
@@ -13,21 +12,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstring>
 
 #include "platform/HttpClient.h"
+#include "platform/HttpRules.h"
 
 namespace platform {
 namespace {
-
-constexpr unsigned long kMinimumTimeoutMs = 1;  // fetch reads 0 as "no timeout"
-constexpr double kMaximumTimeoutSeconds = 3600;
-
-struct UrlParts {
-    std::string scheme, host;
-    std::string error;
-};
 
 // Scheme and lower-case host of an absolute address, read as the browser reads it.
 UrlParts parseUrl(std::string_view url) {
@@ -65,18 +56,6 @@ UrlParts parseUrl(std::string_view url) {
     return parts;
 }
 
-bool isLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    in_addr v4{};
-    return inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
-}
-
-unsigned long toMs(double seconds) {
-    if (!std::isfinite(seconds) || seconds <= 0) return kMinimumTimeoutMs;
-    return std::max(kMinimumTimeoutMs,
-                    static_cast<unsigned long>(std::lround(std::min(seconds, kMaximumTimeoutSeconds) * 1000.0)));
-}
-
 bool unreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
 std::string escape(const std::string& s) {
@@ -100,16 +79,7 @@ std::string transportError(const emscripten_fetch_t& f, std::string_view url) {
 void initHttp() {}
 
 std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback) {
-    UrlParts p = parseUrl(url);
-    if (!p.error.empty()) return fmt::format("\"{}\" is not a valid address ({})", url, p.error);
-    if (p.scheme == "https") return {};
-    if (p.scheme == "http") {
-        if (!isLoopbackHost(p.host)) return fmt::format("\"{}\" is plain http: only https addresses are allowed", url);
-        if (!allowPlainHttpToLoopback)
-            return fmt::format("\"{}\" is plain http: plain http to this machine is not allowed by the settings", url);
-        return {};
-    }
-    return fmt::format("\"{}\" is not an https address", url);
+    return checkPostAddressParts(url, parseUrl(url), allowPlainHttpToLoopback);
 }
 
 std::string encodeForm(const Form& form) {
@@ -140,7 +110,8 @@ HttpResponse postForm(std::string_view url, const Form& form, const HttpPostOpti
     std::strcpy(attr.requestMethod, "POST");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_SYNCHRONOUS | EMSCRIPTEN_FETCH_REPLACE;
     // The browser has no separate connect timeout: the whole request gets the longer of the two.
-    attr.timeoutMSecs = toMs(std::max(options.totalTimeoutSeconds, options.connectTimeoutSeconds));
+    attr.timeoutMSecs =
+        static_cast<unsigned long>(timeoutMs(std::max(options.totalTimeoutSeconds, options.connectTimeoutSeconds)));
     const char* headers[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
     attr.requestHeaders = headers;
     attr.requestData = body.data();

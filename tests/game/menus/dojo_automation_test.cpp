@@ -11,6 +11,7 @@
 #include "app/Automation.h"
 #include "game/ScriptedPlayer.h"
 #include "game/level/SkillTables.h"
+#include "game/level_start.h"
 
 using nlohmann::json;
 
@@ -64,9 +65,7 @@ TEST_F(DojoDriven, PurchasesThroughTheScreenChangeTheStoredKeysAndTheNextLevel) 
     EXPECT_EQ(pref("bienhinh_da"), 1);
     EXPECT_EQ(pref("TransInUse"), "bienhinh_da");
 
-    for (const char* k :
-         {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash", "GuideTransform"})
-        ask({{"cmd", "prefs.set"}, {"key", k}, {"value", 1}});
+    for (const char* k : gametest::kGuideLessons) ask({{"cmd", "prefs.set"}, {"key", k}, {"value", 1}});
     ask({{"cmd", "load"}, {"scene", "truc1"}});
     ask({{"cmd", "step"}, {"frames", 2}});
     auto level = [&](const char* field) {

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/level/SkillTables.h"
+#include "game/level_start.h"
 #include "game/menus/Shop.h"
 #include "game/menus/SkillTrees.h"
 #include "menu_fixture.h"
@@ -439,9 +440,7 @@ TEST_F(Dojo, TheDisguiseInUseIsTheSpriteTheNinjaShowsInTheNextLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inUse);
         freshWorld();
-        for (const char* k : {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken",
-                              "GuideDash", "GuideTransform"})
-            setInt(k, 1);
+        gametest::markGuideLessonsDone();
         bn::PlayerPrefs::setString("TransInUse", c.inUse);
         load("truc1");
         auto* r = comp<bn::SpriteRenderer>("NinjaPlayer/Visual/Sprite/Transformer");

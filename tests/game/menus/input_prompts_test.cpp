@@ -24,10 +24,7 @@ protected:
         MenuWorld::SetUp();
         bn::InputDevices::reset();
         kesto::PrefsFile::reset();
-        bn::GameObject* managers = bn::GameObject::create("Managers");
-        bn::dontDestroyOnLoad(managers);
-        managers->addComponent<kesto::LocalizationManager>()->LoadLocalizedText("localization", "base");
-        ASSERT_TRUE(kesto::LocalizationManager::instance()->IsReady());
+        ASSERT_NO_FATAL_FAILURE(menutest::loadLocalization());
     }
     void TearDown() override {
         kesto::LocalizationManager::SetLanguage(kesto::LocalizationManager::Languages().front());

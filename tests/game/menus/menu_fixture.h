@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "framework/core/LocalizationManager.h"
 #include "game/menus/MenuCommon.h"
 
 namespace menutest {
@@ -77,5 +78,13 @@ protected:
     static void setInt(const std::string& k, int v) { bn::PlayerPrefs::setInt(k, v); }
     static int getInt(const std::string& k) { return bn::PlayerPrefs::getInt(k, -1); }
 };
+
+// The persistent "Managers" object with the localization table loaded, as the boot leaves it.
+inline void loadLocalization() {
+    bn::GameObject* managers = bn::GameObject::create("Managers");
+    bn::dontDestroyOnLoad(managers);
+    managers->addComponent<kesto::LocalizationManager>()->LoadLocalizedText("localization", "base");
+    ASSERT_TRUE(kesto::LocalizationManager::instance()->IsReady());
+}
 
 }  // namespace menutest

@@ -11,6 +11,7 @@
 
 #include "app/Automation.h"
 #include "game/ScriptedPlayer.h"
+#include "game/level_start.h"
 
 using nlohmann::json;
 
@@ -52,9 +53,7 @@ TEST_F(MenuLoop, FreshSaveWalksTitleStoryLevelMapAndBack) {
     EXPECT_EQ(w.pref("CotTruyen"), 0);
     // The lessons count as learned, so the level can be crossed by putting the ninja at the gate
     // (truc1's own playthrough plays them).
-    for (const char* k :
-         {"GuideMove", "GuideJump", "GuideDoubleJump", "GuideWallJump", "GuideShuriken", "GuideDash", "GuideTransform"})
-        w.ask({{"cmd", "prefs.set"}, {"key", k}, {"value", 1}});
+    for (const char* k : gametest::kGuideLessons) w.ask({{"cmd", "prefs.set"}, {"key", k}, {"value", 1}});
     ASSERT_TRUE(w.reach("MainEventLog", 14, "intro story -> truc1")) << failure;
 
     // Run into the gate.

@@ -19,6 +19,7 @@
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDevices.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Widgets.h"
 #include "game/menus/InputPrompts.h"
 #include "game/menus/SettingsBoard.h"
@@ -168,6 +169,44 @@ TEST_F(SettingsBoardTest, MusicAndEffectsVolumesAreApartAndKept) {
     load("Select");
     EXPECT_FLOAT_EQ(bn::AudioListener::groupVolume(bn::AudioGroup::Music), 0.25f);
     EXPECT_FLOAT_EQ(bn::AudioListener::groupVolume(bn::AudioGroup::Effects), 0.75f);
+}
+
+TEST_F(SettingsBoardTest, LeftAndRightOnAFocusedSliderSetTheVolumeAndKeepTheFocus) {
+    auto* music = comp<bn::Slider>("SettingsBoard/Board/Main/MusicVolume");
+    ASSERT_TRUE(music);
+    key(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(bn::FocusNavigator::focused(), music) << "the first move shows the focus on the music slider";
+    const float start = music->value();
+    key(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(bn::FocusNavigator::focused(), music) << "Left turns the slider down, it does not leave it";
+    EXPECT_NEAR(music->value(), start - game::SettingsBoard::kVolumeStep, 1e-5f);
+    key(SDL_SCANCODE_LEFT);
+    key(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(bn::FocusNavigator::focused(), music);
+    EXPECT_NEAR(music->value(), start - game::SettingsBoard::kVolumeStep, 1e-5f);
+    EXPECT_NEAR(bn::AudioListener::groupVolume(bn::AudioGroup::Music), music->value(), 1e-5f);
+    key(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(bn::FocusNavigator::focused(), comp<bn::Slider>("SettingsBoard/Board/Main/EffectsVolume"))
+        << "Up and Down still move between the rows";
+}
+
+TEST_F(SettingsBoardTest, WindowSizesLargerThanTheDesktopAreNotOffered) {
+    bn::Application::reportWindowMode({false, 1280, 720});
+    bn::Application::reportDisplaySize({1280, 720});
+    std::vector<int> widths;
+    for (int i = 0; i < 3; ++i) {
+        click("Main/WindowSize");
+        auto request = bn::Application::takeWindowRequest();
+        ASSERT_TRUE(request);
+        widths.push_back(request->width);
+    }
+    EXPECT_EQ(widths, (std::vector<int>{960, 1280, 960})) << "1600 x 900 and 1920 x 1080 would hang off the desktop";
+    bn::Application::reportDisplaySize({640, 480});
+    click("Main/WindowSize");
+    auto request = bn::Application::takeWindowRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->width, 960) << "the smallest size stays on offer on a smaller desktop";
+    bn::Application::reportDisplaySize({});
 }
 
 TEST_F(SettingsBoardTest, FullscreenAndWindowSizeGoToTheWindow) {

@@ -145,10 +145,7 @@ protected:
     void SetUp() override {
         MenuWorld::SetUp();
         kesto::PrefsFile::reset();
-        bn::GameObject* managers = bn::GameObject::create("Managers");
-        bn::dontDestroyOnLoad(managers);
-        managers->addComponent<kesto::LocalizationManager>()->LoadLocalizedText("localization", "base");
-        ASSERT_TRUE(kesto::LocalizationManager::instance()->IsReady());
+        ASSERT_NO_FATAL_FAILURE(menutest::loadLocalization());
     }
     void TearDown() override {
         MenuWorld::TearDown();
