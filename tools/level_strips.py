@@ -42,11 +42,11 @@ def driver(exe, data):
     return drv
 
 
-def frame(exe, planned, spec, path):
+def frame(exe, planned, shot, path):
     data = tempfile.mkdtemp(prefix="bn-strip-")
     drv = driver(exe, data)
     try:
-        kind, level = spec[0], spec[1]
+        kind, level = shot[0], shot[1]
         if kind in ("start", "sky"):
             title = f"secret: {kind} cache"
             section = next(s for s in planned[level] if s["title"] == title)
@@ -56,7 +56,7 @@ def frame(exe, planned, spec, path):
             drv.must(cmd="release", control="right")
             drv.step(5)
         else:
-            _, _, prefix, steps, frames = spec
+            _, _, prefix, steps, frames = shot
             route = replay_route.load_route(level, CONTENT)["steps"]
             # The chunk asked for, or the level's set piece when a re-plan has dropped that chunk.
             first = next((i for i, s in enumerate(route) if s.get("segment", "").startswith(prefix)), None)
@@ -77,11 +77,11 @@ def main():
     planned = gen_levels.chapter_levels()
     work = tempfile.mkdtemp(prefix="bn-strips-")
     try:
-        for chapter, specs in STRIPS.items():
+        for chapter, shots in STRIPS.items():
             frames = []
-            for k, spec in enumerate(specs):
+            for k, shot in enumerate(shots):
                 path = os.path.join(work, f"{chapter}_{k}.png")
-                frame(args.exe, planned, spec, path)
+                frame(args.exe, planned, shot, path)
                 frames.append(path)
             out = os.path.join(OUT, f"levels_{chapter}_strip.png")
             subprocess.run(["convert", *frames, "-resize", f"{FRAME_WIDTH}x", "+append", "-alpha", "off", out],
