@@ -68,26 +68,6 @@ std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback
     return checkPostAddressParts(url, parseUrl(url), allowPlainHttpToLoopback);
 }
 
-std::string encodeForm(const Form& form) {
-    initHttp();
-    auto escape = [](const std::string& s) {
-        std::string out;
-        if (char* e = curl_easy_escape(nullptr, s.data(), static_cast<int>(s.size()))) {
-            out = e;
-            curl_free(e);
-        }
-        return out;
-    };
-    std::string text;
-    for (const auto& [name, value] : form) {
-        if (!text.empty()) text += '&';
-        text += escape(name);
-        text += '=';
-        text += escape(value);
-    }
-    return text;
-}
-
 HttpResponse postForm(std::string_view url, const Form& form, const HttpPostOptions& options) {
     HttpResponse r;
     if (std::string why = checkPostAddress(url, options.allowPlainHttpToLoopback); !why.empty()) {

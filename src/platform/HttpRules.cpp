@@ -2,6 +2,8 @@
 
 #include "platform/HttpRules.h"
 
+#include "platform/HttpClient.h"
+
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -14,6 +16,21 @@ namespace {
 
 constexpr long kMinimumTimeoutMs = 1;            // 0 would mean "no timeout"
 constexpr double kMaximumTimeoutSeconds = 3600;  // an hour
+
+// The characters a form value keeps as they are; every other byte becomes %XX (upper-case hex).
+bool unreserved(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+std::string escape(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (unreserved(c)) out += static_cast<char>(c);
+        else out += fmt::format("%{:02X}", c);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -40,6 +57,17 @@ long timeoutMs(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return kMinimumTimeoutMs;
     return std::max(kMinimumTimeoutMs,
                     static_cast<long>(std::lround(std::min(seconds, kMaximumTimeoutSeconds) * 1000.0)));
+}
+
+std::string encodeForm(const Form& form) {
+    std::string text;
+    for (const auto& [name, value] : form) {
+        if (!text.empty()) text += '&';
+        text += escape(name);
+        text += '=';
+        text += escape(value);
+    }
+    return text;
 }
 
 }  // namespace platform

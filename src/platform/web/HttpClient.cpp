@@ -56,17 +56,6 @@ UrlParts parseUrl(std::string_view url) {
     return parts;
 }
 
-bool unreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
-
-std::string escape(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (unreserved(c)) out += static_cast<char>(c);
-        else out += fmt::format("%{:02X}", c);
-    }
-    return out;
-}
-
 // The transport failure of a finished request, or empty when an answer arrived.
 std::string transportError(const emscripten_fetch_t& f, std::string_view url) {
     if (f.status == 0) return fmt::format("no answer from \"{}\" (network failure, timeout or refused by CORS)", url);
@@ -80,17 +69,6 @@ void initHttp() {}
 
 std::string checkPostAddress(std::string_view url, bool allowPlainHttpToLoopback) {
     return checkPostAddressParts(url, parseUrl(url), allowPlainHttpToLoopback);
-}
-
-std::string encodeForm(const Form& form) {
-    std::string text;
-    for (const auto& [name, value] : form) {
-        if (!text.empty()) text += '&';
-        text += escape(name);
-        text += '=';
-        text += escape(value);
-    }
-    return text;
 }
 
 HttpResponse postForm(std::string_view url, const Form& form, const HttpPostOptions& options) {
