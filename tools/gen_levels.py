@@ -359,7 +359,7 @@ DASH_SPACING = 140           # columns between two dash gaps: the dash recharges
 BASE_SEGMENTS = 8            # segments of the first generated level
 SEGMENTS_PER_LEVELS = 2      # one more segment every this many levels
 CHECKPOINT_EVERY = 5         # segments between two checkpoints
-CHECKPOINT_REST = 3          # columns of calm ground at a checkpoint, at least (up to two more)
+CHECKPOINT_REST = 3          # columns of calm ground at a checkpoint, at least (up to three more)
 LONG_ONES = {"raft", "wall_shaft"}  # at most one of each in a level
 
 
@@ -559,11 +559,12 @@ def draw_plan(index, name, seed):
                 last_dash = here
         v = i + index
         if i and i % CHECKPOINT_EVERY == 0:
-            sections.append(lib.run(v, width=CHECKPOINT_REST + (3 * i + index) % 3, coins=2, checkpoint=True))
+            rest = CHECKPOINT_REST + rnd.choice((0, 1, 2, 3))
+            sections.append(lib.run(v, width=rest, coins=2, checkpoint=True, checkpoint_col=rnd.randrange(rest - 1)))
         if what == "start_run":  # a calm run out of the start: a held direction runs the ninja a while
             s = lib.run(v, width=START_RUN + index % 7, coins=7)
         elif what == "run_scroll":
-            s = lib.raise_seg(lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3), index % 2, shape=rnd)
+            s = lib.raise_seg(lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3), 1 + index % 2, shape=rnd)
         elif what == "wall_scroll":
             s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3,
                                 shape=rnd)
@@ -572,7 +573,7 @@ def draw_plan(index, name, seed):
         elif what == "ledge_scroll":
             guarded = ("guarded_ledge", None) in known
             s = (lib.guarded_ledge(v, scroll=True, shape=rnd) if guarded and rnd.random() < 0.5
-                 else lib.high_ledge(v, col=3 + (index // 3) % 5))
+                 else lib.high_ledge(v, col=3 + (index // 3) % 5, rock=True))
         elif what == "set_piece":
             (a, ka), (b, kb) = kind
             first = _pick_segment(a, ka, v, rnd, stem, place, index)
@@ -588,10 +589,11 @@ def draw_plan(index, name, seed):
         if what not in ("run_scroll", "set_piece") and rnd.random() < TERRACE_SHARE * (1 - place):
             sections.append(lib.step(v, width=rnd.choice((3, 4, 5)), height=rnd.choice((1, 2)),
                                      jars=rnd.choice((1, 2, 2, 3)), shape=rnd))
-    dais = rnd.choice(GATE_DAIS)
-    gate = _gate_grid(GATE_WIDTH - index % 8, dais)
-    sections.append(lib.seg("the gate", gate, [dict(finish(GATE_COL), height=1)],
-                            lib.jump_at(dais - 1.8, dais + 0.5)))
+    dais, at = rnd.choice(GATE_DAIS), GATE_COL + rnd.choice((-2, -1, 0, 1))
+    gate = lib.seg("the gate", _gate_grid(GATE_WIDTH - index % 8, dais), [dict(finish(at), height=1)],
+                   lib.jump_at(dais - 1.8, dais + 0.5))
+    gate["gate_col"] = at
+    sections.append(gate)
     return sections
 
 
@@ -638,13 +640,13 @@ def route_of(sections):
                             st[key] = round(base + st[key], 2)
             steps.append(st)
         if s["title"] == "the gate":
-            steps.append({"x": base + GATE_COL - 2, "segment": "the gate"})
+            steps.append({"x": base + s.get("gate_col", GATE_COL) - 2, "segment": "the gate"})
         base += len(s["grid"][0])
     return {"format": 1, "steps": steps}
 
 
 GATE_COL = 16          # the gate's column in the last section
-GATE_DAIS = (4, 5, 6, 7)  # columns of the last section before the dais the gate stands on
+GATE_DAIS = (4, 5, 6, 7, 8)  # columns of the last section before the dais the gate stands on
 GATE_WIDTH = 30        # columns of the last section at most (the wall at its end stands nearer in some)
 START_WAIT_FRAMES = 90  # the fade-in: the controls answer once it is over
 

@@ -86,8 +86,9 @@ def jar(col, big=False, barrel=False):
     return {"kind": "trap", "col": col, "class": cls, "props": props, "height": 0, "dx": 0, "name": None}
 
 
-def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jars=0):
-    """Flat ground with a line of coins to run through (and `jars` jars at its end)."""
+def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jars=0, checkpoint_col=1):
+    """Flat ground with a line of coins to run through (and `jars` jars at its end); a
+    checkpoint at `checkpoint_col`."""
     g = Grid(width)
     g.decorate(v, range(width))
     start = (width - coins) // 2
@@ -96,7 +97,7 @@ def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jar
         g.put(start + coins // 2, GROUND - 1, "K")
     if heart:
         g.put(start + coins // 2, GROUND - 3, "H")
-    objs = [{"kind": "point", "col": 1, "name": "Checkpoint", "class": "Checkpoint"}] if checkpoint else []
+    objs = [{"kind": "point", "col": checkpoint_col, "name": "Checkpoint", "class": "Checkpoint"}] if checkpoint else []
     objs += [jar(width - 1 - i, big=(v + i) % 2 == 0, barrel=(v + i) % 3 == 1) for i in range(jars)]
     return seg("run", g, objs)
 
@@ -178,16 +179,21 @@ def dash_gap(v=0, shape=None):
     return seg("dash gap", g, [{"kind": "killzone", "col": lead, "width": width}], route)
 
 
-def high_ledge(v=0, scroll=True, col=5):
-    """A bamboo ledge over the way at `col`, reached only by a double jump (off the route)."""
-    g = Grid(col + 9)
+def high_ledge(v=0, scroll=True, col=5, rock=False):
+    """A bamboo ledge over the way at `col`, reached only by a double jump (off the route); a low
+    rock beyond it (`rock`) is hopped on the way."""
+    g = Grid(col + 9 + (6 if rock else 0))
     g.text(col, GROUND - 6, "====")
     if scroll:
         g.put(col + 1, GROUND - 7, "K")
     g.text(col, GROUND - 7, "o")
     g.text(col + 3, GROUND - 7, "o")
     g.decorate(v, range(col + 9))
-    return seg("high ledge", g)
+    route = []
+    if rock:
+        g.block(col + 6, 2, 1)
+        route = hop_over(col + 6, 2)
+    return seg("high ledge", g, route=route)
 
 
 # Opponents by kind: the soldier's own tuning for the route, and how the ninja passes it.
@@ -467,8 +473,15 @@ def scenery(v=0, shape=None):
     g.text(4, GROUND - 1, "ooooo")
     g.text(12, GROUND - 1, "ooo")
     g.decorate(v, range(g.w))
+    route = []
+    if shape is not None:  # a low rock among the scenery, hopped on the way
+        at = cols[1] + 2
+        for c in range(at, at + 2):
+            g.put(c, GROUND - 1, ".")
+        g.block(at, 2, 1)
+        route = hop_over(at, 2)
     objs = [trap_at(col, cls, height=h) for col, (cls, h) in zip(cols, things)] + [jar(g.w - 1, big=True)]
-    return seg("scenery", g, objs)
+    return seg("scenery", g, objs, route)
 
 
 # ---- platforming ----
@@ -624,13 +637,24 @@ def _shape_exit(out_s, inner, end, exit_w, shape):
 
 def step(v=0, width=4, height=1, jars=0, shape=None):
     """A low terrace on the way: hop up, run over, hop down (jars stand after it)."""
-    lead = pick(shape, 3, (3, 4))
-    g = Grid(lead + width + pick(shape, 7, (7, 8) if height < 2 else (8, 9)))
+    if shape is None:
+        g = Grid(3 + width + 7)
+        route = jump_at(1.2, 3 + width + 0.5)
+        lead = 3
+    else:
+        # Hop up and walk off the far end: the ninja comes down a tile or two beyond it, or, off
+        # a terrace shorter than a jump, where the jump onto it comes down.
+        lead = shape.choice((3, 4))
+        g = Grid(lead + width + max(4, 9 - width) + shape.choice((0, 1)))
+        route = [{"x": lead - 1.8}, {"hop": lead + 0.5}, {"x": lead + width + 0.5}, {"grounded": True}]
     g.block(lead, width, height)
     g.text(lead, GROUND - height - 1, "o" * width)
     g.decorate(v, list(range(lead)) + list(range(lead + width + 1, g.w)))
-    objs = [jar(g.w - 1 - i, big=(v + i) % 2 == 0, barrel=(v + i) % 3 == 1) for i in range(jars)]
-    return seg("step", g, objs, route=jump_at(lead - 1.8, lead + width + 0.5))
+    tail = range(lead + width + 1, g.w)
+    cols = ([g.w - 1 - i for i in range(jars)] if shape is None
+            else sorted(shape.sample(tail, min(jars, len(tail))), reverse=True))
+    objs = [jar(c, big=(v + i) % 2 == 0, barrel=(v + i) % 3 == 1) for i, c in enumerate(cols)]
+    return seg("step", g, objs, route=route)
 
 
 def pillar_gap(v=0, left=5, right=5, height=0, shape=None):
