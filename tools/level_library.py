@@ -551,6 +551,7 @@ RAISE_ENTRY = 3     # ground columns before a raised segment's step
 RAISE_LEAD = 8      # raised columns where the jump onto the step comes down
 RAISE_EXIT = 9      # ground columns where the jump off the far edge comes down
 RAISE_EXIT_JARS = 2  # jars standing at the end of those columns
+WALK_OFF_EXIT = 5    # ground columns after a raised segment the ninja walks off (at least)
 LEAP_LANDING = 9     # tiles a segment's last jump (or its last mark) must lie before its end
                      # for a pit under the jump off its far edge: the ninja runs again by then
 
@@ -629,6 +630,12 @@ def _shape_exit(out_s, inner, end, exit_w, shape):
         out_s["grid"] = ["".join(r) for r in rows]
         objs.append({"kind": "killzone", "col": at, "width": width})
         objs.append(jar(end + exit_w - 1, big=True))
+    elif running:  # walk off the edge: the ninja comes down a tile or two on, the ground can end sooner
+        cut = exit_w - WALK_OFF_EXIT - shape.choice((0, 1))
+        out_s["grid"] = [r[:len(r) - cut] for r in out_s["grid"]]
+        assert out_s["route"][-2] == {"x": end - 1.0} and out_s["route"][-1] == {"hop": end + 0.5}
+        out_s["route"][-2:] = [{"x": end + 0.5}, {"grounded": True}]
+        objs.append(jar(len(out_s["grid"][0]) - 1, big=True))
     else:
         for i, c in enumerate(sorted(shape.sample(range(end + 4, end + exit_w), shape.choice((1, 2, 3))))):
             objs.append(jar(c, big=i == 0, barrel=i == 1))
