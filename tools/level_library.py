@@ -10,6 +10,7 @@ New kinds of ground (traps, collapsing floors) are new functions here returning 
 tools/gen_levels.py picks segments by name from SEGMENTS (in the order of its KIND_ORDER), so a kind
 is added in one place.
 """
+import math
 import re
 
 ROWS = 12
@@ -112,17 +113,30 @@ def rocks(v=0, height=2, width=6, shape=None):
     """A block to jump onto and walk off, coins in an arc over it (three high takes a double jump,
     with a longer run-up)."""
     lead = (6 if height >= 3 else 4) + pick(shape, 0, (0, 1))
-    g = Grid(lead + width + pick(shape, LANDING, (LANDING - 1, LANDING, LANDING + 1)))
+    if shape is None:
+        landing = LANDING
+    else:  # walked off: it comes down a tile or two on, or where a jump clean over a short rock does
+        landing = max(height + 2, math.ceil((ROCK_DOUBLE_OVER if height >= 3 else ROCK_JUMP_OVER) - width))
+        landing += shape.choice((0, 1))
+    g = Grid(lead + width + landing)
     g.block(lead, width, height)
     g.text(lead, GROUND - height - 2, "o" * width)
     g.decorate(v, list(range(lead)) + list(range(lead + width, g.w)))
-    # Jumping off the far edge, not walking off it: a ninja sliding over a corner may tip over.
     if height >= 3:  # a double jump: onto a long rock, clean over a short one
         route = [{"x": lead - 4.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
-                 {"wait": 10}, {"grounded": True}, {"hop": lead + width + 0.8}]
+                 {"wait": 10}, {"grounded": True}]
     else:
-        route = jump_at(lead - 2.5, lead + width + 0.8)
+        route = [{"x": lead - 2.5}] + ([{"hop": lead + 0.5}] if shape is not None else [])
+    if shape is None:  # hop along the top and off the far edge
+        route.append({"hop": lead + width + 0.8})
+    else:  # walk off the far edge
+        route += [{"x": lead + width + 0.5}, {"grounded": True}]
     return seg("rocks", g, route=route)
+
+
+# Tiles past a rock's near face where the jump onto it comes down (a rock shorter is jumped clean
+# over), with a tile and a half to spare: a running jump's and a double jump's.
+ROCK_JUMP_OVER, ROCK_DOUBLE_OVER = 7.3, 9.8
 
 
 def gap(v=0, width=3, shape=None):
@@ -406,7 +420,7 @@ def falling_logs(v=0, shape=None):
     """Logs that drop when the ninja comes near and stand on the way as a spiked fence: step in,
     let them fall, back off for a run-up and double-jump the fence."""
     # The logs stand over columns col - 0.3 .. col + 1.5; their trigger is two tiles before them.
-    col = pick(shape, 11, (9, 10, 11, 12))
+    col = pick(shape, 11, (8, 9, 10, 11))
     g = Grid(col + pick(shape, 11, (9, 10, 11)))
     g.text(col - 1, GROUND - 6, "oooo")
     g.decorate(v, list(range(0, 4)) + list(range(col + 4, g.w)))
@@ -510,7 +524,8 @@ def raft(v=0, speed=RAFT_SPEED, shape=None):
     hop off."""
     pit = pick(shape, RAFT_PIT, (RAFT_PIT - 3, RAFT_PIT - 2, RAFT_PIT - 1))
     travel = RAFT_TRAVEL - (RAFT_PIT - pit)
-    g = Grid(36 - (RAFT_PIT - pit) + pick(shape, 0, (-3, -2, -1, 0)))
+    # The hop off the raft at the far end comes down some 7 tiles on.
+    g = Grid(36 - (RAFT_PIT - pit) if shape is None else 6 + pit + shape.choice((9, 10, 11)))
     g.pit(6, pit)
     g.put(14, GROUND - 5, "H" if v % 5 == 0 else "o")
     g.decorate(v, list(range(0, 5)) + list(range(6 + pit + 1, g.w)))
