@@ -598,7 +598,21 @@ def draw_plan(index, name, seed):
                    lib.jump_at(dais - 1.8, dais + 0.5))
     gate["gate_col"] = at
     sections.append(gate)
+    check_joints(sections, seed)
     return sections
+
+
+def check_joints(sections, seed):
+    """Every section between the start and the gate begins and ends on flat ground at the ground
+    row, so that any two fit side by side and the route runs from one into the next."""
+    for s in sections[1:-1]:
+        g = s["grid"]
+        for c in (0, len(g[0]) - 1):
+            flat = all(g[r][c] == "#" for r in (lib.GROUND, lib.GROUND + 1)) and \
+                all(g[r][c] in lib.CUTTABLE for r in range(lib.GROUND))
+            if not flat:
+                raise SystemExit(f"plan {seed}: section \"{s['title']}\" does not {'begin' if c == 0 else 'end'} "
+                                 f"on flat ground (column {c})")
 
 
 CONNECT_FLAT = 11           # columns of empty flat ground between two challenges that take a terrace
