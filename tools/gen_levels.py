@@ -197,8 +197,8 @@ TRUC1 = [
         "######......",
         "######......",
         "#...........",
-        "#........g..",
-        "#GGGO...f###",
+        "#...........",
+        "#GGGO..f.###",
         "############",
         "############",
     ], [trap(5, "HamMo", name="HamMo_cliff_foot")]),
@@ -257,7 +257,7 @@ TRUC1 = [
         "..............................",
         "..........ooo.................",
         "..f.....u..........##...r..u..",
-        "##########.........###########",
+        "##########.........#########..",
         "##############################",
         "##############################",
     ], [checkpoint(1, height=1),
@@ -265,19 +265,19 @@ TRUC1 = [
         # The guards watch the way back only: the ninja walks through them in disguise.
         enemy(5, "LinhCamKiem", patrol=(0, 1), watch=(2, 2), props={"LinhCamKiem.hp": ("int", 1)}, height=1),
         enemy(6, "LinhGacKK", patrol=(1, 0), watch=(2, 1), props={"LinhGacKK.hp": ("int", 1)}, height=1)]),
-    # The last run passes under a hanging rock and a floating stone block: the wall-jump shaft of
-    # the lesson again, between the two, climbs onto the block's top and its gems.
-    ("secret: ledge over the last shaft", [
-        "..SS..........",
-        "..SS..........",
-        "..SS....GOG...",
-        "..SS...SSSSS..",
-        "..SS.O.SSSSS..",
-        "..SS...SSSSS..",
-        ".....O.SSSSS..",
+    # The last run passes under two stone blocks: the chimney between them, climbed by wall jumps
+    # off its sides (a double jump falls short), leads onto the right block's top and its gems.
+    ("secret: ledge over the chimney", [
         "..............",
+        "..........GOG.",
+        "...SSS...SSSS.",
+        "...SSS...SSSS.",
+        "...SSS.o.SSSS.",
+        "...SSS...SSSS.",
+        "...SSS.O.SSSS.",
+        "...SSS...SSSS.",
         "..............",
-        "####........f.",
+        "..........f...",
         "##############",
         "##############",
     ], []),
