@@ -403,6 +403,7 @@ DASH_SPACING = 140           # columns between two dash gaps: the dash recharges
 BASE_SEGMENTS = 8            # segments of the first generated level
 SEGMENTS_PER_LEVELS = 2      # one more segment every this many levels
 CHECKPOINT_EVERY = 5         # segments between two checkpoints
+CHECKPOINT_REST = 3          # columns of calm ground at a checkpoint, at least (up to three more)
 LONG_ONES = {"raft", "wall_shaft"}  # at most one of each in a level
 
 
@@ -445,8 +446,13 @@ MOVES = ["rocks", "double_wall", "step"]
 PITS = ["gap", "gap", "pillar_gap", "dash_gap"]
 # Soldier hit points along the game, and the pit widths a plain gap takes.
 SOLDIER_HP = {"truc": (1, 1), "rung": (1, 2), "nui": (2, 2), "Tuyet": (2, 3)}
-RAFT_SPEEDS = (2.5, 3, 3.5)  # tiles/s
 GAP_WIDTHS = {"truc": (2, 4), "rung": (3, 5), "nui": (4, 6), "Tuyet": (5, 6)}
+# Along the game (from truc2 to Tuyet1): how fast a raft rides, how high rocks and walls stand,
+# and how long a poison spray keeps spraying and pausing (the pause is the way through).
+RAFT_SPEEDS = {"truc": (2, 2.5), "rung": (2.5, 3), "nui": (3, 3.5), "Tuyet": (3.5, 4)}  # tiles/s
+ROCK_HEIGHTS = {"truc": (1, 2), "rung": (1, 2, 2), "nui": (1, 2, 3), "Tuyet": (2, 3)}   # tiles
+WALL_HEIGHTS = {"truc": (3, 4), "rung": (3, 4), "nui": (3, 4, 5), "Tuyet": (4, 5)}      # tiles
+SPRAY_TIME = (2.0, 1.4)      # seconds, the first generated level's and the last one's
 
 
 def chapter_kinds(index):
@@ -471,32 +477,44 @@ def chapter_place(name):
     raise ValueError(name)
 
 
+def along_game(index):
+    """0 at the first generated level, 1 at the last."""
+    return index / max(1, len(chapter_level_names()) - 1)
+
+
 def _pick_segment(what, kind, v, rnd, stem, place, index):
+    """A segment of kind `what`, its geometry drawn by the plan's `rnd` (the chunk kinds that
+    grow along the game take their range from the chapter or the level's place in the game)."""
     hp_lo, hp_hi = SOLDIER_HP[stem]
     gw_lo, gw_hi = GAP_WIDTHS[stem]
     if what == "enemy":
         hp = hp_lo + (1 if rnd.random() < place else 0) if hp_hi > hp_lo else hp_lo
-        return lib.enemy_stretch(kind, v, hp=min(hp, hp_hi))
+        return lib.enemy_stretch(kind, v, hp=min(hp, hp_hi), shape=rnd)
     if what == "gap":
-        return lib.gap(v, width=rnd.randint(gw_lo, gw_hi))
+        return lib.gap(v, width=rnd.randint(gw_lo, gw_hi), shape=rnd)
     if what == "pillar_gap":
-        return lib.pillar_gap(v, left=5, right=rnd.choice((4, 5)), height=rnd.choice((0, 0, 1)))
+        return lib.pillar_gap(v, left=5, right=rnd.choice((4, 5)), height=rnd.choice((0, 0, 1)), shape=rnd)
     if what == "rocks":
-        return lib.rocks(v, height=rnd.choice((1, 2, 2)), width=rnd.choice((4, 6, 8)))
+        return lib.rocks(v, height=rnd.choice(ROCK_HEIGHTS[stem]), width=rnd.choice((3, 4, 5, 6, 7, 8)), shape=rnd)
     if what == "double_wall":
         # A double jump carries about 12 tiles: a wall shorter than 8 is overshot.
-        return lib.double_wall(v, gem=rnd.random() < 0.3, height=rnd.choice((3, 4)), width=rnd.choice((8, 10, 12)))
+        return lib.double_wall(v, gem=rnd.random() < 0.3, height=rnd.choice(WALL_HEIGHTS[stem]),
+                               width=rnd.choice((8, 9, 10, 11, 12)), shape=rnd)
     if what == "collapsing":
-        return lib.collapsing(v, pieces=rnd.choice((2, 3, 4)))
+        return lib.collapsing(v, pieces=rnd.choice((2, 3, 4)), shape=rnd)
     if what == "raft":
-        return lib.raft(v, speed=rnd.choice(RAFT_SPEEDS))
+        lo, hi = RAFT_SPEEDS[stem]
+        return lib.raft(v, speed=round(lo + (hi - lo) * place, 2), shape=rnd)
     if what == "step":
-        return lib.step(v, width=rnd.choice((3, 4, 5, 6)), height=rnd.choice((1, 1, 2)))
+        return lib.step(v, width=rnd.choice((3, 4, 5, 6)), height=rnd.choice((1, 1, 2)), shape=rnd)
     if what == "ground_trap":
-        return lib.ground_trap(kind, v, pair=index >= 4 and rnd.random() < 0.85)
+        return lib.ground_trap(kind, v, pair=index >= 4 and rnd.random() < 0.85, shape=rnd)
+    if what == "poison_spray":
+        first, last = SPRAY_TIME
+        return lib.poison_spray(v, spray=round(first + (last - first) * along_game(index), 2), shape=rnd)
     if kind is not None:
-        return lib.SEGMENTS[what](kind, v)
-    return lib.SEGMENTS[what](v)
+        return lib.SEGMENTS[what](kind, v, shape=rnd)
+    return lib.SEGMENTS[what](v, shape=rnd)
 
 
 # Threats (opponents, hazards, pits) per 100 tiles a level aims at: from the chapter's first level
@@ -585,43 +603,51 @@ def draw_plan(index, name, seed):
                 last_dash = here
         v = i + index
         if i and i % CHECKPOINT_EVERY == 0:
-            sections.append(lib.run(v, width=5 + (3 * i + index) % 9, coins=2, checkpoint=True))
+            rest = CHECKPOINT_REST + rnd.choice((0, 1, 2, 3))
+            sections.append(lib.run(v, width=rest, coins=2, checkpoint=True, checkpoint_col=rnd.randrange(rest - 1)))
         if what == "start_run":  # a calm run out of the start: a held direction runs the ninja a while
             s = lib.run(v, width=START_RUN + index % 7, coins=7)
         elif what == "run_scroll":
-            s = lib.raise_seg(lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3), index % 2)
+            s = lib.raise_seg(lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3), 1 + index % 2, shape=rnd)
         elif what == "wall_scroll":
-            s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3)
+            s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3,
+                                shape=rnd)
         elif what == "sky_cache":
             s = lib.sky_cache(v, height=4, prize="K" if third_in == 1 else "H", width=8 + (index // 3) % 3)
         elif what == "ledge_scroll":
             guarded = ("guarded_ledge", None) in known
-            s = (lib.guarded_ledge(v, scroll=True) if guarded and rnd.random() < 0.5
-                 else lib.high_ledge(v, col=3 + (index // 3) % 5))
+            s = (lib.guarded_ledge(v, scroll=True, shape=rnd) if guarded and rnd.random() < 0.5
+                 else lib.high_ledge(v, col=3 + (index // 3) % 5, rock=True))
         elif what == "set_piece":
             (a, ka), (b, kb) = kind
             first = _pick_segment(a, ka, v, rnd, stem, place, index)
             second = _pick_segment(b, kb, v + 1, rnd, stem, place, index)
             if b in RAISABLE:
-                second = lib.raise_seg(second, 1 + index % 2)
+                second = lib.raise_seg(second, 1 + index % 2, shape=rnd)
             s = lib.join(f"set piece: {first['title']} + {second['title']}", first, second)
         else:
             s = _pick_segment(what, kind, v, rnd, stem, place, index)
             if what in RAISABLE and rnd.random() < RAISE_SHARE:
-                s = lib.raise_seg(s, rnd.choice((1, 2)))
+                s = lib.raise_seg(s, rnd.choice((1, 2)), shape=rnd)
         sections.append(s)
         if what not in ("run_scroll", "set_piece") and rnd.random() < TERRACE_SHARE * (1 - place):
             sections.append(lib.step(v, width=rnd.choice((3, 4, 5)), height=rnd.choice((1, 2)),
-                                     jars=rnd.choice((1, 2, 2, 3))))
-    sections.append(lib.seg("the gate", _gate_grid(GATE_WIDTH - index % 8), [finish(GATE_COL)]))
+                                     jars=rnd.choice((1, 2, 2, 3)), shape=rnd))
+    dais, at = rnd.choice(GATE_DAIS), GATE_COL + rnd.choice((-2, -1, 0, 1))
+    gate = lib.seg("the gate", _gate_grid(GATE_WIDTH - index % 8, dais), [dict(finish(at), height=1)],
+                   lib.jump_at(dais - 1.8, dais + 0.5))
+    gate["gate_col"] = at
+    sections.append(gate)
     return sections
 
 
-def _gate_grid(width):
+def _gate_grid(width, dais):
+    """The gate's ground: a dais one tile high from column `dais` to the wall at the end."""
     g = lib.Grid(width)
+    g.block(dais, width - dais, 1)
     for r in range(lib.GROUND):
         g.text(width - 2, r, "SS")
-    g.text(7, lib.GROUND - 6, "O.O.O")
+    g.text(7, lib.GROUND - 7, "O.O.O")
     g.decorate(1, range(2, 12))
     return g
 
@@ -658,12 +684,13 @@ def route_of(sections):
                             st[key] = round(base + st[key], 2)
             steps.append(st)
         if s["title"] == "the gate":
-            steps.append({"x": base + GATE_COL - 2, "segment": "the gate"})
+            steps.append({"x": base + s.get("gate_col", GATE_COL) - 2, "segment": "the gate"})
         base += len(s["grid"][0])
     return {"format": 1, "steps": steps}
 
 
 GATE_COL = 16          # the gate's column in the last section
+GATE_DAIS = (4, 5, 6, 7, 8)  # columns of the last section before the dais the gate stands on
 GATE_WIDTH = 30        # columns of the last section at most (the wall at its end stands nearer in some)
 START_WAIT_FRAMES = 90  # the fade-in: the controls answer once it is over
 

@@ -64,6 +64,13 @@ def seg(title, grid, objs=(), route=(), name_col=None):
     return {"title": title, "grid": grid.lines(), "objs": list(objs), "route": list(route), "name_col": name_col}
 
 
+def pick(shape, default, choices):
+    """A segment's geometry: the `default` in the gallery and the tests (no `shape`), one of
+    `choices` drawn by the level plan's random `shape` otherwise, so that the same kind of
+    challenge is laid out a little differently wherever it comes."""
+    return default if shape is None else shape.choice(choices)
+
+
 def jump_at(col, past):
     """Jump once the ninja is at `col`, again after any landing short of `past`."""
     return [{"x": col}, {"hop": past}]
@@ -79,8 +86,9 @@ def jar(col, big=False, barrel=False):
     return {"kind": "trap", "col": col, "class": cls, "props": props, "height": 0, "dx": 0, "name": None}
 
 
-def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jars=0):
-    """Flat ground with a line of coins to run through (and `jars` jars at its end)."""
+def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jars=0, checkpoint_col=1):
+    """Flat ground with a line of coins to run through (and `jars` jars at its end); a
+    checkpoint at `checkpoint_col`."""
     g = Grid(width)
     g.decorate(v, range(width))
     start = (width - coins) // 2
@@ -89,85 +97,103 @@ def run(v=0, width=12, coins=5, scroll=False, checkpoint=False, heart=False, jar
         g.put(start + coins // 2, GROUND - 1, "K")
     if heart:
         g.put(start + coins // 2, GROUND - 3, "H")
-    objs = [{"kind": "point", "col": 1, "name": "Checkpoint", "class": "Checkpoint"}] if checkpoint else []
+    objs = [{"kind": "point", "col": checkpoint_col, "name": "Checkpoint", "class": "Checkpoint"}] if checkpoint else []
     objs += [jar(width - 1 - i, big=(v + i) % 2 == 0, barrel=(v + i) % 3 == 1) for i in range(jars)]
     return seg("run", g, objs)
 
 
 LANDING = 8  # tiles of flat ground after a block the ninja jumps off: where that jump comes down
+PIT_LEADS = (4, 5)  # tiles of ground before a pit: room for a jump from the segment before to land
 
 
-def rocks(v=0, height=2, width=6):
+def rocks(v=0, height=2, width=6, shape=None):
     """A block to jump onto and walk off, coins in an arc over it (three high takes a double jump,
     with a longer run-up)."""
-    lead = 6 if height >= 3 else 4
-    g = Grid(lead + width + LANDING)
+    lead = (6 if height >= 3 else 4) + pick(shape, 0, (0, 1))
+    g = Grid(lead + width + pick(shape, LANDING, (LANDING - 1, LANDING, LANDING + 1)))
     g.block(lead, width, height)
     g.text(lead, GROUND - height - 2, "o" * width)
     g.decorate(v, list(range(lead)) + list(range(lead + width, g.w)))
     # Jumping off the far edge, not walking off it: a ninja sliding over a corner may tip over.
-    if height >= 3:
-        route = [{"x": 1.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
-                 {"grounded": True, "above": height + 1}, {"hop": lead + width + 0.8}]
+    if height >= 3:  # a double jump: onto a long rock, clean over a short one
+        route = [{"x": lead - 4.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
+                 {"wait": 10}, {"grounded": True}, {"hop": lead + width + 0.8}]
     else:
-        route = jump_at(1.5, lead + width + 0.8)
+        route = jump_at(lead - 2.5, lead + width + 0.8)
     return seg("rocks", g, route=route)
 
 
-def gap(v=0, width=3):
+def gap(v=0, width=3, shape=None):
     """A pit to jump over; falling in kills."""
-    g = Grid(4 + width + 5)
-    g.pit(4, width)
-    g.text(4, GROUND - 3, "o" * width)
-    g.decorate(v, list(range(3)) + list(range(4 + width + 1, g.w)))
+    lead = pick(shape, 4, PIT_LEADS)
+    g = Grid(lead + width + pick(shape, 5, (4, 5, 6)))
+    g.pit(lead, width)
+    g.text(lead, GROUND - 3, "o" * width)
+    g.decorate(v, list(range(lead - 1)) + list(range(lead + width + 1, g.w)))
     # A running jump carries about 8 tiles: taken a tile before the edge it clears up to 6.
     assert width <= 6, width
-    return seg("gap", g, [{"kind": "killzone", "col": 4, "width": width}], jump_at(3.0, 4 + width + 0.5))
+    return seg("gap", g, [{"kind": "killzone", "col": lead, "width": width}], jump_at(lead - 1.0, lead + width + 0.5))
 
 
-def double_wall(v=0, gem=True, scroll=False, height=4, width=8):
-    """A wall `height` (3 or 4) tiles high and `width` long: one jump and a second in the air bring
+def double_wall(v=0, gem=True, scroll=False, height=4, width=8, shape=None):
+    """A wall `height` (3 to 5) tiles high and `width` long: one jump and a second in the air bring
     the ninja onto it (a scroll lies near its far end)."""
-    g = Grid(6 + width + LANDING)
-    g.block(6, width, height)
+    lead = pick(shape, 6, (6, 7))
+    # The ninja walks off the far end: it comes down a tile or two further for each tile of
+    # the wall's height (a jump off it would fly 14 tiles from a wall 4 high).
+    landing = LANDING if shape is None else height + WALK_OFF_MARGIN
+    g = Grid(lead + width + pick(shape, landing, (landing, landing + 1)))
+    g.block(lead, width, height)
     if gem:
-        g.put(6 + width // 2, GROUND - height - 1, "G")
+        g.put(lead + width // 2, GROUND - height - 1, "G")
     if scroll:
-        g.put(6 + width - 2, GROUND - height - 1, "K")
-    g.text(7, GROUND - height - 1, "oo")
-    g.decorate(v, list(range(5)) + list(range(7 + width, g.w)))
-    route = [{"x": 1.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
+        g.put(lead + width - pick(shape, 2, (2, 3, 4)), GROUND - height - 1, "K")
+    g.text(lead + 1, GROUND - height - 1, "oo")
+    g.decorate(v, list(range(lead - 1)) + list(range(lead + 1 + width, g.w)))
+    route = [{"x": lead - 4.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
              {"grounded": True, "above": 2 + height - 1}]
-    if scroll:  # run along the top through the scroll, hop off at the far end
-        route.append({"x": 6 + width - 0.9})
-    route.append({"hop": 6 + width + 0.8})
-    return seg("double-jump wall", g, route=route)
+    if shape is None:  # run along the top (through the scroll) and hop off at the far end
+        if scroll:
+            route.append({"x": lead + width - 0.9})
+        route.append({"hop": lead + width + 0.8})
+    else:  # run along the top and walk off its far end
+        route += [{"x": lead + width + 0.5}, {"grounded": True}]
+    objs = []
+    return seg("double-jump wall", g, objs, route=route)
 
+
+WALK_OFF_MARGIN = 3  # tiles of ground beyond a wall's height after it: where a walk off it lands
 
 DASH_GAP = 9  # tiles: a run and a jump alone fall short, the dash carries over
 
-def dash_gap(v=0):
+def dash_gap(v=0, shape=None):
     """A pit too wide to jump: jump at the edge and dash at the top of the jump."""
-    g = Grid(4 + DASH_GAP + 6)
-    g.pit(4, DASH_GAP)
-    g.text(7, GROUND - 5, "oooo")
-    g.decorate(v, list(range(3)) + list(range(5 + DASH_GAP, g.w)))
+    lead, width = pick(shape, 4, PIT_LEADS), pick(shape, DASH_GAP, (DASH_GAP - 1, DASH_GAP))
+    g = Grid(lead + width + pick(shape, 6, (5, 6, 7)))
+    g.pit(lead, width)
+    g.text(lead + pick(shape, 3, (2, 3, 4)), GROUND - 5, "oooo")
+    g.decorate(v, list(range(lead - 1)) + list(range(lead + 1 + width, g.w)))
     # Take off at the edge and dash just past the top of the jump: the dash ends with the ninja
     # standing still in the air, so it must carry it over the far edge.
-    route = [{"x": 3.8}, {"tap": "jump"}, {"wait": 36}, {"tap": "dash"}, {"grounded": True}]
-    return seg("dash gap", g, [{"kind": "killzone", "col": 4, "width": DASH_GAP}], route)
+    route = [{"x": lead - 0.2}, {"tap": "jump"}, {"wait": 36}, {"tap": "dash"}, {"grounded": True}]
+    return seg("dash gap", g, [{"kind": "killzone", "col": lead, "width": width}], route)
 
 
-def high_ledge(v=0, scroll=True, col=5):
-    """A bamboo ledge over the way at `col`, reached only by a double jump (off the route)."""
-    g = Grid(col + 9)
+def high_ledge(v=0, scroll=True, col=5, rock=False):
+    """A bamboo ledge over the way at `col`, reached only by a double jump (off the route); a low
+    rock beyond it (`rock`) is hopped on the way."""
+    g = Grid(col + 9 + (6 if rock else 0))
     g.text(col, GROUND - 6, "====")
     if scroll:
         g.put(col + 1, GROUND - 7, "K")
     g.text(col, GROUND - 7, "o")
     g.text(col + 3, GROUND - 7, "o")
     g.decorate(v, range(col + 9))
-    return seg("high ledge", g)
+    route = []
+    if rock:
+        g.block(col + 6, 2, 1)
+        route = hop_over(col + 6, 2)
+    return seg("high ledge", g, route=route)
 
 
 # Opponents by kind: the soldier's own tuning for the route, and how the ninja passes it.
@@ -194,17 +220,17 @@ THROW_GAP = 40   # frames between two throws: the shuriken cools down for 0.5 s
 SHIELD_REACH = 3.0  # tiles from a shield soldier where the ninja waits for it to lower its shield
 
 
-def enemy_stretch(kind, v=0, hp=1):
+def enemy_stretch(kind, v=0, hp=1, shape=None):
     """One opponent on a flat stretch; the ninja takes it down with shurikens before it is close
     (a soldier with `hp` hit points takes as many)."""
     p = dict(ENEMY_PASS[kind])
     if kind in HP_FIELD:
         p["throws"] = max(p["throws"], hp)
-    g = Grid(18)
-    col = 12
+    col = pick(shape, 12, (9, 10, 11, 12, 13))
+    g = Grid(col + pick(shape, 6, (4, 5, 6, 7)))
     g.text(2, GROUND - 1, "ooo")
-    g.text(14, GROUND - 1, "oo")
-    g.decorate(v, list(range(0, 2)) + list(range(16, 18)))
+    g.text(col + 2, GROUND - 1, "oo")
+    g.decorate(v, list(range(0, 2)) + list(range(col + 4, g.w)))
     props = {HP_FIELD[kind]: ("int", p["throws"])} if kind in HP_FIELD else {}
     e = {"kind": "enemy", "col": col, "class": kind, "patrol": (1, 1), "watch": (4, 4), "props": props, "height": 0}
     # A shuriken flies little faster than the ninja runs: the ninja stops to throw, or it would
@@ -241,42 +267,51 @@ def stop_and(steps):
     return [{"release": "right"}, {"wait": 20}] + list(steps) + [{"press": "right"}]
 
 
-def shooter(kind, v=0):
+HURDLE_OFF = 10  # tiles before a shooter of the low rock in its field of fire, hopped after the throw
+
+
+def shooter(kind, v=0, shape=None):
     """An archer or a sniper on the way, facing the ninja: it shoots along the ground as far as
-    it sees, so the ninja stops out of its sight and throws from there."""
-    g = Grid(SHOOTER_COL + 4)
-    col = SHOOTER_COL
+    it sees, so the ninja stops out of its sight and throws from there. A low rock lies in its
+    field of fire (when the plan shapes it): the ninja hops it once the shooter has fallen."""
+    col = pick(shape, SHOOTER_COL, (SHOOTER_COL, SHOOTER_COL + 1, SHOOTER_COL + 2))
+    g = Grid(col + pick(shape, 4, (4, 5, 6)))
     g.text(3, GROUND - 1, "ooo")
     g.text(col + 1, GROUND - 1, "oo")
-    g.decorate(v, list(range(0, 3)) + list(range(col + 3, col + 4)))
+    g.decorate(v, list(range(0, 3)) + list(range(col + 3, g.w)))
     e = {"kind": "enemy", "col": col, "class": kind, "patrol": (0, 0), "watch": (0, 0), "props": {}, "height": 0,
          "aim": True}
+    route = [{"x": col + 0.5 - SHOOTER_THROW}] + stop_and([{"tap": "shuriken"}, {"wait": SHURIKEN_FLIGHT}])
+    hurdle = pick(shape, 0, (1, 2))
+    if hurdle:
+        g.block(col - HURDLE_OFF, hurdle, 1)
+        route += hop_over(col - HURDLE_OFF, hurdle)
     # A fallen shooter still bars the way: the ninja jumps over it.
-    route = ([{"x": col + 0.5 - SHOOTER_THROW}] + stop_and([{"tap": "shuriken"}, {"wait": SHURIKEN_FLIGHT}])
-             + hop_over(col))
+    route += hop_over(col)
     return seg(f"{kind} on the way", g, [e], route)
 
 
-def flyer(kind, v=0):
+def flyer(kind, v=0, shape=None):
     """A bee or a flyer hovering over the way; it wakes when the ninja comes near and homes in,
     so the ninja throws first."""
-    g = Grid(20)
-    col = 14
+    col = pick(shape, 14, (12, 13, 14, 15))
+    g = Grid(col + pick(shape, 6, (5, 6, 7)))
     g.text(2, GROUND - 1, "ooo")
-    g.text(16, GROUND - 1, "ooo")
-    g.decorate(v, list(range(0, 2)) + list(range(19, 20)))
+    g.text(col + 2, GROUND - 1, "ooo")
+    g.decorate(v, list(range(0, 2)) + list(range(col + 5, g.w)))
     e = {"kind": "enemy", "col": col, "class": kind, "patrol": (0, 0), "watch": (0, 0), "props": {},
          "height": FLYER_HEIGHT}
     route = [{"x": col + 0.5 - FLYER_THROW}] + stop_and([{"tap": "shuriken"}, {"wait": FLYER_FLIGHT}])
     return seg(f"{kind} over the way", g, [e], route)
 
 
-def guarded_ledge(v=0, scroll=False):
+def guarded_ledge(v=0, scroll=False, shape=None):
     """A high ledge off the way with a scroll, guarded by a flyer that only a stomp kills: the
     ninja on the way runs under it faster than it follows."""
-    s = high_ledge(v, scroll)
+    col = pick(shape, 5, (3, 4, 5, 6, 7))
+    s = high_ledge(v, scroll, col=col)
     s["title"] = "guarded ledge"
-    s["objs"].append({"kind": "enemy", "col": 7, "class": "Enemy_FlyingA", "patrol": (0, 0), "watch": (0, 0),
+    s["objs"].append({"kind": "enemy", "col": col + 2, "class": "Enemy_FlyingA", "patrol": (0, 0), "watch": (0, 0),
                       "props": {}, "height": 8})
     return s
 
@@ -292,23 +327,24 @@ def hop_over(col, width=1):
     return jump_at(col - 1.8, col + width + 0.5)
 
 
-def ground_trap(kind, v=0, pair=False):
+def ground_trap(kind, v=0, pair=False, shape=None):
     """A trap on the ground that the ninja jumps over: spikes, a bear trap, a cage, a saw, a vent
     (`pair`: a second one where the first jump comes down, taken with the next jump)."""
     cls, height, width = GROUND_TRAPS[kind]
+    col = pick(shape, 8, (6, 7, 8, 9))
+    tail = pick(shape, 8, (6, 7, 8, 9))
     if pair and kind not in ("vent", "saw"):
-        g = Grid(16 + PAIR_SPACING)
-        col = 8
+        spacing = pick(shape, PAIR_SPACING, (PAIR_SPACING - 1, PAIR_SPACING))
+        g = Grid(col + spacing + tail)
         g.text(2, GROUND - 1, "oo")
-        g.text(col, GROUND - 4, "o" * (PAIR_SPACING + 1))
-        g.decorate(v, list(range(0, 2)) + list(range(13 + PAIR_SPACING, 16 + PAIR_SPACING)))
-        objs = [trap_at(col, cls, height=height), trap_at(col + PAIR_SPACING, cls, height=height)]
-        return seg(f"{cls} pair on the way", g, objs, hop_over(col, width + PAIR_SPACING))
-    g = Grid(16)
-    col = 8
+        g.text(col, GROUND - 4, "o" * (spacing + 1))
+        g.decorate(v, list(range(0, 2)) + list(range(col + spacing + 5, g.w)))
+        objs = [trap_at(col, cls, height=height), trap_at(col + spacing, cls, height=height)]
+        return seg(f"{cls} pair on the way", g, objs, hop_over(col, width + spacing))
+    g = Grid(col + tail)
     g.text(2, GROUND - 1, "oo")
     g.text(col - 1, GROUND - 4, "ooo")
-    g.decorate(v, list(range(0, 2)) + list(range(13, 16)))
+    g.decorate(v, list(range(0, 2)) + list(range(col + 5, g.w)))
     # The vent's flame stands taller than a jump clears on the way up: it takes a double jump.
     route = double_jump_at(col - 3.0, col + width + 0.5) if kind == "vent" else hop_over(col, width)
     return seg(f"{cls} on the way", g, [trap_at(col, cls, height=height)], route)
@@ -321,24 +357,25 @@ GROUND_TRAPS = {"spikes": ("Trap1", 0, 1), "bear_trap": ("TrapBayGau", 0, 1), "c
                 "saw": ("Trap3", 0.5, 1), "vent": ("Trap7", 0, 1)}
 
 
-def collapsing(v=0, pieces=3):
+def collapsing(v=0, pieces=3, shape=None):
     """A pit bridged by ground that gives way a moment after it is touched: keep running."""
     width = 2 * pieces
-    g = Grid(4 + width + 5)
-    g.pit(4, width)
-    g.text(4, GROUND - 2, "o" * width)
-    g.decorate(v, list(range(3)) + list(range(5 + width, g.w)))
-    objs = [trap_at(4 + 2 * i, "DatTut", dx=0.5) for i in range(pieces)] + [
-        {"kind": "killzone", "col": 4, "width": width}]
+    lead = pick(shape, 4, PIT_LEADS)
+    g = Grid(lead + width + pick(shape, 5, (4, 5, 6)))
+    g.pit(lead, width)
+    g.text(lead, GROUND - 2, "o" * width)
+    g.decorate(v, list(range(lead - 1)) + list(range(lead + 1 + width, g.w)))
+    objs = [trap_at(lead + 2 * i, "DatTut", dx=0.5) for i in range(pieces)] + [
+        {"kind": "killzone", "col": lead, "width": width}]
     return seg("collapsing ground", g, objs)
 
 
-def door(v=0):
+def door(v=0, shape=None):
     """A door across the way that two shurikens break."""
-    g = Grid(16)
-    col = 10
+    col = pick(shape, 10, (8, 9, 10, 11))
+    g = Grid(col + pick(shape, 6, (5, 6, 7)))
     g.text(2, GROUND - 1, "ooo")
-    g.text(12, GROUND - 1, "ooo")
+    g.text(col + 2, GROUND - 1, "ooo")
     g.decorate(v, list(range(0, 2)))
     route = [{"x": col + 0.5 - 6}] + stop_and([{"tap": "shuriken"}, {"wait": THROW_GAP}, {"tap": "shuriken"}, {"wait": 40}])
     return seg("door", g, [trap_at(col, "HamMo")], route)
@@ -349,13 +386,14 @@ def double_jump_at(col, past):
     return [{"x": col}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"}, {"x": past}, {"grounded": True}]
 
 
-def falling_logs(v=0):
+def falling_logs(v=0, shape=None):
     """Logs that drop when the ninja comes near and stand on the way as a spiked fence: step in,
     let them fall, back off for a run-up and double-jump the fence."""
-    g = Grid(22)
-    col = 11  # the logs stand over columns 10.7..12.5; their trigger is two tiles before them
+    # The logs stand over columns col - 0.3 .. col + 1.5; their trigger is two tiles before them.
+    col = pick(shape, 11, (9, 10, 11, 12))
+    g = Grid(col + pick(shape, 11, (9, 10, 11)))
     g.text(col - 1, GROUND - 6, "oooo")
-    g.decorate(v, list(range(0, 4)) + list(range(col + 4, 22)))
+    g.decorate(v, list(range(0, 4)) + list(range(col + 4, g.w)))
     route = ([{"x": col - 1.9}] + stop_and([{"wait": 90}, {"press": "left"}, {"wait": 30}, {"release": "left"}])
              + double_jump_at(col - 3.2, col + 2.5))
     return seg("falling logs", g, [trap_at(col, "Trap2")], route)
@@ -366,78 +404,97 @@ def await_trap(name, field):
     return [{"await": name, **field(True)}, {"await": name, **field(False)}]
 
 
-def electric(v=0):
+def electric(v=0, shape=None):
     """An electric trap under a stone ledge sparks down at intervals: wait out a spark, then run."""
-    g = Grid(18)
-    col = 9
+    col = pick(shape, 9, (7, 8, 9, 10))
+    g = Grid(col + pick(shape, 9, (7, 8, 9)))
     g.text(col - 1, GROUND - 5, "SSS")
     g.text(2, GROUND - 1, "oo")
     g.text(col - 1, GROUND - 1, "ooo")
-    g.decorate(v, list(range(0, 2)) + list(range(14, 18)))
+    g.decorate(v, list(range(0, 2)) + list(range(col + 5, g.w)))
     danger = lambda on: {"component": "TrapMay", "field": "danger", "equals": on}  # noqa: E731
     route = [{"x": col - 3.2}] + stop_and(await_trap("TrapMay_{col}", danger))
-    return seg("electric trap", g, [trap_at(col, "TrapMay", height=4)], route, name_col=col)
+    # The plan sets the sparks off at its own moment, so no two electric traps spark in step.
+    props = {} if shape is None else {"TrapMay.delay": ("float", shape.choice((0.0, 0.4, 0.8, 1.2)))}
+    return seg("electric trap", g, [trap_at(col, "TrapMay", props, height=4)], route, name_col=col)
 
 
-def flame(v=0):
+def flame(v=0, shape=None):
     """A flame nozzle in the side of a rock sweeps the ground beyond it: wait out a burst, then
     jump the rock and run through."""
-    g = Grid(20)
-    col = 6
+    col = pick(shape, 6, (5, 6, 7))
+    g = Grid(col + pick(shape, 14, (12, 13, 14)))
     g.block(col, 1, 2, "S")
     g.text(2, GROUND - 1, "oo")
     g.text(col + 2, GROUND - 3, "ooo")
-    g.decorate(v, list(range(0, 3)) + list(range(13, 20)))
+    g.decorate(v, list(range(0, 3)) + list(range(col + 7, g.w)))
     danger = lambda on: {"component": "TrapSet", "field": "danger", "equals": on}  # noqa: E731
     route = [{"x": col - 3.5}] + stop_and(await_trap("TrapSet_{col}", danger)) + jump_at(col - 1.6, col + 6)
     return seg("flame trap", g, [trap_at(col + 1, "TrapSet", height=0.5)], route, name_col=col + 1)
 
 
-def poison_pillar(v=0):
+def poison_pillar(v=0, shape=None):
     """A pillar with a poison stream rising from it: the shield before it lets the ninja jump
     through the stream."""
-    g = Grid(18)
-    col = 10
-    g.put(4, GROUND - 1, "D")
+    col = pick(shape, 10, (9, 10, 11, 12))
+    g = Grid(col + pick(shape, 8, (8, 9)))
+    g.put(col - pick(shape, 6, (5, 6, 7)), GROUND - 1, "D")
     g.text(col + 5, GROUND - 1, "ooo")
-    g.decorate(v, list(range(0, 3)) + list(range(16, 18)))
+    g.decorate(v, list(range(0, 3)) + list(range(col + 6, g.w)))
     return seg("poison pillar", g, [trap_at(col, "CotPhunDoc")], jump_at(col - 1.8, col + 1.5))
 
 
-def poison_spray(v=0):
-    """A pillar that sprays poison by turns: wait for a spray to stop, then jump over."""
-    g = Grid(18)
-    col = 8
+def poison_spray(v=0, spray=None, shape=None):
+    """A pillar that sprays poison by turns (`spray` seconds on, as long off; the prefab's when
+    None): wait for a spray to stop, then jump over."""
+    col = pick(shape, 8, (7, 8, 9, 10))
+    g = Grid(col + pick(shape, 10, (8, 9, 10)))
     g.text(2, GROUND - 1, "oo")
     g.text(col + 3, GROUND - 1, "ooo")
-    g.decorate(v, list(range(0, 2)) + list(range(15, 18)))
+    g.decorate(v, list(range(0, 2)) + list(range(col + 7, g.w)))
     spraying = lambda on: {"active": on}  # noqa: E731
     route = [{"x": col - 3.5}] + stop_and(await_trap("CotPhunDocSole_{col}/DocSat", spraying)) + jump_at(col - 1.8, col + 1.5)
-    return seg("poison spray", g, [trap_at(col, "CotPhunDocSole")], route, name_col=col)
+    props = {} if spray is None else {"CotPhunDocSole.phunTime": ("float", spray)}
+    return seg("poison spray", g, [trap_at(col, "CotPhunDocSole", props)], route, name_col=col)
 
 
-def scenery(v=0):
-    """A calm stretch with the moving scenery: a pinwheel, a spark pipe, a blood blob, a tornado."""
-    g = Grid(22)
+def scenery(v=0, shape=None):
+    """A calm stretch with the moving scenery: a pinwheel, a spark pipe, a blood blob, a tornado
+    (in the plan's order, a few tiles apart)."""
+    things = [("Twist", 3.5), ("Trap6", 3.2), ("CucMau", 3.5), ("RotateTornado", 2.5)]
+    if shape is not None:
+        shape.shuffle(things)
+    cols = [3, 9, 14, 19]
+    if shape is not None:
+        cols = [3]
+        for _ in things[1:]:
+            cols.append(cols[-1] + shape.choice((4, 5, 6)))
+    g = Grid(cols[-1] + 3)
     g.text(4, GROUND - 1, "ooooo")
     g.text(12, GROUND - 1, "ooo")
-    g.decorate(v, range(22))
-    objs = [trap_at(3, "Twist", height=3.5), trap_at(9, "Trap6", height=3.2), trap_at(14, "CucMau", height=3.5),
-            trap_at(19, "RotateTornado", height=2.5), jar(21, big=True)]
-    return seg("scenery", g, objs)
+    g.decorate(v, range(g.w))
+    route = []
+    if shape is not None:  # a low rock among the scenery, hopped on the way
+        at = cols[1] + 2
+        for c in range(at, at + 2):
+            g.put(c, GROUND - 1, ".")
+        g.block(at, 2, 1)
+        route = hop_over(at, 2)
+    objs = [trap_at(col, cls, height=h) for col, (cls, h) in zip(cols, things)] + [jar(g.w - 1, big=True)]
+    return seg("scenery", g, objs, route)
 
 
 # ---- platforming ----
 
 RAFT_COL, RAFT_TRAVEL, RAFT_SPEED = 6, 13, 3  # the raft's column, its travel and speed (tiles, tiles/s)
 
-def raft(v=0, speed=RAFT_SPEED):
+def raft(v=0, speed=RAFT_SPEED, shape=None):
     """A raft over a wide pit (`speed` tiles/s): wait at the edge until it comes back, hop on, ride,
     hop off."""
-    g = Grid(36)
+    g = Grid(36 + pick(shape, 0, (-3, -2, -1, 0)))
     g.pit(6, 16)
     g.put(14, GROUND - 5, "H" if v % 5 == 0 else "o")
-    g.decorate(v, list(range(0, 5)) + list(range(23, 36)))
+    g.decorate(v, list(range(0, 5)) + list(range(23, g.w)))
     start_x = RAFT_COL + 1.5
     objs = [{"kind": "platform", "col": RAFT_COL, "travel": RAFT_TRAVEL, "speed": speed, "height": 1},
             {"kind": "killzone", "col": 6, "width": 16}]
@@ -457,32 +514,27 @@ def raft(v=0, speed=RAFT_SPEED):
     return seg("raft", g, objs, route, name_col=RAFT_COL)
 
 
-def wall_shaft(v=0, scroll=False):
-    """A cliff reached by wall jumps: off the cliff face to a hanging rock and back onto the top."""
-    rows = [
-        ".......SS.........................",
-        ".......SS.........................",
-        ".......SS.......o.......K.........",
-        ".......SS...################......",
-        ".......SS...################......",
-        ".......SS...################......",
-        "............################......",
-        "............################......",
-        "............################......",
-        "....oooo....################......",
-        "##################################",
-        "##################################",
-    ]
-    rows = [r + ("#" if r[0] == "#" else ".") * (LANDING - 2) for r in rows]
-    g = Grid(len(rows[0]))
-    g.rows = [list(r) for r in rows]
-    if not scroll:
-        g.put(24, 2, "o")
-    g.decorate(v, list(range(0, 4)) + list(range(29, g.w)))
+SHAFT_FACE = 12  # the cliff's face in a wall shaft: the hanging rock stands 3 columns before it
+
+
+def wall_shaft(v=0, scroll=False, shape=None):
+    """A cliff reached by wall jumps: off the cliff face to a hanging rock and back onto the top
+    (`top` columns long, the scroll near its far end)."""
+    top = pick(shape, 16, (12, 14, 16))
+    g = Grid(SHAFT_FACE + top + 6 + LANDING - 2)
+    for r in range(0, 6):
+        g.text(SHAFT_FACE - 5, r, "SS")
+    for r in range(3, GROUND):
+        g.text(SHAFT_FACE, r, "#" * top)
+    g.text(4, GROUND - 1, "oooo")
+    g.put(16, 2, "o")
+    g.put(SHAFT_FACE + top - 4, 2, "K" if scroll else "o")
+    end = SHAFT_FACE + top
+    g.decorate(v, list(range(0, 4)) + list(range(end + 1, g.w)))
     route = [{"x": 10.5}, {"grounded": True}, {"tap": "jump"}, {"walled": True},
              {"release": "right"}, {"press": "left"}, {"tap": "jump"}, {"wait": 5}, {"walled": True},
              {"release": "left"}, {"press": "right"}, {"tap": "jump"}, {"grounded": True, "above": 8.5},
-             {"hop": 28.8}]
+             {"hop": end + 0.8}]
     return seg("wall shaft", g, route=route)
 
 
@@ -499,11 +551,17 @@ RAISE_ENTRY = 3     # ground columns before a raised segment's step
 RAISE_LEAD = 8      # raised columns where the jump onto the step comes down
 RAISE_EXIT = 9      # ground columns where the jump off the far edge comes down
 RAISE_EXIT_JARS = 2  # jars standing at the end of those columns
+WALK_OFF_EXIT = 5    # ground columns after a raised segment the ninja walks off (at least)
+LEAP_LANDING = 9     # tiles a segment's last jump (or its last mark) must lie before its end
+                     # for a pit under the jump off its far edge: the ninja runs again by then
 
 
-def raise_seg(s, h):
+def raise_seg(s, h, shape=None):
     """The segment `s` on ground `h` tiles higher: a step up before it, a jump off its far edge
     after it. Its objects and the heights its route waits for move up with it."""
+    entry_w = pick(shape, RAISE_ENTRY, (RAISE_ENTRY - 1, RAISE_ENTRY, RAISE_ENTRY + 1))
+    lead_w = pick(shape, RAISE_LEAD, (RAISE_LEAD - 1, RAISE_LEAD, RAISE_LEAD + 1))
+    exit_w = pick(shape, RAISE_EXIT, (RAISE_EXIT, RAISE_EXIT + 1))
     if h <= 0:
         return s
     grid = s["grid"]
@@ -512,17 +570,17 @@ def raise_seg(s, h):
     w = len(grid[0])
     rows = [list(r) for r in grid[h:]] + [[grid[-1][c] if grid[-1][c] in "#S" else "." for c in range(w)]
                                           for _ in range(h)]
-    lead = Grid(RAISE_LEAD)
-    lead.block(0, RAISE_LEAD, h)
+    lead = Grid(lead_w)
+    lead.block(0, lead_w, h)
     for r in range(GROUND - h - 1, GROUND):  # no decoration inside the step
-        for c in range(RAISE_LEAD):
+        for c in range(lead_w):
             if lead.rows[r][c] not in "#":
                 lead.rows[r][c] = "."
-    entry, exit_ = Grid(RAISE_ENTRY), Grid(RAISE_EXIT)
-    out = Grid(RAISE_ENTRY + RAISE_LEAD + w + RAISE_EXIT)
+    entry, exit_ = Grid(entry_w), Grid(exit_w)
+    out = Grid(entry_w + lead_w + w + exit_w)
     for r in range(ROWS):
         out.rows[r] = entry.rows[r] + lead.rows[r] + rows[r] + exit_.rows[r]
-    shift = RAISE_ENTRY + RAISE_LEAD
+    shift = entry_w + lead_w
     objs = []
     for o in s["objs"]:
         o = dict(o)
@@ -530,7 +588,7 @@ def raise_seg(s, h):
         if o["kind"] in ("enemy", "trap", "platform"):
             o["height"] = o.get("height", 0) + h
         objs.append(o)
-    route = jump_at(RAISE_ENTRY - 1.2, RAISE_ENTRY + 0.5)
+    route = jump_at(entry_w - 1.2, entry_w + 0.5)
     for st in s["route"]:
         st = dict(st)
         for key in ("x", "hop"):
@@ -546,36 +604,81 @@ def raise_seg(s, h):
     end = shift + w
     route += jump_at(end - 1.0, end + 0.5)
     # Jars where the jump off the far edge has come down (the ninja runs through them).
-    objs += [jar(shift + w + RAISE_EXIT - 1 - i, big=i == 0, barrel=i == 1) for i in range(RAISE_EXIT_JARS)]
+    objs += [jar(shift + w + exit_w - 1 - i, big=i == 0, barrel=i == 1) for i in range(RAISE_EXIT_JARS)]
     out_s = seg(s["title"], out, objs, route, None if s["name_col"] is None else s["name_col"] + shift)
     out_s["raised"] = h
+    if shape is not None:
+        _shape_exit(out_s, s, end, exit_w, shape)
     return out_s
 
 
-def step(v=0, width=4, height=1, jars=0):
+def _shape_exit(out_s, inner, end, exit_w, shape):
+    """The ground a raised segment's jump off its far edge (at column `end`) flies over: a pit
+    under the jump where the ninja is sure to run at that edge, else its jars moved about."""
+    marks = [st[k] for st in inner["route"] for k in ("x", "hop") if k in st]
+    running = not marks or len(inner["grid"][0]) - max(marks) >= LEAP_LANDING
+    objs = [o for o in out_s["objs"] if o["class"] not in ("CaiLo", "ThungGo") or o["col"] < end]
+    if running and shape.random() < 0.6:
+        at, width = end + shape.choice((1, 2)), shape.choice((2, 3))
+        rows = [list(r) for r in out_s["grid"]]
+        for r in (GROUND, GROUND + 1):
+            for c in range(at, at + width):
+                rows[r][c] = "."
+        for r in range(GROUND - 1, GROUND):  # no decoration over the pit
+            for c in range(at, at + width):
+                rows[r][c] = "."
+        out_s["grid"] = ["".join(r) for r in rows]
+        objs.append({"kind": "killzone", "col": at, "width": width})
+        objs.append(jar(end + exit_w - 1, big=True))
+    elif running:  # walk off the edge: the ninja comes down a tile or two on, the ground can end sooner
+        cut = exit_w - WALK_OFF_EXIT - shape.choice((0, 1))
+        out_s["grid"] = [r[:len(r) - cut] for r in out_s["grid"]]
+        assert out_s["route"][-2] == {"x": end - 1.0} and out_s["route"][-1] == {"hop": end + 0.5}
+        out_s["route"][-2:] = [{"x": end + 0.5}, {"grounded": True}]
+        objs.append(jar(len(out_s["grid"][0]) - 1, big=True))
+    else:
+        for i, c in enumerate(sorted(shape.sample(range(end + 4, end + exit_w), shape.choice((1, 2, 3))))):
+            objs.append(jar(c, big=i == 0, barrel=i == 1))
+    out_s["objs"] = objs
+
+
+def step(v=0, width=4, height=1, jars=0, shape=None):
     """A low terrace on the way: hop up, run over, hop down (jars stand after it)."""
-    g = Grid(3 + width + 7)
-    g.block(3, width, height)
-    g.text(3, GROUND - height - 1, "o" * width)
-    g.decorate(v, list(range(3)) + list(range(3 + width + 1, g.w)))
-    objs = [jar(g.w - 1 - i, big=(v + i) % 2 == 0, barrel=(v + i) % 3 == 1) for i in range(jars)]
-    return seg("step", g, objs, route=jump_at(1.2, 3 + width + 0.5))
+    if shape is None:
+        g = Grid(3 + width + 7)
+        route = jump_at(1.2, 3 + width + 0.5)
+        lead = 3
+    else:
+        # Hop up and walk off the far end: the ninja comes down a tile or two beyond it, or, off
+        # a terrace shorter than a jump, where the jump onto it comes down.
+        lead = shape.choice((3, 4))
+        g = Grid(lead + width + max(4, 9 - width) + shape.choice((0, 1)))
+        route = [{"x": lead - 1.8}, {"hop": lead + 0.5}, {"x": lead + width + 0.5}, {"grounded": True}]
+    g.block(lead, width, height)
+    g.text(lead, GROUND - height - 1, "o" * width)
+    g.decorate(v, list(range(lead)) + list(range(lead + width + 1, g.w)))
+    tail = range(lead + width + 1, g.w)
+    cols = ([g.w - 1 - i for i in range(jars)] if shape is None
+            else sorted(shape.sample(tail, min(jars, len(tail))), reverse=True))
+    objs = [jar(c, big=(v + i) % 2 == 0, barrel=(v + i) % 3 == 1) for i, c in enumerate(cols)]
+    return seg("step", g, objs, route=route)
 
 
-def pillar_gap(v=0, left=5, right=5, height=0):
+def pillar_gap(v=0, left=5, right=5, height=0, shape=None):
     """A pit too wide for one jump with a pillar in it: a running jump from the edge comes down on
     the pillar (about 8 tiles on), the next one across."""
     width = left + PILLAR + right
-    g = Grid(4 + width + 6)
-    g.pit(4, width)
+    lead = pick(shape, 4, PIT_LEADS)
+    g = Grid(lead + width + pick(shape, 6, (5, 6, 7)))
+    g.pit(lead, width)
     for r in range(GROUND - height, ROWS):
-        for c in range(4 + left, 4 + left + PILLAR):
+        for c in range(lead + left, lead + left + PILLAR):
             g.put(c, r, "#")
-    g.text(4 + left, GROUND - height - 2, "o" * PILLAR)
-    g.decorate(v, list(range(3)) + list(range(4 + width + 1, g.w)))
-    zones = [{"kind": "killzone", "col": 4, "width": left},
-             {"kind": "killzone", "col": 4 + left + PILLAR, "width": right}]
-    route = jump_at(3.0, 4 + left + 0.5) + [{"grounded": True}, {"hop": 4 + width + 0.5}]
+    g.text(lead + left, GROUND - height - 2, "o" * PILLAR)
+    g.decorate(v, list(range(lead - 1)) + list(range(lead + width + 1, g.w)))
+    zones = [{"kind": "killzone", "col": lead, "width": left},
+             {"kind": "killzone", "col": lead + left + PILLAR, "width": right}]
+    route = jump_at(lead - 1.0, lead + left + 0.5) + [{"grounded": True}, {"hop": lead + width + 0.5}]
     return seg("pillar gap", g, zones, route)
 
 

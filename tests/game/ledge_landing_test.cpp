@@ -20,7 +20,7 @@
 namespace {
 
 constexpr float kFloorTop = 2.f;      // the chapters' floor (world units)
-constexpr float kLedgeX = 1020.f;     // far right of any map: a stretch of our own
+constexpr float kLedgeX = 2000.f;     // past the right end of every map (the widest is about 1350)
 constexpr int kSettleFrames = 12;     // frames after the landing by which the run must show
 constexpr int kWatchFrames = 90;      // frames watched after the landing
 constexpr float kUprightTilt = 45.f;  // degrees from upright that still count as on its feet
