@@ -88,7 +88,8 @@ def sky_cache(drv, level, section):
     # The route's own steps onto the wall: run-up, jump, second jump, landing on its top.
     drv.finished = lambda: True  # no finish board: the run stops on the wall
     replay_route.run_route(drv, level, {"steps": route[:start + 6]})
-    base = route[start]["x"] - 1.5  # the segment's first column
+    # The segment's first column: the route's first mark lies 4.5 tiles before the wall.
+    base = route[start]["x"] - (lib.wall_start(grid) - 4.5)
     wait_for(drv, lambda: drv.pos()[0] >= base + wall_end - 0.6, "the wall's far edge")
     replay_route.tap(drv, "jump")
     drv.step(15)

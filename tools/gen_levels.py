@@ -602,9 +602,10 @@ def draw_plan(index, name, seed):
             else:
                 last_dash = here
         v = i + index
-        if i and i % CHECKPOINT_EVERY == 0:
-            rest = CHECKPOINT_REST + rnd.choice((0, 1, 2, 3))
-            sections.append(lib.run(v, width=rest, coins=2, checkpoint=True, checkpoint_col=rnd.randrange(rest - 1)))
+        rest = None
+        if i and i % CHECKPOINT_EVERY == 0:  # a checkpoint's rest, laid before the challenge it guards
+            width = CHECKPOINT_REST + rnd.choice((0, 1, 2, 3))
+            rest = lib.run(v, width=width, coins=2, checkpoint=True, checkpoint_col=rnd.randrange(width - 1))
         if what == "start_run":  # a calm run out of the start: a held direction runs the ninja a while
             s = lib.run(v, width=START_RUN + index % 7, coins=7)
         elif what == "run_scroll":
@@ -613,7 +614,7 @@ def draw_plan(index, name, seed):
             s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3,
                                 shape=rnd)
         elif what == "sky_cache":
-            s = lib.sky_cache(v, height=4, prize="K" if third_in == 1 else "H", width=8 + (index // 3) % 3)
+            s = lib.sky_cache(v, height=4, prize="K" if third_in == 1 else "H", width=8 + (index // 3) % 3, shape=rnd)
         elif what == "ledge_scroll":
             guarded = ("guarded_ledge", None) in known
             s = (lib.guarded_ledge(v, scroll=True, shape=rnd) if guarded and rnd.random() < 0.5
@@ -629,16 +630,36 @@ def draw_plan(index, name, seed):
             s = _pick_segment(what, kind, v, rnd, stem, place, index)
             if what in RAISABLE and rnd.random() < RAISE_SHARE:
                 s = lib.raise_seg(s, rnd.choice((1, 2)), shape=rnd)
+        if rest is not None:
+            s = dict(lib.join(s["title"], rest, s), raised=s.get("raised"))
         sections.append(s)
         if what not in ("run_scroll", "set_piece") and rnd.random() < TERRACE_SHARE * (1 - place):
-            sections.append(lib.step(v, width=rnd.choice((3, 4, 5)), height=rnd.choice((1, 2)),
+            sections.append(lib.step(v, width=rnd.choice((3, 4, 5, 6)), height=rnd.choice((1, 2)),
                                      jars=rnd.choice((1, 2, 2, 3)), shape=rnd))
+    sections = connect(sections, rnd)
     dais, at = rnd.choice(GATE_DAIS), GATE_COL + rnd.choice((-2, -1, 0, 1))
     gate = lib.seg("the gate", _gate_grid(GATE_WIDTH - index % 8, dais), [dict(finish(at), height=1)],
                    lib.jump_at(dais - 1.8, dais + 0.5))
     gate["gate_col"] = at
     sections.append(gate)
     return sections
+
+
+CONNECT_FLAT = 11           # columns of empty flat ground between two challenges that take a terrace
+
+
+def connect(sections, rnd):
+    """A low terrace (hopped onto, walked off) between two body segments wherever the ground
+    between their challenges would run flat and empty for CONNECT_FLAT columns or more."""
+    out = [sections[0]]
+    for prev, nxt in zip(sections, sections[1:]):
+        flat = lib.trailing_flat(prev) + lib.first_feature(nxt)
+        # Not out of the start, nor into the gate or a pillar whose shield the ninja must run through.
+        calm = prev["title"].startswith(("run", "secret: start")) or nxt["title"] in ("the gate", "poison pillar")
+        if flat >= CONNECT_FLAT and not calm:
+            out.append(lib.terrace(prev["grid"][lib.GROUND - 1][-1], rnd, min(8, int(flat) - 5)))
+        out.append(nxt)
+    return out
 
 
 def _gate_grid(width, dais):

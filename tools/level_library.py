@@ -10,6 +10,8 @@ New kinds of ground (traps, collapsing floors) are new functions here returning 
 tools/gen_levels.py picks segments by name from SEGMENTS (in the order of its KIND_ORDER), so a kind
 is added in one place.
 """
+import re
+
 ROWS = 12
 GROUND = 10  # first ground row (its top is world y = 2)
 
@@ -129,10 +131,23 @@ def gap(v=0, width=3, shape=None):
     g = Grid(lead + width + pick(shape, 5, (4, 5, 6)))
     g.pit(lead, width)
     g.text(lead, GROUND - 3, "o" * width)
+    _far_side(g, lead + width, shape, width <= FAR_SIDE_GAP)
     g.decorate(v, list(range(lead - 1)) + list(range(lead + width + 1, g.w)))
     # A running jump carries about 8 tiles: taken a tile before the edge it clears up to 6.
     assert width <= 6, width
     return seg("gap", g, [{"kind": "killzone", "col": lead, "width": width}], jump_at(lead - 1.0, lead + width + 0.5))
+
+
+FAR_SIDE_GAP = 5     # tiles: a pit up to this wide may have its far side a tile higher
+FAR_SIDE_SHARE = 0.5  # pits whose far side is a tile higher (a ledge the ninja walks off)
+
+
+def _far_side(g, at, shape, allowed):
+    """The ground beyond a pit (from column `at`) a tile higher for a few columns, when the plan
+    draws it: the jump comes down on that ledge and the run walks off its end."""
+    if shape is None or not allowed or shape.random() >= FAR_SIDE_SHARE:
+        return
+    g.block(at, max(2, g.w - at - 2), 1)
 
 
 def double_wall(v=0, gem=True, scroll=False, height=4, width=8, shape=None):
@@ -172,6 +187,7 @@ def dash_gap(v=0, shape=None):
     g = Grid(lead + width + pick(shape, 6, (5, 6, 7)))
     g.pit(lead, width)
     g.text(lead + pick(shape, 3, (2, 3, 4)), GROUND - 5, "oooo")
+    _far_side(g, lead + width, shape, True)
     g.decorate(v, list(range(lead - 1)) + list(range(lead + 1 + width, g.w)))
     # Take off at the edge and dash just past the top of the jump: the dash ends with the ninja
     # standing still in the air, so it must carry it over the far edge.
@@ -226,7 +242,7 @@ def enemy_stretch(kind, v=0, hp=1, shape=None):
     p = dict(ENEMY_PASS[kind])
     if kind in HP_FIELD:
         p["throws"] = max(p["throws"], hp)
-    col = pick(shape, 12, (9, 10, 11, 12, 13))
+    col = pick(shape, 12, (8, 9, 10, 11, 12))
     g = Grid(col + pick(shape, 6, (4, 5, 6, 7)))
     g.text(2, GROUND - 1, "ooo")
     g.text(col + 2, GROUND - 1, "oo")
@@ -438,7 +454,7 @@ def poison_pillar(v=0, shape=None):
     through the stream."""
     col = pick(shape, 10, (9, 10, 11, 12))
     g = Grid(col + pick(shape, 8, (8, 9)))
-    g.put(col - pick(shape, 6, (5, 6, 7)), GROUND - 1, "D")
+    g.put(col - 6, GROUND - 1, "D")
     g.text(col + 5, GROUND - 1, "ooo")
     g.decorate(v, list(range(0, 3)) + list(range(col + 6, g.w)))
     return seg("poison pillar", g, [trap_at(col, "CotPhunDoc")], jump_at(col - 1.8, col + 1.5))
@@ -487,30 +503,33 @@ def scenery(v=0, shape=None):
 # ---- platforming ----
 
 RAFT_COL, RAFT_TRAVEL, RAFT_SPEED = 6, 13, 3  # the raft's column, its travel and speed (tiles, tiles/s)
+RAFT_PIT = 16  # tiles of the pit a raft crosses (its travel less three: the raft's own width)
 
 def raft(v=0, speed=RAFT_SPEED, shape=None):
     """A raft over a wide pit (`speed` tiles/s): wait at the edge until it comes back, hop on, ride,
     hop off."""
-    g = Grid(36 + pick(shape, 0, (-3, -2, -1, 0)))
-    g.pit(6, 16)
+    pit = pick(shape, RAFT_PIT, (RAFT_PIT - 3, RAFT_PIT - 2, RAFT_PIT - 1))
+    travel = RAFT_TRAVEL - (RAFT_PIT - pit)
+    g = Grid(36 - (RAFT_PIT - pit) + pick(shape, 0, (-3, -2, -1, 0)))
+    g.pit(6, pit)
     g.put(14, GROUND - 5, "H" if v % 5 == 0 else "o")
-    g.decorate(v, list(range(0, 5)) + list(range(23, g.w)))
+    g.decorate(v, list(range(0, 5)) + list(range(6 + pit + 1, g.w)))
     start_x = RAFT_COL + 1.5
-    objs = [{"kind": "platform", "col": RAFT_COL, "travel": RAFT_TRAVEL, "speed": speed, "height": 1},
-            {"kind": "killzone", "col": 6, "width": 16}]
+    objs = [{"kind": "platform", "col": RAFT_COL, "travel": travel, "speed": speed, "height": 1},
+            {"kind": "killzone", "col": 6, "width": pit}]
     name = "Raft_{col}"
     # The ninja is about a second in the air: it takes off as the raft comes back within reach.
     # First the raft at its far end, so the ninja always meets it on a whole way back.
     route = [{"x": 3.5}, {"release": "right"}, {"wait": 30},
              {"await": name, "component": "Transform", "field": "position", "index": 0,
-              "min": start_x + RAFT_TRAVEL - 0.5},
+              "min": start_x + travel - 0.5},
              {"await": name, "component": "MovingPlatform", "field": "OnTheMove", "equals": True},
              {"await": name, "component": "Transform", "field": "position", "index": 0, "max": start_x + 8.4},
              {"press": "right"}, {"wait": 8}, {"tap": "jump"}, {"grounded": True, "above": 2.5},
              {"release": "right"},
              {"await": name, "component": "Transform", "field": "position", "index": 0,
-              "min": start_x + RAFT_TRAVEL - 0.5},
-             {"press": "right"}, {"tap": "jump"}, {"x": 23}, {"grounded": True}]
+              "min": start_x + travel - 0.5},
+             {"press": "right"}, {"tap": "jump"}, {"x": 6 + pit + 1}, {"grounded": True}]
     return seg("raft", g, objs, route, name_col=RAFT_COL)
 
 
@@ -556,6 +575,70 @@ LEAP_LANDING = 9     # tiles a segment's last jump (or its last mark) must lie b
                      # for a pit under the jump off its far edge: the ninja runs again by then
 
 
+RAISED_MARK = 10    # tiles from a raised segment's step to the first place its route waits for: the
+                    # jump onto the step comes down about 7 tiles on, and the ninja runs again by 10
+
+
+# Cells of a section that may be cut away with its first columns: air, coins and decoration.
+CUTTABLE = set(".oO") | set("".join(DECOR_ROWS))
+
+
+def first_feature(s):
+    """The first column of a segment holding anything but flat ground (or a place its route waits for)."""
+    cols = [o["col"] for o in s["objs"]]
+    cols += [st[k] for st in s["route"] for k in ("x", "hop") if k in st]
+    g = s["grid"]
+    cols += [c for c in range(len(g[0])) if any(g[r][c] not in CUTTABLE for r in range(GROUND))
+             or any(g[r][c] != "#" for r in (GROUND, GROUND + 1))]
+    return min(cols) if cols else len(g[0])
+
+
+def trailing_flat(s):
+    """Columns of flat, empty ground at a segment's end (after its last feature)."""
+    g, taken = s["grid"], {o["col"] for o in s["objs"]}
+    n = 0
+    for c in range(len(g[0]) - 1, -1, -1):
+        if c in taken or any(g[r][c] not in CUTTABLE for r in range(GROUND)) or \
+                any(g[r][c] != "#" for r in (GROUND, GROUND + 1)):
+            break
+        n += 1
+    return n
+
+
+def terrace(v, shape, longest=8):
+    """A terrace one tile high (4 to `longest` columns) between two segments: hop up, walk off."""
+    width = shape.randint(4, max(4, longest))
+    # A terrace the jump onto it comes down on may stand two tiles high.
+    s = step(0, width=width, height=2 if width >= 7 and shape.random() < 0.5 else 1, shape=shape)
+    s["title"] = "terrace"
+    return s
+
+
+def trim_lead(s, k):
+    """The segment without its first `k` columns (flat ground before anything happens)."""
+    k = max(0, min(k, int(first_feature(s)) - 1))
+    if k == 0:
+        return s
+    out = dict(s)
+    out["grid"] = [r[k:] for r in s["grid"]]
+    out["objs"] = [dict(o, col=o["col"] - k) for o in s["objs"]]
+    route = []
+    for st in s["route"]:
+        st = dict(st)
+        for key in ("x", "hop"):
+            if key in st:
+                st[key] = st[key] - k
+        if "index" in st:
+            for key in ("min", "max"):
+                if key in st:
+                    st[key] = st[key] - k
+        route.append(st)
+    out["route"] = route
+    if s["name_col"] is not None:
+        out["name_col"] = s["name_col"] - k
+    return out
+
+
 def raise_seg(s, h, shape=None):
     """The segment `s` on ground `h` tiles higher: a step up before it, a jump off its far edge
     after it. Its objects and the heights its route waits for move up with it."""
@@ -564,9 +647,11 @@ def raise_seg(s, h, shape=None):
     exit_w = pick(shape, RAISE_EXIT, (RAISE_EXIT, RAISE_EXIT + 1))
     if h <= 0:
         return s
-    grid = s["grid"]
-    if any(ch != "." for row in grid[:h] for ch in row):
+    if any(ch != "." for row in s["grid"][:h] for ch in row):
         return s  # the top rows hold something: no room to lift it
+    if shape is not None:  # no long empty run on the raised ground before the challenge
+        s = trim_lead(s, int(lead_w + first_feature(s) - RAISED_MARK))
+    grid = s["grid"]
     w = len(grid[0])
     rows = [list(r) for r in grid[h:]] + [[grid[-1][c] if grid[-1][c] in "#S" else "." for c in range(w)]
                                           for _ in range(h)]
@@ -651,8 +736,8 @@ def step(v=0, width=4, height=1, jars=0, shape=None):
     else:
         # Hop up and walk off the far end: the ninja comes down a tile or two beyond it, or, off
         # a terrace shorter than a jump, where the jump onto it comes down.
-        lead = shape.choice((3, 4))
-        g = Grid(lead + width + max(4, 9 - width) + shape.choice((0, 1)))
+        lead = shape.choice((2, 3, 4))
+        g = Grid(lead + width + max(4, 9 - width) + shape.choice((0, 1, 2)))
         route = [{"x": lead - 1.8}, {"hop": lead + 0.5}, {"x": lead + width + 0.5}, {"grounded": True}]
     g.block(lead, width, height)
     g.text(lead, GROUND - height - 1, "o" * width)
@@ -702,15 +787,23 @@ def start_cache(v=0, prize="G", cliff=11):
 SKY_SHELF_OFF = 5  # columns from a sky cache's wall end to its shelf
 
 
-def sky_cache(v=0, height=4, prize="G", scroll=False, width=8):
+def wall_start(grid):
+    """The first column of a section's wall: solid over the three rows above the ground."""
+    return min(c for c in range(len(grid[0])) if all(grid[r][c] == "#" for r in range(GROUND - 3, GROUND)))
+
+
+def sky_cache(v=0, height=4, prize="G", scroll=False, width=8, shape=None):
     """A wall to double-jump onto with a bamboo shelf high over its near end: a second double jump
     from the wall's top reaches the prize on it (off the route, which runs on and hops down)."""
-    s = double_wall(v, gem=False, scroll=scroll, height=height, width=width)
-    g = Grid(len(s["grid"][0]))
-    g.rows = [list(r) for r in s["grid"]]
+    s = double_wall(v, gem=False, scroll=scroll, height=height, width=width, shape=shape)
+    lead = wall_start(s["grid"])
+    end = lead + width + SKY_SHELF_OFF + 3 + 1  # room for the shelf beyond the wall
+    g = Grid(max(len(s["grid"][0]), end))
+    for r in range(ROWS):
+        g.rows[r][:len(s["grid"][r])] = list(s["grid"][r])
     # The shelf hangs beyond the wall's far end, its top three tiles over the wall's: the hop off
     # the wall has come down below it by then; a double jump off the wall's edge reaches it.
-    shelf, at = GROUND - height - 3, 6 + width + SKY_SHELF_OFF
+    shelf, at = GROUND - height - 3, lead + width + SKY_SHELF_OFF
     g.text(at, shelf, "===")
     g.text(at, shelf - 1, prize + "O")
     s["grid"] = g.lines()
@@ -739,8 +832,11 @@ def join(title, *parts):
                 for key in ("min", "max"):
                     if key in st:
                         st[key] = st[key] + base
-            if "await" in st and p["name_col"] is not None:
-                st["await"] = st["await"].replace("{col}", "{col%d}" % (base + p["name_col"]))
+            if "await" in st:
+                # A piece joined before names its objects by their columns in it: move those too.
+                st["await"] = re.sub(r"\{col(\d+)\}", lambda m: "{col%d}" % (base + int(m.group(1))), st["await"])
+                if p["name_col"] is not None:
+                    st["await"] = st["await"].replace("{col}", "{col%d}" % (base + p["name_col"]))
             route.append(st)
         base += len(p["grid"][0])
     return {"title": title, "grid": grid, "objs": objs, "route": route, "name_col": name_col}

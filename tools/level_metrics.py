@@ -222,7 +222,7 @@ def signature(grid, objs):
 
 def chunk_facts(sections):
     sig_levels, title_sigs, per_level, scroll_places = {}, {}, {}, {}
-    secrets, set_pieces = {}, {}
+    secrets, set_pieces, placed = {}, {}, {}
     for level, secs in sections.items():
         sigs = set()
         generated = level != "truc1"
@@ -231,9 +231,10 @@ def chunk_facts(sections):
             sig = signature(grid, objs)
             sigs.add(sig)
             sig_levels.setdefault(sig, set()).add(level)
-            if generated:  # the variants of the generator's chunk kinds
-                title_sigs.setdefault(title.split(":")[0] if title.startswith(("secret", "set piece")) else title,
-                                      set()).add(sig)
+            if generated:  # the variants of the generator's chunk kinds, and how often each is placed
+                kind = title.split(":")[0] if title.startswith(("secret", "set piece")) else title
+                title_sigs.setdefault(kind, set()).add(sig)
+                placed[kind] = placed.get(kind, 0) + 1
             for r, row in enumerate(grid):
                 for c, ch in enumerate(row):
                     if ch == "K":
@@ -257,7 +258,8 @@ def chunk_facts(sections):
         "set_pieces": set_pieces, "scroll_levels": scroll_levels,
         "distinct": len(sig_levels), "placed": sum(len(secs) for secs in sections.values()),
         "widest": [(n, titles_of[sig]) for n, sig in common[:8]],
-        "variants": {t: len(s) for t, s in title_sigs.items()},
+        # A kind placed fewer times than the variants asked for cannot show them: left out.
+        "variants": {t: len(s) for t, s in title_sigs.items() if placed[t] >= GOALS["variants"]},
         "max_scroll_levels": max((len(v) for v in scroll_places.values()), default=0),
     }
 
