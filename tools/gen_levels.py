@@ -61,18 +61,26 @@ ACTIONS = {"btn_right": "right", "btn_jump": "jump", "btn_shuriken": "shuriken",
            "btn_transform": "transform"}
 
 
-def lesson(col, key, icon, text):
-    """A control lesson: a 1 x 4 trigger standing on the ground, with its hint panel."""
-    return {"kind": "lesson", "col": col, "key": key, "icon": icon, "text": text}
+def raised(o, height):
+    """`o` standing `height` tiles above the base ground (on a terrace); unchanged when 0."""
+    if height:
+        o["height"] = height
+    return o
 
 
-def checkpoint(col, free=False):
-    """A checkpoint on the ground at `col`; `free`: a lesson's, before a gap a new player learns to
-    cross, after which a death costs no life until the next checkpoint."""
+def lesson(col, key, icon, text, height=0):
+    """A control lesson: a 1 x 4 trigger standing on the ground (or `height` tiles above it), with
+    its hint panel."""
+    return raised({"kind": "lesson", "col": col, "key": key, "icon": icon, "text": text}, height)
+
+
+def checkpoint(col, free=False, height=0):
+    """A checkpoint on the ground at `col` (or `height` tiles above it); `free`: a lesson's, before a
+    gap a new player learns to cross, after which a death costs no life until the next checkpoint."""
     p = {"kind": "point", "col": col, "name": "Checkpoint", "class": "Checkpoint"}
     if free:
         p["props"] = {"Checkpoint.freeRetry": ("bool", True)}
-    return p
+    return raised(p, height)
 
 
 def killzone(col, width):
@@ -89,8 +97,8 @@ def finish(col):
     return {"kind": "point", "col": col, "name": "CongChao", "class": "Finish"}
 
 
-def start(col):
-    return {"kind": "marker", "col": col, "name": "NinjaStartPosition"}
+def start(col, height=0):
+    return raised({"kind": "marker", "col": col, "name": "NinjaStartPosition"}, height)
 
 
 # Soldiers patrol between inner borders and notice the ninja only between outer borders; both are
@@ -118,33 +126,35 @@ def trap(col, cls, props=None, height=0, dx=0, name=None):
 # ---- truc1: the first bamboo-forest level, one lesson per control ----
 
 TRUC1 = [
+    # The ninja starts on a bank two tiles up and runs down its steps before any jump is taught.
     ("start: run", [
         "............................",
         "............................",
         "....B.............B.........",
-        "....b......B......b.........",
-        "....b......b......b......B..",
-        "....b......b......b......b..",
-        "....b..l...b......b......b..",
-        "....b......b..........l..b..",
-        "....b......b.............b..",
-        "..p.buf..r.bu...ooooo.f..bu.",
+        "...........B................",
+        ".........................B..",
+        ".......l....................",
+        "......................l.....",
+        "..p..uf...r.................",
+        "############.u..ooooo...f...",
+        "##########################u.",
         "############################",
         "############################",
-    ], [start(3), lesson(9, "GuideMove", "btn_right", "Hold {right} to run"),
+    ], [start(3, height=2), lesson(9, "GuideMove", "btn_right", "Hold {right} to run", height=2),
         # Jars on the way: running into them does nothing, a shuriken or a dash breaks them for coins.
-        trap(22, "CaiLo", name="CaiLo_run_1"), trap(23, "CaiLo", {"CaiLo.tienTo": ("bool", True)}, name="CaiLo_run_2")]),
+        trap(22, "CaiLo", height=1, name="CaiLo_run_1"),
+        trap(23, "CaiLo", {"CaiLo.tienTo": ("bool", True)}, height=1, name="CaiLo_run_2")]),
     ("jump onto the rocks", [
         "..............................",
         "..............................",
         "..............................",
         "..........................B...",
-        ".................ooo......b...",
+        ".................ooo..........",
         "..............................",
-        "........ooo......===......b...",
-        "..................O.......b...",
-        ".......######.............b..l",
-        "..f....######..u.......r..bu..",
+        "........ooo......===..........",
+        "..................O..........l",
+        ".......######..u.....r........",
+        "..f....##########...###....u..",
         "##############################",
         "##############################",
     ], [lesson(2, "GuideJump", "btn_jump", "{Press} {jump} to jump")]),
@@ -154,54 +164,71 @@ TRUC1 = [
         "............K.................",
         "...........===................",
         "............G.................",
-        "..............................",
+        ".......................B......",
         ".........########.............",
-        ".........########.....B.......",
-        ".........########.....b.......",
-        "..u......########.r.f.bu..l...",
+        ".........########.r........l..",
+        ".........###########......u...",
+        "..u......###########.f...####.",
         "##############################",
         "##############################",
     ], [lesson(2, "GuideDoubleJump", "btn_jump", "{Press} {jump} again in the air"), checkpoint(22)]),
     ("wall jump up the shaft", [
-        ".......SS.........................",
-        ".......SS.........................",
-        ".......SS.......D.......K.........",
-        ".......SS...################......",
-        ".......SS...################......",
-        ".......SS...################......",
-        "............################......",
-        "............################......",
-        "............################......",
-        "..u.oooooo..################..f...",
-        "##################################",
-        "##################################",
+        ".......SS.............",
+        ".......SS.............",
+        ".......SS.......D...K.",
+        ".......SS...##########",
+        ".......SS...##########",
+        ".......SS...##########",
+        "............##########",
+        "............##########",
+        "............##########",
+        "..u.oooooo..##########",
+        "######################",
+        "######################",
     ], [lesson(2, "GuideWallJump", "btn_jump", "On a wall, {press} {jump} to leap off")]),
+    # The cliff's foot, where the ninja comes down: a cracked door (two shurikens, taught just
+    # after) closes a nook of gems under the cliff.
+    ("secret: door in the cliff's foot", [
+        "............",
+        "............",
+        "............",
+        "######......",
+        "######......",
+        "######......",
+        "######......",
+        "#...........",
+        "#...........",
+        "#GGGO..f.###",
+        "############",
+        "############",
+    ], [trap(5, "HamMo", name="HamMo_cliff_foot")]),
     ("shuriken", [
         "........................",
         "........................",
         ".....B.........B........",
-        ".....b.........b........",
-        ".....b.........b........",
-        ".....b..l......b........",
-        ".....b.........b........",
-        ".....b.........b........",
-        ".....b.........b........",
-        "..r..bu..ooooo.bu..f....",
+        "........................",
+        "........................",
+        "........l...............",
+        "........................",
+        "........................",
+        "..r...u..oooo...........",
+        "#############...u..##.f.",
         "########################",
         "########################",
-    ], [lesson(2, "GuideShuriken", "btn_shuriken", "{Press} {shuriken} to throw a shuriken"), enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)}),
+    ], [lesson(2, "GuideShuriken", "btn_shuriken", "{Press} {shuriken} to throw a shuriken", height=1),
+        enemy(7, "LinhCamKiem", patrol=(1, 1), watch=(4, 4), props={"LinhCamKiem.hp": ("int", 1)}, height=1),
         trap(18, "ThungGo", name="ThungGo_shuriken")]),
     ("dash over the gap", [
         "........................................",
         "........................................",
         "........................................",
-        "........................................",
+        "..............................B.........",
         "........................................",
         "...............oooo.....................",
         ".............o......o...................",
-        "........................................",
-        "........................................",
-        "..u.....f.........................u..r..",
+        "...............................u........",
+        ".............................#####.r....",
+        "..u.....f.................############.g",
         "############..........##################",
         "############..........##################",
     ], [checkpoint(4, free=True), trap(2, "TrapBayGau", {"TrapBayGau.timeHold": ("float", 1.5)}, name="TrapBayGau_dash"),
@@ -210,13 +237,13 @@ TRUC1 = [
         "....................................",
         "....................................",
         "....................................",
-        "....................................",
+        ".................................B..",
         "....................................",
         "..............H.....................",
         "....................................",
         "....................................",
-        "....................................",
-        "..l.......................f..u......",
+        "..............................u.....",
+        "..l......................f.#########",
         "######................##############",
         "######................##############",
     ], [checkpoint(3, free=True), moving_platform(6, 13, 3, 1), killzone(6, 16)]),
@@ -229,28 +256,45 @@ TRUC1 = [
         "......................===.....",
         "..............................",
         "..........ooo.................",
-        "...................##.........",
-        "..f...u............##...r..u..",
+        "..f.....u..........##...r..u..",
+        "##########.........#########..",
         "##############################",
         "##############################",
-    ], [checkpoint(1), lesson(3, "GuideTransform", "btn_transform", "{Press} {transform} to hide in disguise"),
+    ], [checkpoint(1, height=1),
+        lesson(3, "GuideTransform", "btn_transform", "{Press} {transform} to hide in disguise", height=1),
         # The guards watch the way back only: the ninja walks through them in disguise.
-        enemy(5, "LinhCamKiem", patrol=(0, 1), watch=(2, 2), props={"LinhCamKiem.hp": ("int", 1)}),
-        enemy(6, "LinhGacKK", patrol=(1, 0), watch=(2, 1), props={"LinhGacKK.hp": ("int", 1)})]),
+        enemy(5, "LinhCamKiem", patrol=(0, 1), watch=(2, 2), props={"LinhCamKiem.hp": ("int", 1)}, height=1),
+        enemy(6, "LinhGacKK", patrol=(1, 0), watch=(2, 1), props={"LinhGacKK.hp": ("int", 1)}, height=1)]),
+    # The last run passes under two stone blocks: the chimney between them, climbed by wall jumps
+    # off its sides (a double jump falls short), leads onto the right block's top and its gems.
+    ("secret: ledge over the chimney", [
+        "..............",
+        "..........GOG.",
+        "...SSS...SSSS.",
+        "...SSS...SSSS.",
+        "...SSS.o.SSSS.",
+        "...SSS...SSSS.",
+        "...SSS.O.SSSS.",
+        "...SSS...SSSS.",
+        "..............",
+        "..........f...",
+        "##############",
+        "##############",
+    ], []),
     ("the gate", [
-        "............................SS",
-        "............................SS",
-        "..B.........................SS",
-        "..b.........................SS",
-        "..b.....O.O.O...............SS",
-        "..b.........................SS",
-        "..b.l.......................SS",
-        "..b.........................SS",
-        "..b.........................SS",
-        "..bu..f.....................SS",
-        "##############################",
-        "##############################",
-    ], [finish(16)]),
+        "..............SS",
+        "..............SS",
+        "......B.......SS",
+        "..............SS",
+        "..............SS",
+        "..............SS",
+        "........l.....SS",
+        "..............SS",
+        "..............SS",
+        ".....u...f....SS",
+        "################",
+        "################",
+    ], [finish(2)]),
 ]
 
 # ---- gallery: one of each opponent on a flat floor, a checkpoint before each ----
@@ -786,15 +830,16 @@ def build(level, sections):
     for s in specials:
         c = s["col"]
         kind = s["kind"]
+        # Markers, points and lessons stand on the base ground or on a terrace `height` tiles up.
+        floor_y = ground_y - s.get("height", 0) * TILE
         if kind == "marker":
-            objects.append(obj(s["name"], "", c * TILE + TILE // 2, ground_y, point=True))
+            objects.append(obj(s["name"], "", c * TILE + TILE // 2, floor_y, point=True))
         elif kind == "point":
             props = [prop(k, t, v) for k, (t, v) in sorted(s.get("props", {}).items())]
-            y = ground_y - s.get("height", 0) * TILE
-            objects.append(obj(s["name"], s["class"], c * TILE + TILE // 2, y, point=True, props=props))
+            objects.append(obj(s["name"], s["class"], c * TILE + TILE // 2, floor_y, point=True, props=props))
         elif kind == "lesson":
             lessons += 1
-            objects.append(obj(f"Lesson_{s['key']}", "guide_lesson", c * TILE, ground_y - 4 * TILE, TILE, 4 * TILE,
+            objects.append(obj(f"Lesson_{s['key']}", "guide_lesson", c * TILE, floor_y - 4 * TILE, TILE, 4 * TILE,
                                props=[prop("GuideTrigger.G", "string", s["key"]),
                                       prop("GuideTrigger.mainBtn", "string", CONTROLS[s["icon"]]),
                                       prop("GuideTrigger.mainAction", "string", ACTIONS[s["icon"]]),

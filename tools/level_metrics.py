@@ -387,6 +387,15 @@ def section():
               "Strips of set pieces and caches (`tools/level_strips.py`):",
               "",
               *[f"![{c}](screenshots/levels_{c}_strip.png)" for c in ("truc", "rung", "nui", "tuyet")],
+              "",
+              "truc1's two secrets are laid by hand: a cracked door in the foot of the wall-jump cliff (two",
+              "shurikens, taught just after, open a nook of gems under the cliff) and a ledge over a chimney",
+              "between two stone blocks before the gate (a double jump onto the chimney's side, a wall jump off",
+              "it over the block's top). `tools/check_secrets.py` plays both from their sections (ctest",
+              "`LevelSecrets.truc`; its `--shots` option takes these pictures):",
+              "",
+              "![truc1: the door in the cliff's foot](screenshots/truc1_secret_door.png)",
+              "![truc1: the ledge over the chimney](screenshots/truc1_secret_chimney.png)",
               ""]
     return lines
 

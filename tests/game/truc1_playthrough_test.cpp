@@ -49,6 +49,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A ninja that covers less than this (world units) in a frame stands still; this many such frames
+// against a step make runTo() jump.
+constexpr float kStillSpan = 0.01f;
+constexpr int kStillFrames = 4;
+
 // Map object paths (tools/gen_levels.py names them after their kind and column).
 constexpr const char* kRaft = "Map/Objects/Raft_192";
 constexpr float kRaftStartX = 193.5f, kRaftTravel = 13.f;
@@ -84,6 +89,26 @@ public:
 
     bool untilX(float gx, const std::string& what, long limit = 900) {
         return until([&] { return x() >= gx; }, limit, what);
+    }
+    // Runs (right held) over the level's steps and terraces until the ninja stands at or right of
+    // x = gx: a ninja standing still against a step for a few frames jumps up it. Never while a
+    // lesson holds the level.
+    bool runTo(float gx, const std::string& what, long limit = 900) {
+        float last = x();
+        int still = 0;
+        return until(
+            [&] {
+                const float now = x();
+                if (now >= gx && grounded()) return true;
+                still = now - last < kStillSpan ? still + 1 : 0;
+                last = now;
+                if (still >= kStillFrames && !frozen() && grounded()) {
+                    tap("jump");
+                    still = 0;
+                }
+                return false;
+            },
+            limit, what);
     }
 
     // A lesson: the level freezes when the ninja walks in; after `timeFreeze` real seconds a press
@@ -142,6 +167,7 @@ RunResult playTruc1(const std::string& shots, int pitMisses = 1, int raftMisses 
     p.untilX(32, "run to the rocks");
     p.tap("jump");
     p.untilX(41, "over the rocks");
+    p.runTo(57, "hop the log after the rocks");
 
     // Double jump up the wall.
     p.lesson("GuideDoubleJump");
@@ -151,7 +177,9 @@ RunResult playTruc1(const std::string& shots, int pitMisses = 1, int raftMisses 
     p.tap("jump");
     p.until([&] { return p.grounded() && p.y() > 5.5f; }, 300, "land on the wall");
 
-    // Wall jump up the shaft: into the cliff face, off it to the hanging rock, off that onto the cliff.
+    // Down the steps past the checkpoint, up the terrace, then wall jump up the shaft: into the
+    // cliff face, off it to the hanging rock, off that onto the cliff.
+    p.runTo(88, "over the terrace to the shaft");
     p.lesson("GuideWallJump");
     p.until([&] { return p.x() >= 98.5f && p.grounded(); }, 600, "walk under the hanging rock into the shaft");
     p.tap("jump");
@@ -166,9 +194,11 @@ RunResult playTruc1(const std::string& shots, int pitMisses = 1, int raftMisses 
     p.tap("jump");
     p.until([&] { return p.grounded() && p.y() > 8.5f; }, 240, "land on the cliff");
 
-    // Shuriken.
+    // Shuriken: down past the cracked door in the cliff's foot and up onto the soldier's terrace.
+    p.runTo(123, "onto the soldier's terrace");
     p.lesson("GuideShuriken");
     p.tap("shuriken");
+    p.runTo(144, "over the rock after the soldier");
 
     // The pit: at first the ninja runs straight in and dies, then comes back at checkpoint 2.
     p.lesson("GuideDash");
@@ -192,8 +222,9 @@ RunResult playTruc1(const std::string& shots, int pitMisses = 1, int raftMisses 
     p.tap("dash");
     p.until([&] { return p.grounded() && p.x() > 168; }, 300, "jump and dash over the pit");
 
-    // The raft: wait at the edge until it is near, hop on, ride, hop off.
-    p.untilX(189.5f, "run to the raft");
+    // The raft: up and down the steps past the pit, wait at the edge until the raft is near, hop on,
+    // ride, hop off.
+    p.runTo(189.5f, "run over the steps to the raft");
     p.release("right");
     const auto raftX = [&] { return p.get(kRaft, "Transform", "position")[0].get<float>(); };
     // A miss: run off the bank while the raft is away, and come back beside it.
@@ -209,8 +240,10 @@ RunResult playTruc1(const std::string& shots, int pitMisses = 1, int raftMisses 
         p.step(100);
     }
     p.step(30);
-    // Jump as the raft comes back: the ninja is about a second in the air at 8 units/s, so the
-    // raft is still some 8 units out when it takes off, and under it when it comes down.
+    // Jump as the raft comes back from the far bank: the ninja is about a second in the air at 8
+    // units/s, so the raft is still some 8 units out when it takes off, and under it when it comes
+    // down. (The ninja may come to the edge at any point of the raft's trip: wait for it to go first.)
+    p.until([&] { return raftX() >= kRaftStartX + kRaftTravel - 1; }, 900, "raft out at the far bank");
     const auto raftBack = [&] { return p.get(kRaft, "MovingPlatform", "OnTheMove").get<bool>(); };
     p.until([&] { return raftBack() && raftX() <= kRaftStartX + 8.4f; }, 900, "raft comes back to the near bank");
     p.press("right");
@@ -223,7 +256,8 @@ RunResult playTruc1(const std::string& shots, int pitMisses = 1, int raftMisses 
     p.tap("jump");
     p.until([&] { return p.grounded() && p.x() > 208; }, 240, "hop onto the far bank");
 
-    // Transform, then hop the last step and run into the gate.
+    // Up the guards' terrace, transform, then hop the last step and run into the gate.
+    p.runTo(223, "onto the guards' terrace");
     p.lesson("GuideTransform");
     // The press that ends the lesson may already have disguised the ninja; the button toggles.
     const auto disguised = [&] { return p.ninjaField("isTransing").get<bool>(); };
