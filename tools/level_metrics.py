@@ -18,7 +18,8 @@ Definitions (a column is one tile wide):
   stretch       the longest run of columns without a challenge, rest areas apart: the run holding the
                 start, a checkpoint or the gate is a rest area (the longest rest area is reported too)
   filler        a column at base height that holds no challenge and has none within 3 columns
-  threat        an opponent, a hazard or a pit (collapsing ground counts as its pit)
+  threat        an opponent, a hazard or a pit (collapsing ground counts as its pit) on the way: the
+                ones inside a secret's chunk (off the way, as the door of a hidden nook) are left out
   combination   a threat with another threat within 10 columns; the share of threats that have one
   raised enemy  an opponent standing (or hovering) a tile or more above the base ground
   repetition    a 16-column window (terrain and objects, decoration and coins left out) that occurs
@@ -94,8 +95,8 @@ def ground_height(ground, width, c):
     return GROUND_ROW - r
 
 
-def blind_facts(level, doc):
-    """Per-column facts of one map."""
+def blind_facts(level, doc, off_way=frozenset()):
+    """Per-column facts of one map (`off_way`: the columns of its secrets' chunks)."""
     width = doc["width"]
     ground = next(la for la in doc["layers"] if la["name"] == "Ground")["data"]
     heights = [ground_height(ground, width, c) for c in range(width)]
@@ -121,7 +122,8 @@ def blind_facts(level, doc):
                 hp.append(props.get(f"{t}.hp", 1))
         elif t in HAZARDS:
             challenge[c] = True
-            threats.append(c)
+            if c not in off_way:
+                threats.append(c)
         elif t == "KillZone":
             a, b = int(o["x"] // TILE), int((o["x"] + o["width"]) // TILE)
             for cc in range(a, min(b, width)):
@@ -209,6 +211,16 @@ def level_sections():
     for name, secs in gen_levels.chapter_levels().items():
         out[name] = [(s["title"], s["grid"], s["objs"]) for s in secs]
     return out
+
+
+def secret_columns(secs):
+    """The map columns of a level's secret chunks."""
+    out, base = set(), 0
+    for title, grid, _ in secs:
+        if title.startswith("secret"):
+            out.update(range(base, base + len(grid[0])))
+        base += len(grid[0])
+    return frozenset(out)
 
 
 def signature(grid, objs):
@@ -312,9 +324,10 @@ def mark(ok):
 
 def measure():
     order = ["truc1"] + gen_levels.chapter_level_names()
-    facts = [blind_facts(lv, load_map(lv)) for lv in order]
+    sections = level_sections()
+    facts = [blind_facts(lv, load_map(lv), secret_columns(sections[lv])) for lv in order]
     rep = repetition(facts)
-    chunks = chunk_facts(level_sections())
+    chunks = chunk_facts(sections)
     return order, {f["level"]: f for f in facts}, rep, chunks
 
 
