@@ -702,21 +702,17 @@ def route_of(sections):
     base = 0
     for s in sections:
         for k, st in enumerate(s["route"]):
-            st = dict(st)
+            st = lib.moved(st, base)  # the places and positions a step waits for, at world x
+            for key in ("x", "hop", "min", "max"):
+                if key in st and (key in ("x", "hop") or "index" in st):
+                    st[key] = round(st[key], 2)
             if k == 0:
                 st["segment"] = s["title"]
-            for key in ("x", "hop"):  # the places a step waits for, at world x
-                if key in st:
-                    st[key] = round(base + st[key], 2)
-            if "await" in st:  # the object by its world column, a position it waits for at world x
+            if "await" in st:  # the object by its world column
                 if s["name_col"] is not None:
                     st["await"] = st["await"].replace("{col}", str(base + s["name_col"]))
                 # A piece joined of segments names each one's object by its column in the piece.
                 st["await"] = re.sub(r"\{col(\d+)\}", lambda m: str(base + int(m.group(1))), st["await"])
-                if "index" in st:
-                    for key in ("min", "max"):
-                        if key in st:
-                            st[key] = round(base + st[key], 2)
             steps.append(st)
         if s["title"] == "the gate":
             steps.append({"x": base + s.get("gate_col", GATE_COL) - 2, "segment": "the gate"})

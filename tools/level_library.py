@@ -74,6 +74,20 @@ def pick(shape, default, choices):
     return default if shape is None else shape.choice(choices)
 
 
+def moved(step, dx):
+    """A route step `dx` columns further right: the places it waits for ("x", "hop") and the
+    positions an "await" of a vector waits between."""
+    step = dict(step)
+    for key in ("x", "hop"):
+        if key in step:
+            step[key] = step[key] + dx
+    if "index" in step:
+        for key in ("min", "max"):
+            if key in step:
+                step[key] = step[key] + dx
+    return step
+
+
 def jump_at(col, past):
     """Jump once the ninja is at `col`, again after any landing short of `past`."""
     return [{"x": col}, {"hop": past}]
@@ -637,18 +651,7 @@ def trim_lead(s, k):
     out = dict(s)
     out["grid"] = [r[k:] for r in s["grid"]]
     out["objs"] = [dict(o, col=o["col"] - k) for o in s["objs"]]
-    route = []
-    for st in s["route"]:
-        st = dict(st)
-        for key in ("x", "hop"):
-            if key in st:
-                st[key] = st[key] - k
-        if "index" in st:
-            for key in ("min", "max"):
-                if key in st:
-                    st[key] = st[key] - k
-        route.append(st)
-    out["route"] = route
+    out["route"] = [moved(st, -k) for st in s["route"]]
     if s["name_col"] is not None:
         out["name_col"] = s["name_col"] - k
     return out
@@ -690,16 +693,9 @@ def raise_seg(s, h, shape=None):
         objs.append(o)
     route = jump_at(entry_w - 1.2, entry_w + 0.5)
     for st in s["route"]:
-        st = dict(st)
-        for key in ("x", "hop"):
-            if key in st:
-                st[key] = st[key] + shift
+        st = moved(st, shift)
         if "above" in st:
             st["above"] = st["above"] + h
-        if "index" in st:
-            for key in ("min", "max"):
-                if key in st:
-                    st[key] = st[key] + shift
         route.append(st)
     end = shift + w
     route += jump_at(end - 1.0, end + 0.5)
@@ -839,14 +835,7 @@ def join(title, *parts):
             o["col"] += base
             objs.append(o)
         for st in p["route"]:
-            st = dict(st)
-            for key in ("x", "hop"):
-                if key in st:
-                    st[key] = st[key] + base
-            if "index" in st:
-                for key in ("min", "max"):
-                    if key in st:
-                        st[key] = st[key] + base
+            st = moved(st, base)
             if "await" in st:
                 # A piece joined before names its objects by their columns in it: move those too.
                 st["await"] = re.sub(r"\{col(\d+)\}", lambda m: "{col%d}" % (base + int(m.group(1))), st["await"])
