@@ -326,7 +326,7 @@ def shooter(kind, v=0, shape=None):
     e = {"kind": "enemy", "col": col, "class": kind, "patrol": (0, 0), "watch": (0, 0), "props": {}, "height": 0,
          "aim": True}
     route = [{"x": col + 0.5 - SHOOTER_THROW}] + stop_and([{"tap": "shuriken"}, {"wait": SHURIKEN_FLIGHT}])
-    hurdle = pick(shape, 0, (1, 2))
+    hurdle = pick(shape, 0, (2, 3))  # a lone tile would read as a tuft of grass, not a rock
     if hurdle:
         g.block(col - HURDLE_OFF, hurdle, 1)
         route += hop_over(col - HURDLE_OFF, hurdle)
