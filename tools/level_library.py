@@ -129,8 +129,11 @@ def rocks(v=0, height=2, width=6, shape=None):
     lead = (6 if height >= 3 else 4) + pick(shape, 0, (0, 1))
     if shape is None:
         landing = LANDING
-    else:  # walked off: it comes down a tile or two on, or where a jump clean over a short rock does
-        landing = max(height + 2, math.ceil((ROCK_DOUBLE_OVER if height >= 3 else ROCK_JUMP_OVER) - width))
+    else:  # walked off: it comes down a tile or two on (or on a shelf), or where a jump clean over
+        # a short rock does
+        shelf = descent(height, shape)
+        landing = max(landing_after(height, shelf) - 1,
+                      math.ceil((ROCK_DOUBLE_OVER if height >= 3 else ROCK_JUMP_OVER) - width))
         landing += shape.choice((0, 1))
     g = Grid(lead + width + landing)
     g.block(lead, width, height)
@@ -144,7 +147,7 @@ def rocks(v=0, height=2, width=6, shape=None):
     if shape is None:  # hop along the top and off the far edge
         route.append({"hop": lead + width + 0.8})
     else:  # walk off the far edge
-        route += [{"x": lead + width + 0.5}, {"grounded": True}]
+        route += [{"x": lead + width + 0.5}, {"grounded": True}] + lay_descent(g, lead + width, shelf)
     return seg("rocks", g, route=route)
 
 
@@ -178,13 +181,14 @@ def _far_side(g, at, shape, allowed):
     g.block(at, max(2, g.w - at - 2), 1)
 
 
-def double_wall(v=0, gem=True, scroll=False, height=4, width=8, shape=None):
+def double_wall(v=0, gem=True, scroll=False, height=4, width=8, shape=None, stairs=True):
     """A wall `height` (3 to 5) tiles high and `width` long: one jump and a second in the air bring
     the ninja onto it (a scroll lies near its far end)."""
     lead = pick(shape, 6, (6, 7))
-    # The ninja walks off the far end: it comes down a tile or two further for each tile of
-    # the wall's height (a jump off it would fly 14 tiles from a wall 4 high).
-    landing = LANDING if shape is None else height + WALK_OFF_MARGIN
+    # The ninja walks off the far end (a jump off it would fly 14 tiles from a wall 4 high): it
+    # comes down a tile or two further for each tile of the wall's height, or on a shelf.
+    shelf = descent(height, shape) if stairs else None
+    landing = LANDING if shape is None else landing_after(height, shelf)
     g = Grid(lead + width + pick(shape, landing, (landing, landing + 1)))
     g.block(lead, width, height)
     if gem:
@@ -200,12 +204,37 @@ def double_wall(v=0, gem=True, scroll=False, height=4, width=8, shape=None):
             route.append({"x": lead + width - 0.9})
         route.append({"hop": lead + width + 0.8})
     else:  # run along the top and walk off its far end
-        route += [{"x": lead + width + 0.5}, {"grounded": True}]
-    objs = []
-    return seg("double-jump wall", g, objs, route=route)
+        route += [{"x": lead + width + 0.5}, {"grounded": True}] + lay_descent(g, lead + width, shelf)
+    return seg("double-jump wall", g, route=route)
 
 
 WALK_OFF_MARGIN = 3  # tiles of ground beyond a wall's height after it: where a walk off it lands
+DESCENT_SHARE = 0.6  # walls and rocks two tiles high or more walked down over a shelf
+
+
+def descent(height, shape):
+    """(width, height) of a shelf that a walk off something `height` tiles high comes down on
+    before the ground (about half as high, wide enough for the drop's landing), or None."""
+    if shape is None or height < 2 or shape.random() >= DESCENT_SHARE:
+        return None
+    shelf = height // 2
+    return 4 + (height - shelf) // 2 + shape.choice((0, 1)), shelf
+
+
+def landing_after(height, shelf):
+    """Columns after an edge `height` tiles high where a walk off it (over `shelf`) comes down."""
+    return shelf[0] + shelf[1] + WALK_OFF_MARGIN if shelf else height + WALK_OFF_MARGIN
+
+
+def lay_descent(g, at, shelf):
+    """The shelf at column `at`, and the route steps that walk off it."""
+    if not shelf:
+        return []
+    for r in range(GROUND - shelf[1] - 1, GROUND):  # no decoration where the shelf stands
+        for c in range(at, at + shelf[0]):
+            g.put(c, r, ".")
+    g.block(at, shelf[0], shelf[1])
+    return [{"x": at + shelf[0] + 0.5}, {"grounded": True}]
 
 DASH_GAP = 9  # tiles: a run and a jump alone fall short, the dash carries over
 
@@ -727,10 +756,14 @@ def _shape_exit(out_s, inner, end, exit_w, shape):
         objs.append({"kind": "killzone", "col": at, "width": width})
         objs.append(jar(end + exit_w - 1, big=True))
     elif running:  # walk off the edge: the ninja comes down a tile or two on, the ground can end sooner
-        cut = exit_w - WALK_OFF_EXIT - shape.choice((0, 1))
+        shelf = descent(out_s["raised"], shape)
+        cut = max(0, exit_w - max(WALK_OFF_EXIT, landing_after(out_s["raised"], shelf)) - shape.choice((0, 1)))
         out_s["grid"] = [r[:len(r) - cut] for r in out_s["grid"]]
         assert out_s["route"][-2] == {"x": end - 1.0} and out_s["route"][-1] == {"hop": end + 0.5}
-        out_s["route"][-2:] = [{"x": end + 0.5}, {"grounded": True}]
+        g = Grid(len(out_s["grid"][0]))
+        g.rows = [list(r) for r in out_s["grid"]]
+        out_s["route"][-2:] = [{"x": end + 0.5}, {"grounded": True}] + lay_descent(g, end, shelf)
+        out_s["grid"] = g.lines()
         objs.append(jar(len(out_s["grid"][0]) - 1, big=True))
     else:
         for i, c in enumerate(sorted(shape.sample(range(end + 4, end + exit_w), shape.choice((1, 2, 3))))):
@@ -806,7 +839,7 @@ def wall_start(grid):
 def sky_cache(v=0, height=4, prize="G", scroll=False, width=8, shape=None):
     """A wall to double-jump onto with a bamboo shelf high over its near end: a second double jump
     from the wall's top reaches the prize on it (off the route, which runs on and hops down)."""
-    s = double_wall(v, gem=False, scroll=scroll, height=height, width=width, shape=shape)
+    s = double_wall(v, gem=False, scroll=scroll, height=height, width=width, shape=shape, stairs=False)
     lead = wall_start(s["grid"])
     end = lead + width + SKY_SHELF_OFF + 3 + 1  # room for the shelf beyond the wall
     g = Grid(max(len(s["grid"][0]), end))
