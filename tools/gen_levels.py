@@ -614,7 +614,8 @@ def draw_plan(index, name, seed):
             s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3,
                                 shape=rnd)
         elif what == "sky_cache":
-            s = lib.sky_cache(v, height=4, prize="K" if third_in == 1 else "H", width=8 + (index // 3) % 3, shape=rnd)
+            # Wide enough that the double jump onto it comes down a few tiles before its far edge.
+            s = lib.sky_cache(v, height=4, prize="K" if third_in == 1 else "H", width=10 + (index // 3) % 3, shape=rnd)
         elif what == "ledge_scroll":
             guarded = ("guarded_ledge", None) in known
             s = (lib.guarded_ledge(v, scroll=True, shape=rnd) if guarded and rnd.random() < 0.5

@@ -689,7 +689,7 @@ def trim_lead(s, k):
 def raise_seg(s, h, shape=None):
     """The segment `s` on ground `h` tiles higher: a step up before it, a jump off its far edge
     after it. Its objects and the heights its route waits for move up with it."""
-    entry_w = pick(shape, RAISE_ENTRY, (RAISE_ENTRY - 1, RAISE_ENTRY, RAISE_ENTRY + 1))
+    entry_w = pick(shape, RAISE_ENTRY, (RAISE_ENTRY, RAISE_ENTRY + 1))
     lead_w = pick(shape, RAISE_LEAD, (RAISE_LEAD - 1, RAISE_LEAD, RAISE_LEAD + 1))
     exit_w = pick(shape, RAISE_EXIT, (RAISE_EXIT, RAISE_EXIT + 1))
     if h <= 0:
@@ -781,7 +781,9 @@ def step(v=0, width=4, height=1, jars=0, shape=None):
         # Hop up and walk off the far end: the ninja comes down a tile or two beyond it, or, off
         # a terrace shorter than a jump, where the jump onto it comes down.
         lead = shape.choice((2, 3, 4))
-        g = Grid(lead + width + max(4, 9 - width) + shape.choice((0, 1, 2)))
+        # A ninja that walked off an edge may land leaning: a jump taken at once goes off aslant,
+        # so the ground runs on a while before whatever comes next.
+        g = Grid(lead + width + max(5, 9 - width) + shape.choice((0, 1, 2)))
         route = [{"x": lead - 1.8}, {"hop": lead + 0.5}, {"x": lead + width + 0.5}, {"grounded": True}]
     g.block(lead, width, height)
     g.text(lead, GROUND - height - 1, "o" * width)
