@@ -611,7 +611,8 @@ def draw_plan(index, name, seed):
         elif what == "run_scroll":
             s = lib.raise_seg(lib.run(v, width=8 + index % 5, scroll=True, heart=index % 4 == 3), 1 + index % 2, shape=rnd)
         elif what == "wall_scroll":
-            s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=8 + index % 3,
+            # Long enough that the double jump onto it comes down before the scroll near its far end.
+            s = lib.double_wall(v, gem=index % 2 == 0, scroll=True, height=3 + (index // 3) % 2, width=10 + index % 3,
                                 shape=rnd)
         elif what == "sky_cache":
             # Wide enough that the double jump onto it comes down a few tiles before its far edge.

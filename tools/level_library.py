@@ -194,7 +194,7 @@ def double_wall(v=0, gem=True, scroll=False, height=4, width=8, shape=None, stai
     if gem:
         g.put(lead + width // 2, GROUND - height - 1, "G")
     if scroll:
-        g.put(lead + width - pick(shape, 2, (2, 3, 4)), GROUND - height - 1, "K")
+        g.put(lead + width - 2, GROUND - height - 1, "K")
     g.text(lead + 1, GROUND - height - 1, "oo")
     g.decorate(v, list(range(lead - 1)) + list(range(lead + 1 + width, g.w)))
     route = [{"x": lead - 4.5}, {"grounded": True}, {"tap": "jump"}, {"wait": 15}, {"tap": "jump"},
@@ -633,8 +633,8 @@ LEAP_LANDING = 9     # tiles a segment's last jump (or its last mark) must lie b
                      # for a pit under the jump off its far edge: the ninja runs again by then
 
 
-RAISED_MARK = 10    # tiles from a raised segment's step to the first place its route waits for: the
-                    # jump onto the step comes down about 7 tiles on, and the ninja runs again by 10
+RAISED_MARK = 12.5  # tiles from a raised segment's step to the first place its route waits for: the
+                    # jump onto the step touches its corner and jumps again, coming down 11 or 12 on
 
 
 # Cells of a section that may be cut away with its first columns: air, coins and decoration.
