@@ -742,7 +742,7 @@ def _shape_exit(out_s, inner, end, exit_w, shape):
     under the jump where the ninja is sure to run at that edge, else its jars moved about."""
     marks = [st[k] for st in inner["route"] for k in ("x", "hop") if k in st]
     running = not marks or len(inner["grid"][0]) - max(marks) >= LEAP_LANDING
-    objs = [o for o in out_s["objs"] if o["class"] not in ("CaiLo", "ThungGo") or o["col"] < end]
+    objs = [o for o in out_s["objs"] if o.get("class") not in ("CaiLo", "ThungGo") or o["col"] < end]
     if running and shape.random() < 0.6:
         at, width = end + shape.choice((1, 2)), shape.choice((2, 3))
         rows = [list(r) for r in out_s["grid"]]
