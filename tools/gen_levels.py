@@ -522,18 +522,37 @@ def _pick_segment(what, kind, v, rnd, stem, place, index):
 THREAT_RATE = {"truc": (2.1, 2.9), "rung": (2.0, 2.9), "nui": (2.2, 3.2), "Tuyet": (3.2, 3.2)}
 BREATHER_RATE_CUT = 0.45
 PLANS_DRAWN = 24
+COMBOS_FROM = 4              # generated levels from this one (truc6) on have threats together:
+COMBO_SHARE = 0.3            # this share of them with another within COMBO_REACH columns
+COMBO_REACH = 10
 START_RUN = 24               # columns of calm ground after the start, at least
 TERRACE_SHARE = 0.4          # segments followed by a terrace with jars in a chapter's first level (none in its last)
 HAZARD_CLASSES = {"Trap1", "Trap2", "Trap3", "Trap7", "TrapBayGau", "TrapLong", "TrapMay", "TrapSet", "HamMo",
                   "CotPhunDoc", "CotPhunDocSole"}
 
 
+def threat_columns(sections):
+    """The columns of a planned level's opponents, hazards and pits, off-way secrets left out."""
+    cols, base = [], 0
+    for s in sections:
+        if not s["title"].startswith("secret"):
+            cols += [base + o["col"] for o in s["objs"] if o["kind"] in ("enemy", "killzone")
+                     or (o["kind"] == "trap" and o["class"] in HAZARD_CLASSES)]
+        base += len(s["grid"][0])
+    return sorted(cols)
+
+
 def threat_rate(sections):
     """Opponents, hazards and pits per 100 tiles of a planned level."""
-    width = sum(len(s["grid"][0]) for s in sections)
-    n = sum(1 for s in sections for o in s["objs"]
-            if o["kind"] in ("enemy", "killzone") or (o["kind"] == "trap" and o["class"] in HAZARD_CLASSES))
-    return 100.0 * n / width
+    return 100.0 * len(threat_columns(sections)) / sum(len(s["grid"][0]) for s in sections)
+
+
+def combined_share(sections):
+    """The share of a planned level's threats that have another within COMBO_REACH columns."""
+    cols = threat_columns(sections)
+    near = sum(1 for i, c in enumerate(cols) if (i and c - cols[i - 1] <= COMBO_REACH)
+               or (i + 1 < len(cols) and cols[i + 1] - c <= COMBO_REACH))
+    return near / len(cols) if cols else 0.0
 
 
 def is_breather(pos):
@@ -546,7 +565,9 @@ def plan_level(index, name, variant=0):
     lo, hi = THREAT_RATE[stem]
     aim = lo + (hi - lo) * place - (BREATHER_RATE_CUT if is_breather(pos) else 0)
     plans = [draw_plan(index, name, f"{name}/{variant}/{k}" if variant or k else name) for k in range(PLANS_DRAWN)]
-    return min(plans, key=lambda secs: abs(threat_rate(secs) - aim))
+    # From the sixth level of the game on, a plan whose threats come too seldom together loses.
+    few = lambda secs: index >= COMBOS_FROM and combined_share(secs) < COMBO_SHARE  # noqa: E731
+    return min(plans, key=lambda secs: (few(secs), abs(threat_rate(secs) - aim)))
 
 
 def draw_plan(index, name, seed):
