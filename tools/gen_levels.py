@@ -675,9 +675,7 @@ def check_joints(sections, seed):
     for s in sections[1:-1]:
         g = s["grid"]
         for c in (0, len(g[0]) - 1):
-            flat = all(g[r][c] == "#" for r in (lib.GROUND, lib.GROUND + 1)) and \
-                all(g[r][c] in lib.CUTTABLE for r in range(lib.GROUND))
-            if not flat:
+            if not lib.plain_ground(g, c):
                 raise SystemExit(f"plan {seed}: section \"{s['title']}\" does not {'begin' if c == 0 else 'end'} "
                                  f"on flat ground (column {c})")
 
@@ -694,7 +692,7 @@ def connect(sections, rnd):
         # Not out of the start, nor into the gate or a pillar whose shield the ninja must run through.
         calm = prev["title"].startswith(("run", "secret: start")) or nxt["title"] in ("the gate", "poison pillar")
         if flat >= CONNECT_FLAT and not calm:
-            out.append(lib.terrace(prev["grid"][lib.GROUND - 1][-1], rnd, min(8, int(flat) - 5)))
+            out.append(lib.terrace(rnd, min(8, int(flat) - 5)))
         out.append(nxt)
     return out
 

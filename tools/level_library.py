@@ -641,13 +641,18 @@ RAISED_MARK = 12.5  # tiles from a raised segment's step to the first place its 
 CUTTABLE = set(".oO") | set("".join(DECOR_ROWS))
 
 
+def plain_ground(grid, c):
+    """Whether column `c` of a section is flat ground at the ground row with nothing on it but
+    coins and decoration."""
+    return all(grid[r][c] == "#" for r in (GROUND, GROUND + 1)) and all(grid[r][c] in CUTTABLE for r in range(GROUND))
+
+
 def first_feature(s):
     """The first column of a segment holding anything but flat ground (or a place its route waits for)."""
     cols = [o["col"] for o in s["objs"]]
     cols += [st[k] for st in s["route"] for k in ("x", "hop") if k in st]
     g = s["grid"]
-    cols += [c for c in range(len(g[0])) if any(g[r][c] not in CUTTABLE for r in range(GROUND))
-             or any(g[r][c] != "#" for r in (GROUND, GROUND + 1))]
+    cols += [c for c in range(len(g[0])) if not plain_ground(g, c)]
     return min(cols) if cols else len(g[0])
 
 
@@ -656,14 +661,13 @@ def trailing_flat(s):
     g, taken = s["grid"], {o["col"] for o in s["objs"]}
     n = 0
     for c in range(len(g[0]) - 1, -1, -1):
-        if c in taken or any(g[r][c] not in CUTTABLE for r in range(GROUND)) or \
-                any(g[r][c] != "#" for r in (GROUND, GROUND + 1)):
+        if c in taken or not plain_ground(g, c):
             break
         n += 1
     return n
 
 
-def terrace(v, shape, longest=8):
+def terrace(shape, longest=8):
     """A terrace one tile high (4 to `longest` columns) between two segments: hop up, walk off."""
     width = shape.randint(4, max(4, longest))
     # A terrace the jump onto it comes down on may stand two tiles high.
